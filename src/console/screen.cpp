@@ -1,0 +1,127 @@
+#include "console/screen.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+ConsoleState console;
+
+void set_attr(TextAttr attr) { console.attr = attr; }
+
+void go_to(int column, int row)
+{
+    console.column = column;
+    console.row = row;
+}
+
+int cursor_column() { return console.column; }
+int cursor_row() { return console.row; }
+
+static bool on_screen(int column, int row)
+{
+    return column >= 1 && column <= screen_columns && row >= 1 && row <= screen_rows;
+}
+
+static void fill_row(int row, int left, int right, TextAttr attr)
+{
+    for (int column = left; column <= right; ++column)
+        cell_at(column, row) = Cell{' ', attr};
+}
+
+void clear_screen()
+{
+    for (int row = console.window_top; row <= console.window_bottom; ++row)
+        fill_row(row, console.window_left, console.window_right, console.attr);
+    go_to(console.window_left, console.window_top);
+}
+
+void set_window(int left, int top, int right, int bottom)
+{
+    console.window_left = std::clamp(left, 1, screen_columns);
+    console.window_top = std::clamp(top, 1, screen_rows);
+    console.window_right = std::clamp(right, console.window_left, screen_columns);
+    console.window_bottom = std::clamp(bottom, console.window_top, screen_rows);
+}
+
+static void scroll_window_up()
+{
+    for (int row = console.window_top; row < console.window_bottom; ++row)
+        for (int column = console.window_left; column <= console.window_right; ++column)
+            cell_at(column, row) = cell_at(column, row + 1);
+    fill_row(console.window_bottom, console.window_left, console.window_right, console.attr);
+}
+
+static void line_feed()
+{
+    if (console.row >= console.window_bottom)
+        scroll_window_up();
+    else
+        ++console.row;
+}
+
+static void put_text_char(std::uint8_t ch)
+{
+    if (ch == '\r') {
+        console.column = console.window_left;
+        return;
+    }
+    if (ch == '\n') {
+        line_feed();
+        return;
+    }
+    if (on_screen(console.column, console.row))
+        cell_at(console.column, console.row) = Cell{ch, console.attr};
+    ++console.column;
+    if (console.column > console.window_right) {
+        // Running past the right edge goes back to the first column; only with
+        // wrap_advance does it also go down a row.
+        console.column = console.window_left;
+        if (console.wrap_advance)
+            line_feed();
+    }
+}
+
+void write_text(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        put_text_char(static_cast<std::uint8_t>(*p));
+}
+
+void write_format(const char* format, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    write_text(buffer);
+}
+
+void write_char(char ch) { put_text_char(static_cast<std::uint8_t>(ch)); }
+
+void save_rect(int left, int top, int right, int bottom, std::uint8_t* image)
+{
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column) {
+            const Cell& cell = cell_at(column, row);
+            *image++ = cell.code;
+            *image++ = cell.attr;
+        }
+}
+
+void restore_rect(int left, int top, int right, int bottom, const std::uint8_t* image)
+{
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column) {
+            cell_at(column, row) = Cell{image[0], image[1]};
+            image += 2;
+        }
+}
+
+void set_cursor_shape(int shape) { console.cursor_shape = shape; }
+
+void put_cell(std::uint8_t code, TextAttr attr)
+{
+    if (on_screen(console.column, console.row))
+        cell_at(console.column, console.row) = Cell{code, attr};
+}

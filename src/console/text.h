@@ -1,0 +1,29 @@
+// Small output helpers over the screen and the edit operations on the entry fields' buffers.
+#pragma once
+#include <cstdint>
+
+void put_string_at(const char* text, int column, int row);
+void put_blanks(int count);
+
+// Opens a place at position in a buffer whose used part ends at last (exclusive):
+// positions position..last-1 move one right, highest first; nothing past last is touched.
+template <typename Char>
+void text_insert_at(Char* text, int position, Char ch, int last)
+{
+    for (int i = last; i > position; --i)
+        text[i] = text[i - 1];
+    text[position] = ch;
+}
+
+// Removes the character at position from a text of length characters; position
+// length-1 becomes 0.
+template <typename Char>
+void text_delete_at(Char* text, int position, int length)
+{
+    for (int i = position; i < length - 1; ++i)
+        text[i] = text[i + 1];
+    if (length > 0)
+        text[length - 1] = 0;
+}
+
+inline unsigned char_code(char c) { return static_cast<unsigned char>(c); }

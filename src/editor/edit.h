@@ -1,0 +1,21 @@
+// Byte editing: two hexadecimal digits in the hexadecimal field, or one character in the
+// character field, overwrite the cursor byte; edits go to the page and the change list.
+#pragma once
+#include <cstdint>
+
+#include "console/keys.h"
+
+struct EditState {
+    // 1 after the high digit of the cursor byte was typed, 0 otherwise.
+    std::int16_t nibble_state = 0;
+};
+
+extern EditState edit;
+
+// Key filters: 0 when the key is accepted, 1 when refused.
+int check_hex_key(KeyWord key);
+int check_char_key(KeyWord key);
+int edit_hex_digit(KeyWord key);
+void edit_character(KeyWord key);
+void record_change(std::uint8_t value);
+void advance_after_edit();

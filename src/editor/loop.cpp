@@ -1,0 +1,226 @@
+#include "editor/loop.h"
+
+#include "console/attr.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "editor/edit.h"
+#include "editor/save.h"
+#include "entry/goto.h"
+#include "search/search.h"
+#include "window/command_bar.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+
+EditorState editor;
+
+namespace {
+
+// Loads the page at base and draws it; the old highlight is gone with the render.
+void show_page(std::uint32_t base)
+{
+    load_page(base);
+    render_page();
+    forget_highlight();
+}
+
+void clamp_cursor_to_page()
+{
+    if (page.cursor_index >= page.page_length)
+        page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
+    if (page.cursor_index < 0)
+        page.cursor_index = 0;
+}
+
+void draw_size_line()
+{
+    set_attr(attr_bar);
+    go_to(53, 25);
+    auto hex = static_cast<unsigned long>(page.file_length);
+    // Lengths up to 4 GiB-1 are shown in ten decimal digits, as unsigned numbers.
+    if (page.file_length <= 999999999u)
+        write_format("\xB3 Size : %08lX-0%09lu", hex, hex);
+    else
+        write_format("\xB3 Size : %08lX-%lu", hex, hex);
+}
+
+void move_home()
+{
+    if (page.page_base == 0) {
+        page.cursor_index = 0;
+    } else {
+        show_page(0);
+    }
+    refresh_cursor();
+}
+
+void move_page_up()
+{
+    if (page.page_base == 0)
+        return;
+    show_page(page.page_base >= page_bytes ? page.page_base - page_bytes : 0);
+    refresh_cursor();
+}
+
+void move_page_down()
+{
+    if (page.at_eof != 0)
+        return;
+    show_page(page.page_base + page_bytes);
+    clamp_cursor_to_page();
+    refresh_cursor();
+}
+
+void move_end()
+{
+    if (page.at_eof == 1) {
+        // On an empty page the cursor stays on index 0.
+        if (page.page_length > 0)
+            page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
+    } else {
+        std::uint32_t base = (page.file_length - page_bytes + 15) & ~std::uint32_t{15};
+        show_page(base);
+        clamp_cursor_to_page();
+    }
+    refresh_cursor();
+}
+
+void toggle_edit_mode()
+{
+    if (editor.edit_mode == 0) {
+        editor.edit_mode = 1;
+        go_to(highlight.highlight_column, highlight.highlight_row);
+        put_cell(page.buffer[highlight.highlight_index], attr_byte);
+        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 65) * 3 + 17);
+    } else {
+        editor.edit_mode = 0;
+        go_to(highlight.highlight_column, highlight.highlight_row);
+        set_attr(attr_byte);
+        write_format("%02X", page.buffer[highlight.highlight_index]);
+        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 17) / 3 + 65);
+    }
+    refresh_cursor();
+}
+
+void move_up()
+{
+    if (page.cursor_index < 16 && page.page_base > 0) {
+        show_page(page.page_base - line_bytes);
+    } else if (page.cursor_index > 15) {
+        page.cursor_index = static_cast<std::int16_t>(page.cursor_index - 16);
+    }
+    refresh_cursor();
+}
+
+void move_down()
+{
+    if (page.cursor_index > 303 && page.at_eof == 0) {
+        show_page(page.page_base + line_bytes);
+        clamp_cursor_to_page();
+    } else if (page.cursor_index + 16 < page.page_length) {
+        page.cursor_index = static_cast<std::int16_t>(page.cursor_index + 16);
+    }
+    refresh_cursor();
+}
+
+void move_left()
+{
+    if (edit.nibble_state == 1)
+        ++page.cursor_index;
+    if (page.cursor_index == 0 && page.page_base > 0) {
+        page.cursor_index = 15;
+        show_page(page.page_base - line_bytes);
+    } else if (page.cursor_index > 0) {
+        --page.cursor_index;
+    }
+    refresh_cursor();
+}
+
+void move_right()
+{
+    if (page.cursor_index == 319 && page.at_eof == 0) {
+        page.cursor_index = 304;
+        show_page(page.page_base + line_bytes);
+    } else if (page.cursor_index + 1 < page.page_length) {
+        ++page.cursor_index;
+    }
+    refresh_cursor();
+}
+
+bool may_edit(std::int16_t mode)
+{
+    // An empty file has no byte to edit.
+    return editor.edit_enabled == 1 && editor.edit_mode == mode && changes.change_count < change_limit &&
+           page.page_length > 0;
+}
+
+}  // namespace
+
+void start_editor()
+{
+    set_cursor_shape(cursor_block);
+    draw_size_line();
+    page.cursor_index = 0;
+    show_page(0);
+    refresh_cursor();
+}
+
+void dispatch_key(KeyWord key)
+{
+    switch (key) {
+    case key_home: move_home(); break;
+    case key_page_up: move_page_up(); break;
+    case key_page_down: move_page_down(); break;
+    case key_end: move_end(); break;
+    case key_alt_e:
+        editor.edit_enabled = editor.edit_enabled == 0 ? 1 : 0;
+        refresh_cursor();
+        draw_command_bar();
+        break;
+    case key_alt_m: toggle_edit_mode(); break;
+    case key_up: move_up(); break;
+    case key_down: move_down(); break;
+    case key_left:
+    case key_backspace: move_left(); break;
+    case key_right: move_right(); break;
+    case key_alt_f: start_search(); break;
+    case key_alt_r:
+        if (search.pattern_length == 0)
+            start_search();
+        else
+            run_search();
+        break;
+    case key_alt_g: goto_offset(); break;
+    case key_alt_a: discard_changes(); break;
+    case key_alt_s:
+        if (changes.change_count != 0)
+            save_changes();
+        break;
+    case key_f1: show_help(); break;
+    default: break;
+    }
+    if (may_edit(0) && check_hex_key(key) == 0)
+        edit_hex_digit(key);
+    if (may_edit(1) && check_char_key(key) == 0)
+        edit_character(key);
+}
+
+void finish_editor()
+{
+    if (changes.change_count != 0)
+        save_changes();
+    close_file();
+    set_cursor_shape(cursor_underline);
+}
+
+void command_loop()
+{
+    start_editor();
+    for (;;) {
+        KeyWord key = read_key();
+        if (key == key_esc)
+            break;
+        dispatch_key(key);
+    }
+    finish_editor();
+}

@@ -1,0 +1,23 @@
+// The command loop: reads key words until Esc and offers each to a fixed sequence of
+// tests (movement, commands, and with editing on, byte editing).
+#pragma once
+#include <cstdint>
+
+#include "console/keys.h"
+
+struct EditorState {
+    std::int16_t edit_enabled = 0;
+    std::int16_t edit_mode = 0;  // 0: hexadecimal field, 1: character field
+};
+
+extern EditorState editor;
+
+// Shows the size line and the first page; the file must be open.
+void start_editor();
+// Offers one key word to every test of the loop, in order.
+void dispatch_key(KeyWord key);
+// After Esc: the last save question, the file closed, the underline cursor.
+void finish_editor();
+// The whole loop: start_editor, keys until Esc, finish_editor.
+void command_loop();
+void show_help();

@@ -1,0 +1,4 @@
+#include "editor/save.h"
+
+int save_changes() { return 0; }
+void discard_changes() {}

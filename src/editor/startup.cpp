@@ -1,0 +1,103 @@
+#include "editor/startup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console/attr.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "editor/loop.h"
+#include "hooks/critical_error.h"
+#include "hooks/fade.h"
+#include "platform/file.h"
+#include "platform/terminal.h"
+#include "window/command_bar.h"
+#include "window/page.h"
+
+StartupState startup;
+
+int check_file_name(int argc, char** argv)
+{
+    const char* name = argc > 1 ? argv[1] : "";
+    if (name[0] == '\0')
+        return 0;
+    platform::PathCheck check = platform::check_path(name);
+    switch (check.kind) {
+    case platform::PathKind::regular: break;
+    case platform::PathKind::directory:
+    case platform::PathKind::special: return 0;
+    case platform::PathKind::missing:
+        // A name that leads nowhere gets the usage line; one that can't be looked up
+        // for another reason (a directory without search permission, say) goes on to
+        // the open, which names the reason.
+        if (check.err == ENOENT || check.err == ENOTDIR || check.err == ENAMETOOLONG || check.err == ELOOP)
+            return 0;
+        break;
+    }
+    startup.file_path = name;
+    return 1;
+}
+
+void draw_frame()
+{
+    set_attr(attr_frame);
+    clear_screen();
+    put_string_at("Offset\r\nHex.  -Dec.", 1, 1);
+    go_to(16, 1);
+    write_text(" 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n\r\n");
+    put_string_at("Filename : ", 1, 25);
+    std::string name = startup.file_path;
+    if (name.size() > 40)
+        name = name.substr(name.size() - 40);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    write_text(name.c_str());
+}
+
+void exit_sequence()
+{
+    palette_save();
+    fade_to(-1, 10);
+    console.wrap_advance = 1;
+    set_attr(attr_exit_screen);
+    clear_screen();
+    go_to(1, 22);
+    fade_to(0, 10);
+    palette_restore();
+}
+
+static const char* open_failure_reason(int err)
+{
+    if (err == EFBIG)
+        return "file is 4 GiB or larger, beyond the 32-bit offsets qob can address";
+    return std::strerror(err);
+}
+
+int run_program(int argc, char** argv)
+{
+    install_critical_error_handler();
+    console.wrap_advance = 0;
+    if (check_file_name(argc, argv) == 0) {
+        std::puts("Usage : QOB Filename");
+        return 0;
+    }
+    int err = open_file(startup.file_path.c_str());
+    if (err != 0) {
+        std::fprintf(stderr, "qob: %s: %s\n", startup.file_path.c_str(), open_failure_reason(err));
+        return 1;
+    }
+    std::string problem;
+    if (!platform::terminal_start(problem)) {
+        close_file();
+        std::fprintf(stderr, "qob: %s\n", problem.c_str());
+        return 1;
+    }
+    draw_frame();
+    draw_command_bar();
+    command_loop();
+    exit_sequence();
+    platform::terminal_stop();
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The program's entry and exit: the file-name check, the fixed frame of rows 1, 2 and 25,
+// the command loop, and the exit sequence that fades the colours around the last clear.
+#pragma once
+#include <string>
+
+struct StartupState {
+    std::string file_path;
+};
+
+extern StartupState startup;
+
+// 1 when the first argument names a regular file (file_path set), else 0.
+int check_file_name(int argc, char** argv);
+void draw_frame();
+void exit_sequence();
+// The whole program; returns the exit code.
+int run_program(int argc, char** argv);

@@ -1,0 +1,33 @@
+#include "editor/state.h"
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/vga.h"
+#include "editor/edit.h"
+#include "editor/loop.h"
+#include "editor/startup.h"
+#include "hooks/fade.h"
+#include "platform/file.h"
+#include "search/search.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+
+void reset_all_state()
+{
+    if (page.file_handle >= 0)
+        close_file();
+    console = {};
+    keyboard = {};
+    vga = {};
+    page = {};
+    changes = {};
+    panes = {};
+    highlight = {};
+    editor = {};
+    edit = {};
+    startup = {};
+    search = {};
+    fade = {};
+    platform::clear_faults();
+}

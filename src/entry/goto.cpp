@@ -1,0 +1,3 @@
+#include "entry/goto.h"
+
+void goto_offset() {}

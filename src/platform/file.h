@@ -1,0 +1,67 @@
+// The file services of the platform: the name check, the read-only handle of the page
+// reads, the file's mode, and the update stream of the save. Every call reports failure
+// with an errno value. Device-class failures (a read or write fault, a full or
+// read-only file system, a vanished device) first go to the device-error handler, the
+// stand-in for the DOS critical-error vector, and the call is repeated while it answers
+// Retry; EINTR is repeated silently.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Each call that can meet a device error, named for the fault seam and the handler.
+enum class FileCall : int { check, open, size, read, get_mode, set_mode, open_update, write, flush, sync, close, count };
+
+inline constexpr int device_retry = 1;
+inline constexpr int device_abort = 2;
+
+// Answers a device error: code is the error's number in the error-box table, drive the
+// drive number shown with it; returns device_retry or device_abort.
+using DeviceErrorHandler = int (*)(int code, int drive);
+void set_device_error_handler(DeviceErrorHandler handler);
+
+// The error-box code for an errno met by a call, or -1 when it is not a device error.
+int device_error_code(int err, FileCall call);
+// The drive number shown in the error box: there are no drive letters here, so every
+// file is on drive C, the letter a PC user knows as the first hard disk.
+inline constexpr int device_drive_number = 2;
+
+enum class PathKind { regular, missing, directory, special };
+struct PathCheck {
+    PathKind kind;
+    int err;  // errno of a failed lookup, 0 otherwise
+};
+PathCheck check_path(const char* path);
+
+// Opens for reading; returns the descriptor, or -1 with err set.
+int open_read(const char* path, int& err);
+bool file_size(int fd, std::uint64_t& size, int& err);
+// Reads up to count bytes at offset, as many as the file holds there; -1 on error.
+long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
+void close_fd(int fd);
+
+struct FileMode {
+    bool ok;
+    unsigned mode;     // permission bits, as chmod takes them
+    bool read_only;    // this user can't write the file by its mode
+    int err;
+};
+FileMode get_mode(const char* path);
+bool set_mode(const char* path, unsigned mode, int& err);
+// The write permission bit of the file's owner, the one a save may add for its writes.
+unsigned owner_write_bit();
+
+// Opens the file for writing in place: never creates or truncates it, and fails with
+// ESTALE when the name no longer leads to the file behind same_as_fd (replaced or
+// removed since it was opened), so that such a file is never written.
+int open_update(const char* path, int same_as_fd, int& err);
+bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
+bool sync_fd(int fd, int& err);
+bool close_update(int fd, int& err);
+
+// Test seam: the next `times` calls of `call` fail with `err` before reaching the system.
+void inject_fault(FileCall call, int err, int times);
+void clear_faults();
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// The real terminal behind the in-memory screen: raw mode on the alternate screen, the
+// screen presented by diffs, keys decoded into key words, and the terminal given back
+// exactly on every way out.
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Takes over the controlling terminal on standard input and output and hooks the
+// keyboard pump and the presenter into the console. false, with a reason, when there
+// is no usable terminal.
+bool terminal_start(std::string& problem);
+// Gives the terminal back: cooked mode, main screen, default cursor. Safe to call twice.
+void terminal_stop();
+// True when the terminal shows the DAC colours exactly, so that a fade is visible.
+bool terminal_exact_colours();
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "window/command_bar.h"
+
+#include "console/attr.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "editor/loop.h"
+
+// 0xB3 is the light vertical line of code page 437.
+static const char bar_row_23[] = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
+static const char bar_row_24[] = "     \xB3 (F)ind Byte(s)/Text   (R)estart Search   (E)dit Enable/Disable \xB3 F1=Help ";
+
+void draw_command_bar()
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    set_cursor_shape(cursor_hidden);
+    set_attr(attr_bar);
+    put_string_at(bar_row_23, 1, 23);
+    put_string_at(bar_row_24, 1, 24);
+    set_attr(attr_selected);
+    if (editor.edit_enabled == 0) {
+        put_string_at("Disable", 63, 24);
+        set_attr(attr_bar);
+        put_string_at("Enable", 56, 24);
+    } else {
+        put_string_at("Enable", 56, 24);
+        set_attr(attr_bar);
+        put_string_at("Disable", 63, 24);
+    }
+    set_cursor_shape(cursor_block);
+    go_to(column, row);
+}

@@ -1,0 +1,22 @@
+// The cursor byte's highlight in the pane that is not edited, the hardware cursor in the
+// pane that is, and the change status of the cursor byte (columns 65-75 of rows 1-2).
+#pragma once
+#include <cstdint>
+
+struct HighlightState {
+    std::int16_t highlight_index = 0;
+    // Column of the highlight drawn last: a character column (65-80) when drawn in the
+    // hexadecimal mode, a high-digit column (17-62) in the character mode; 0 for none.
+    std::int16_t highlight_column = 0;
+    std::int16_t highlight_row = 0;
+};
+
+extern HighlightState highlight;
+
+void refresh_cursor();
+// Callers that redraw the panes forget the old highlight, which the render overwrote.
+void forget_highlight();
+
+inline int digit_column(int index) { return 17 + 3 * (index % 16); }
+inline int char_column(int index) { return 65 + index % 16; }
+inline int pane_row(int index) { return 3 + index / 16; }

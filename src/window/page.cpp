@@ -1,0 +1,68 @@
+#include "window/page.h"
+
+#include <cerrno>
+
+#include "platform/file.h"
+
+PageState page;
+ChangeList changes;
+
+int open_file(const char* path)
+{
+    int err = 0;
+    int fd = platform::open_read(path, err);
+    if (fd < 0)
+        return err;
+    std::uint64_t size = 0;
+    if (!platform::file_size(fd, size, err)) {
+        platform::close_fd(fd);
+        return err;
+    }
+    if (size > UINT32_MAX) {
+        platform::close_fd(fd);
+        return EFBIG;
+    }
+    page.file_handle = fd;
+    page.file_length = static_cast<std::uint32_t>(size);
+    return 0;
+}
+
+void close_file()
+{
+    platform::close_fd(page.file_handle);
+    page.file_handle = -1;
+}
+
+// Lays the change list over the page and the bytes that follow it in the buffer.
+static void overlay_changes()
+{
+    for (std::uint32_t i = 0; i < changes.change_count; ++i) {
+        std::uint32_t delta = changes.change_offset[i] - page.page_base;
+        if (changes.change_offset[i] >= page.page_base && delta < page.buffer.size())
+            page.buffer[delta] = changes.change_new[i];
+    }
+}
+
+void load_page(std::uint32_t offset)
+{
+    // One read takes the page, the read-ahead byte that tells whether the file goes on,
+    // and the few bytes a search compares beyond the page.
+    int err = 0;
+    long n = platform::read_at(page.file_handle, offset, page.buffer.data(), page.buffer.size(), err);
+    if (n < 0)
+        n = 0;  // an unreadable page shows as the end of the file, never as a length outside 0-320
+    page.page_base = offset;
+    page.page_length = static_cast<std::int16_t>(n < page_bytes ? n : page_bytes);
+    page.lookahead_length = static_cast<std::int16_t>(n > page_bytes ? n - page_bytes : 0);
+    page.at_eof = n <= page_bytes ? 1 : 0;
+    overlay_changes();
+}
+
+std::uint32_t find_change(std::uint32_t offset)
+{
+    std::uint32_t found = changes.change_count;
+    for (std::uint32_t i = 0; i < changes.change_count; ++i)
+        if (changes.change_offset[i] == offset)
+            found = i;
+    return found;
+}

@@ -1,0 +1,44 @@
+// The edited file, the 320-byte page shown of it and the change list laid over every
+// page read. File offsets are unsigned 32-bit; page indexes are 0-319, line k of the
+// page holding indexes 16k to 16k+15.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr int page_bytes = 320;
+inline constexpr int line_bytes = 16;
+inline constexpr std::uint32_t change_limit = 1000;
+// Bytes past the page that a search compares for a 20-byte pattern starting at 303.
+inline constexpr int page_lookahead = 3;
+
+struct PageState {
+    int file_handle = -1;
+    std::uint32_t file_length = 0;
+    // The page, plus the bytes that follow it in the file (with the changes laid over
+    // them) so that a search can compare a pattern that runs past index 319.
+    std::array<std::uint8_t, page_bytes + page_lookahead> buffer{};
+    std::uint32_t page_base = 0;
+    std::int16_t page_length = 0;
+    std::int16_t lookahead_length = 0;
+    std::int16_t at_eof = 0;
+    std::int16_t cursor_index = 0;
+};
+
+struct ChangeList {
+    std::array<std::uint8_t, 1024> change_new{};
+    std::array<std::uint8_t, 1024> change_old{};
+    std::array<std::uint32_t, 1024> change_offset{};
+    std::uint32_t change_count = 0;
+};
+
+extern PageState page;
+extern ChangeList changes;
+
+// Opens the file read-only and takes its length. Returns 0, or an errno value; a file of
+// 4 GiB or more, which 32-bit offsets can't address, gives EFBIG.
+int open_file(const char* path);
+void close_file();
+void load_page(std::uint32_t offset);
+// The entry for offset, or change_count when there is none.
+std::uint32_t find_change(std::uint32_t offset);

@@ -1,0 +1,64 @@
+#include "window/render.h"
+
+#include <cstdio>
+
+#include "console/attr.h"
+#include "console/screen.h"
+#include "window/page.h"
+
+PaneImages panes;
+
+void draw_offset_column()
+{
+    set_attr(attr_offset);
+    go_to(1, 3);
+    // The bound wraps like the offsets do, so a page near 4 GiB still gets its 20 lines.
+    std::uint32_t offset = page.page_base;
+    for (int line = 0; line < pane_rows; ++line, offset += line_bytes) {
+        if (offset < 0x01000000u)
+            write_format("%06lX-%08ld\r\n", static_cast<unsigned long>(offset), static_cast<long>(offset));
+        else
+            write_format("%08lX-      \r\n", static_cast<unsigned long>(offset));
+    }
+}
+
+static void set_image_cell(std::uint8_t* image, int cell, std::uint8_t code, TextAttr attr)
+{
+    image[2 * cell] = code;
+    image[2 * cell + 1] = attr;
+}
+
+void build_pane_images()
+{
+    std::uint8_t* hex = panes.hex_pane_image.data();
+    std::uint8_t* chars = panes.char_pane_image.data();
+    for (int i = 0; i < page_bytes; ++i) {
+        int hex_cell = (i / line_bytes) * hex_pane_cells + 3 * (i % line_bytes);
+        if (i >= page.page_length) {
+            for (int j = 0; j < 3; ++j)
+                set_image_cell(hex, hex_cell + j, ' ', attr_byte);
+            set_image_cell(chars, i, ' ', attr_byte);
+            continue;
+        }
+        std::uint8_t v = page.buffer[i];
+        TextAttr a = find_change(page.page_base + i) < changes.change_count ? attr_changed : attr_byte;
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", v);
+        set_image_cell(hex, hex_cell, static_cast<std::uint8_t>(digits[0]), a);
+        set_image_cell(hex, hex_cell + 1, static_cast<std::uint8_t>(digits[1]), a);
+        set_image_cell(hex, hex_cell + 2, ' ', attr_byte);
+        set_image_cell(chars, i, v, a);
+    }
+    for (int row = 0; row < pane_rows; ++row)
+        set_image_cell(hex, row * hex_pane_cells + 23, '-', attr_offset);
+}
+
+void render_page()
+{
+    set_cursor_shape(cursor_hidden);
+    draw_offset_column();
+    build_pane_images();
+    restore_rect(17, 3, 64, 22, panes.hex_pane_image.data());
+    restore_rect(65, 3, 80, 22, panes.char_pane_image.data());
+    set_cursor_shape(cursor_block);
+}

@@ -1,0 +1,21 @@
+// Draws the file window, rows 3-22: the offset column (columns 1-15), the hexadecimal
+// pane (17-64, three cells a byte) and the character pane (65-80), changed bytes in
+// their own colour. It draws no cursor highlight; callers follow it with refresh_cursor.
+#pragma once
+#include <array>
+#include <cstdint>
+
+inline constexpr int hex_pane_cells = 48;
+inline constexpr int char_pane_cells = 16;
+inline constexpr int pane_rows = 20;
+
+struct PaneImages {
+    std::array<std::uint8_t, hex_pane_cells * pane_rows * 2> hex_pane_image{};
+    std::array<std::uint8_t, char_pane_cells * pane_rows * 2> char_pane_image{};
+};
+
+extern PaneImages panes;
+
+void render_page();
+void draw_offset_column();
+void build_pane_images();

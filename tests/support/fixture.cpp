@@ -1,0 +1,118 @@
+#include "support/fixture.h"
+
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "editor/loop.h"
+#include "editor/startup.h"
+#include "editor/state.h"
+#include "platform/keymap.h"
+#include "window/command_bar.h"
+#include "window/page.h"
+
+namespace qob_test {
+
+std::string screen_text(int row, int from, int to)
+{
+    std::string text;
+    for (int column = from; column <= to; ++column)
+        text += static_cast<char>(cell_at(column, row).code);
+    return text;
+}
+
+std::vector<std::uint8_t> screen_attrs(int row, int from, int to)
+{
+    std::vector<std::uint8_t> attrs;
+    for (int column = from; column <= to; ++column)
+        attrs.push_back(cell_at(column, row).attr);
+    return attrs;
+}
+
+std::uint8_t attr_at(int column, int row) { return cell_at(column, row).attr; }
+std::uint8_t code_at(int column, int row) { return cell_at(column, row).code; }
+
+std::vector<std::uint8_t> pattern_bytes(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void QobTest::SetUp()
+{
+    reset_all_state();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    dir = std::filesystem::temp_directory_path() / ("qob-test-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+void QobTest::TearDown()
+{
+    reset_all_state();
+    std::error_code ignored;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(dir, ignored);
+}
+
+std::filesystem::path QobTest::make_file(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    auto path = dir / name;
+    write_file(path, bytes);
+    return path;
+}
+
+void QobTest::open_editor(const std::filesystem::path& path)
+{
+    startup.file_path = path.string();
+    console.wrap_advance = 0;
+    ASSERT_EQ(open_file(startup.file_path.c_str()), 0);
+    draw_frame();
+    draw_command_bar();
+    start_editor();
+}
+
+void QobTest::open_editor(const std::vector<std::uint8_t>& bytes) { open_editor(make_file(bytes)); }
+
+void QobTest::press(std::initializer_list<KeyWord> keys)
+{
+    for (KeyWord key : keys)
+        dispatch_key(key);
+}
+
+void QobTest::queue(std::initializer_list<KeyWord> keys)
+{
+    for (KeyWord key : keys)
+        push_key(key);
+}
+
+void QobTest::type_text(const std::string& text)
+{
+    for (char c : text)
+        push_key(char_key(c));
+}
+
+KeyWord char_key(char c) { return platform::key_for_char(static_cast<unsigned char>(c)); }
+
+}  // namespace qob_test
