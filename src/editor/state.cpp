@@ -7,6 +7,7 @@
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "hooks/fade.h"
+#include "platform/clock.h"
 #include "platform/file.h"
 #include "search/search.h"
 #include "window/cursor.h"
@@ -30,4 +31,5 @@ void reset_all_state()
     search = {};
     fade = {};
     platform::clear_faults();
+    platform::set_clock_seam({});
 }

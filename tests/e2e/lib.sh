@@ -1,0 +1,53 @@
+# Helpers for end-to-end tests: the real qob binary in a detached tmux server of its own,
+# 80x25, TERM=xterm-256color, a UTF-8 locale. Source it; QOB is the binary under test.
+set -euo pipefail
+
+QOB="${1:?usage: $0 path/to/qob}"
+E2E_SOCKET="qob-e2e-$$-$RANDOM"
+E2E_DIR="$(mktemp -d)"
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# Starts a session running the command given (a shell command line) in an 80x25 window.
+e2e_start() {
+    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s main \
+        -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$*"
+    tmux -L "$E2E_SOCKET" set -g remain-on-exit on
+    tmux -L "$E2E_SOCKET" set -sg escape-time 10
+}
+
+e2e_keys() { tmux -L "$E2E_SOCKET" send-keys -t main "$@"; }
+e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t main; }
+e2e_cursor() { tmux -L "$E2E_SOCKET" display -p -t main '#{cursor_x},#{cursor_y}'; }
+e2e_dead() { [ "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_dead}')" = 1 ]; }
+e2e_exit_status() { tmux -L "$E2E_SOCKET" display -p -t main '#{pane_dead_status}'; }
+
+# Waits up to 10 s for the screen to hold the fixed text given.
+e2e_wait_for() {
+    local text="$1" i
+    for i in $(seq 1 200); do
+        if e2e_screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+    done
+    echo "FAIL: screen never showed: $text" >&2
+    e2e_screen >&2
+    return 1
+}
+
+# Waits up to 10 s for the program to end.
+e2e_wait_dead() {
+    local i
+    for i in $(seq 1 200); do
+        if e2e_dead; then return 0; fi
+        sleep 0.05
+    done
+    echo "FAIL: program did not end" >&2
+    e2e_screen >&2
+    return 1
+}
+
+e2e_pass() { echo "1 passed, 0 failed"; }
