@@ -50,4 +50,3 @@ e2e_wait_dead() {
     return 1
 }
 
-e2e_pass() { echo "1 passed, 0 failed"; }
