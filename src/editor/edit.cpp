@@ -1,11 +1,134 @@
 #include "editor/edit.h"
 
+#include <cstdio>
+
+#include "console/attr.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+
 EditState edit;
 
-// Filled in by the editing work.
-int check_hex_key(KeyWord) { return 1; }
-int check_char_key(KeyWord) { return 1; }
-int edit_hex_digit(KeyWord) { return 0; }
-void edit_character(KeyWord) {}
-void record_change(std::uint8_t) {}
-void advance_after_edit() {}
+namespace {
+
+int hex_value(std::uint8_t digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
+
+std::uint32_t cursor_offset() { return page.page_base + static_cast<std::uint32_t>(page.cursor_index); }
+
+// The scan codes of the keys that type a character: the main rows of letters, digits and
+// punctuation, and the keypad's digits, '.', '-' and '+'.
+bool types_character(std::uint8_t scan)
+{
+    return (scan >= 0x02 && scan <= 0x0D) || (scan >= 0x10 && scan <= 0x1B) || (scan >= 0x1E && scan <= 0x29) ||
+           (scan >= 0x2B && scan <= 0x35) || (scan >= 0x47 && scan <= 0x53);
+}
+
+// The cursor byte's two digits and its character cell in the changed colour.
+void draw_changed_byte(std::uint8_t value)
+{
+    int index = page.cursor_index;
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", value);
+    set_attr(attr_changed);
+    go_to(digit_column(index), pane_row(index));
+    write_text(digits);
+    go_to(char_column(index), pane_row(index));
+    put_cell(value, attr_changed);
+}
+
+void show_entry_status(std::uint32_t entry)
+{
+    set_attr(attr_help);
+    put_string_at("Byte Change", 65, 1);
+    go_to(65, 2);
+    write_format("%02X ---> %02X", changes.change_old[entry], changes.change_new[entry]);
+}
+
+}  // namespace
+
+int check_hex_key(KeyWord key)
+{
+    std::uint8_t c = key_char_upper(key);
+    return ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) ? 0 : 1;
+}
+
+int check_char_key(KeyWord key)
+{
+    // Keys without a character come first: the others are only ever accepted.
+    if (key_char(key) == 0)
+        return 1;
+    std::uint8_t scan = key_scan(key);
+    if (scan == 0 || types_character(scan))
+        return 0;
+    // Keypad '*' and the space bar.
+    if (key == 0x372A || key == 0x3920)
+        return 0;
+    return 1;
+}
+
+void record_change(std::uint8_t value)
+{
+    std::uint32_t offset = cursor_offset();
+    std::uint32_t entry = find_change(offset);
+    if (entry < changes.change_count) {
+        changes.change_new[entry] = value;
+        return;
+    }
+    changes.change_new[entry] = value;
+    changes.change_old[entry] = page.buffer[page.cursor_index];
+    changes.change_offset[entry] = offset;
+    ++changes.change_count;
+}
+
+int edit_hex_digit(KeyWord key)
+{
+    int digit = hex_value(key_char_upper(key));
+    std::uint8_t old = page.buffer[page.cursor_index];
+    set_cursor_shape(cursor_hidden);
+    if (edit.nibble_state == 0) {
+        auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
+        draw_changed_byte(value);
+        edit.nibble_state = 1;
+        record_change(value);
+        page.buffer[page.cursor_index] = value;
+        show_entry_status(find_change(cursor_offset()));
+        go_to(digit_column(page.cursor_index) + 1, pane_row(page.cursor_index));
+        set_cursor_shape(cursor_block);
+        return 0;
+    }
+    auto value = static_cast<std::uint8_t>((old & 0xF0) | digit);
+    draw_changed_byte(value);
+    // The high digit made the entry; record_change only updates it here.
+    record_change(value);
+    page.buffer[page.cursor_index] = value;
+    advance_after_edit();
+    return 0;
+}
+
+void edit_character(KeyWord key)
+{
+    // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
+    // a scrolled page, shows the byte in the changed colour.
+    std::uint8_t value = key_char(key);
+    record_change(value);
+    page.buffer[page.cursor_index] = value;
+    advance_after_edit();
+}
+
+void advance_after_edit()
+{
+    if (page.at_eof == 0 && page.cursor_index == page_bytes - 1) {
+        forget_highlight();
+        page.page_base += line_bytes;
+        page.cursor_index = page_bytes - line_bytes;
+        load_page(page.page_base);
+        render_page();
+        refresh_cursor();
+        return;
+    }
+    if (page.cursor_index + 1 < page.page_length)
+        ++page.cursor_index;
+    refresh_cursor();
+}

@@ -207,8 +207,9 @@ void dispatch_key(KeyWord key)
 
 void finish_editor()
 {
-    if (changes.change_count != 0)
-        save_changes();
+    // A save that failed keeps the changes and asks again, until they are saved or declined.
+    while (changes.change_count != 0 && save_changes() != 0) {
+    }
     close_file();
     set_cursor_shape(cursor_underline);
 }

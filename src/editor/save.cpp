@@ -1,4 +1,215 @@
 #include "editor/save.h"
 
-int save_changes() { return 0; }
-void discard_changes() {}
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console/attr.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "editor/startup.h"
+#include "platform/file.h"
+#include "window/command_bar.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+
+namespace {
+
+// The step of a save that failed; the message names it with the system's reason.
+enum class SaveStep { none, open, make_writable, size, shrunk, write, sync, close, restore_mode };
+
+struct SaveResult {
+    SaveStep step = SaveStep::none;
+    int err = 0;
+};
+
+// One row of rows 23-24 in the command bar's colour, padded or cut to 80 columns.
+void put_bar_line(const char* text, int row)
+{
+    char line[screen_columns + 1];
+    std::snprintf(line, sizeof line, "%-80.80s", text);
+    set_attr(attr_bar);
+    put_string_at(line, 1, row);
+}
+
+// Waits for Y, y or Enter (1) or N, n or Esc (0); other keys are dropped.
+int ask_save(bool read_only)
+{
+    put_bar_line(read_only ? " File Has Read-Only Attribute ON, Save Changes Anyways ?" : " Save Changes To File ?", 23);
+    put_bar_line(" [Y/N/ENTER/ESC] :", 24);
+    go_to(20, 24);
+    for (;;) {
+        KeyWord key = read_key();
+        std::uint8_t c = key_char_upper(key);
+        if (c == 'Y' || key == key_enter)
+            return 1;
+        if (c == 'N' || key == key_esc)
+            return 0;
+    }
+}
+
+// Every entry must lie inside the file: a write past its end would lengthen a file that
+// another program shortened since it was opened.
+SaveResult check_length(int fd)
+{
+    std::uint64_t size = 0;
+    int err = 0;
+    if (!platform::file_size(fd, size, err))
+        return {SaveStep::size, err};
+    for (std::uint32_t i = 0; i < changes.change_count; ++i)
+        if (changes.change_offset[i] >= size)
+            return {SaveStep::shrunk, 0};
+    return {};
+}
+
+// Writes each entry's newest byte at its offset, in list order, then syncs to disk.
+SaveResult write_entries(int fd)
+{
+    SaveResult result = check_length(fd);
+    if (result.step != SaveStep::none)
+        return result;
+    int err = 0;
+    for (std::uint32_t i = 0; i < changes.change_count; ++i)
+        if (!platform::write_byte_at(fd, changes.change_offset[i], changes.change_new[i], err))
+            return {SaveStep::write, err};
+    if (!platform::sync_fd(fd, err))
+        return {SaveStep::sync, err};
+    return {};
+}
+
+// Opens the file for update; when its mode keeps this user from writing, adds the
+// owner's write bit (nothing else) and tries once more. The mode is changed through the
+// handle the file was read by, so it can only ever touch this file.
+int open_for_update(const platform::FileMode& mode, bool& mode_added, SaveResult& result)
+{
+    const char* path = startup.file_path.c_str();
+    int err = 0;
+    int fd = platform::open_update(path, page.file_handle, err);
+    bool denied = err == EACCES || err == EPERM;
+    if (fd < 0 && denied && mode.ok && (mode.mode & platform::owner_write_bit()) == 0) {
+        if (!platform::set_mode_fd(page.file_handle, mode.mode | platform::owner_write_bit(), err)) {
+            result = {SaveStep::make_writable, err};
+            return -1;
+        }
+        mode_added = true;
+        fd = platform::open_update(path, page.file_handle, err);
+    }
+    if (fd < 0)
+        result = {SaveStep::open, err};
+    return fd;
+}
+
+// Puts back the mode read before the question: after the added write bit, and also when
+// the writes themselves cleared a set-user-ID or set-group-ID bit. A mode that could not
+// be read is never written.
+bool restore_mode(const platform::FileMode& mode, bool mode_added, int& err)
+{
+    if (!mode.ok)
+        return true;
+    platform::FileMode now = platform::get_mode_fd(page.file_handle);
+    if (!mode_added && now.ok && now.mode == mode.mode)
+        return true;
+    return platform::set_mode_fd(page.file_handle, mode.mode, err);
+}
+
+SaveResult write_changes(const platform::FileMode& mode)
+{
+    bool mode_added = false;
+    SaveResult result;
+    int fd = open_for_update(mode, mode_added, result);
+    if (fd >= 0) {
+        result = write_entries(fd);
+        int err = 0;
+        if (!platform::close_update(fd, err) && result.step == SaveStep::none)
+            result = {SaveStep::close, err};
+    }
+    int err = 0;
+    if (!restore_mode(mode, mode_added, err) && result.step == SaveStep::none)
+        result = {SaveStep::restore_mode, err};
+    return result;
+}
+
+void describe_failure(const SaveResult& result, char* text, std::size_t size)
+{
+    const char* reason = std::strerror(result.err);
+    switch (result.step) {
+    case SaveStep::open:
+        if (result.err == ESTALE || result.err == ENOENT)
+            std::snprintf(text, size, " Save failed: the file was replaced or removed by another program.");
+        else
+            std::snprintf(text, size, " Save failed, can't open the file for writing: %s.", reason);
+        break;
+    case SaveStep::make_writable: std::snprintf(text, size, " Save failed, can't make the file writable: %s.", reason); break;
+    case SaveStep::size: std::snprintf(text, size, " Save failed, can't read the file's length: %s.", reason); break;
+    case SaveStep::shrunk: std::snprintf(text, size, " Save failed: the file is shorter now than when it was opened."); break;
+    case SaveStep::write: std::snprintf(text, size, " Save failed while writing the file: %s.", reason); break;
+    case SaveStep::sync: std::snprintf(text, size, " Save failed while flushing the file to disk: %s.", reason); break;
+    case SaveStep::close: std::snprintf(text, size, " Save failed while closing the file: %s.", reason); break;
+    case SaveStep::restore_mode:
+        std::snprintf(text, size, " Saved, but the file's mode can't be put back: %s.", reason);
+        break;
+    case SaveStep::none: text[0] = 0; break;
+    }
+}
+
+// The reason on row 23, what became of the changes on row 24, until a key is pressed.
+void show_failure(const SaveResult& result)
+{
+    char text[160];
+    describe_failure(result, text, sizeof text);
+    put_bar_line(text, 23);
+    if (result.step == SaveStep::restore_mode) {
+        put_bar_line(" Press Any Key To Continue.", 24);
+        go_to(28, 24);
+    } else {
+        put_bar_line(" Changes are kept. Press Any Key To Continue.", 24);
+        go_to(46, 24);
+    }
+    read_key();
+}
+
+void show_saved_file()
+{
+    load_page(page.page_base);
+    render_page();
+    forget_highlight();
+    refresh_cursor();
+}
+
+}  // namespace
+
+int save_changes()
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    set_attr(attr_bar);
+    // A mode that can't be read gets the stronger question, as a file that may be read-only.
+    platform::FileMode mode = platform::get_mode_fd(page.file_handle);
+    if (ask_save(!mode.ok || mode.read_only) == 0) {
+        draw_command_bar();
+        go_to(column, row);
+        return 0;
+    }
+    SaveResult result = write_changes(mode);
+    bool written = result.step == SaveStep::none || result.step == SaveStep::restore_mode;
+    if (result.step != SaveStep::none)
+        show_failure(result);
+    if (!written) {
+        // Every entry stays, so the user can try again or discard.
+        draw_command_bar();
+        go_to(column, row);
+        return 1;
+    }
+    changes.change_count = 0;
+    show_saved_file();
+    draw_command_bar();
+    return 0;
+}
+
+void discard_changes()
+{
+    changes.change_count = 0;
+    show_saved_file();
+}

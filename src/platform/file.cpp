@@ -157,6 +157,20 @@ bool set_mode(const char* path, unsigned mode, int& err)
     return run_call(FileCall::set_mode, err, [&] { return ::chmod(path, static_cast<mode_t>(mode)) == 0; });
 }
 
+FileMode get_mode_fd(int fd)
+{
+    struct stat st {};
+    int err = 0;
+    if (!run_call(FileCall::get_mode, err, [&] { return ::fstat(fd, &st) == 0; }))
+        return {false, 0, true, err};
+    return {true, static_cast<unsigned>(st.st_mode & 07777), !can_write_by_mode(st), 0};
+}
+
+bool set_mode_fd(int fd, unsigned mode, int& err)
+{
+    return run_call(FileCall::set_mode, err, [&] { return ::fchmod(fd, static_cast<mode_t>(mode)) == 0; });
+}
+
 unsigned owner_write_bit() { return S_IWUSR; }
 
 int open_update(const char* path, int same_as_fd, int& err)

@@ -49,6 +49,10 @@ struct FileMode {
 };
 FileMode get_mode(const char* path);
 bool set_mode(const char* path, unsigned mode, int& err);
+// The same on an open descriptor, so that a name taken over by another file since the
+// open never gets the mode meant for this one.
+FileMode get_mode_fd(int fd);
+bool set_mode_fd(int fd, unsigned mode, int& err);
 // The write permission bit of the file's owner, the one a save may add for its writes.
 unsigned owner_write_bit();
 
