@@ -1,0 +1,237 @@
+#include "editor/edit.h"
+
+#include "console/screen.h"
+#include "editor/loop.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+KeyWord hex_key(int digit) { return char_key("0123456789ABCDEF"[digit & 15]); }
+
+class EditTest : public QobTest {
+protected:
+    // Opens the bytes with editing on in the field given and the cursor at index of the
+    // page at base.
+    void start(const std::vector<std::uint8_t>& bytes, int mode, std::uint32_t base = 0, int index = 0)
+    {
+        file = make_file(bytes);
+        open_editor(file);
+        if (base != 0) {
+            load_page(base);
+            render_page();
+            forget_highlight();
+        }
+        page.cursor_index = static_cast<std::int16_t>(index);
+        refresh_cursor();
+        press(key_alt_e);
+        if (mode == 1)
+            press(key_alt_m);
+    }
+    void type_byte(std::uint8_t value) { press({hex_key(value >> 4), hex_key(value)}); }
+
+    std::filesystem::path file;
+};
+
+TEST(KeyFilterTest, HexFieldTakesDigitsAndLettersAToFOfAnyKey)
+{
+    for (char c : std::string("0123456789abcdefABCDEF"))
+        EXPECT_EQ(check_hex_key(char_key(c)), 0) << c;
+    EXPECT_EQ(check_hex_key(0x4737), 0);  // keypad 7 with NumLock on
+    for (char c : std::string("gGzZ -=x"))
+        EXPECT_EQ(check_hex_key(char_key(c)), 1) << c;
+    EXPECT_EQ(check_hex_key(0x2100), 1);  // Alt+F: a letter's scan code, no character
+    EXPECT_EQ(check_hex_key(0x0300), 1);  // Ctrl+2: character byte 0
+}
+
+TEST(KeyFilterTest, CharacterFieldTakesTheKeysThatTypeACharacter)
+{
+    struct Case {
+        KeyWord key;
+        int want;
+    };
+    const Case cases[] = {
+        {0x0231, 0}, {0x0D2B, 0}, {0x1071, 0}, {0x1B7D, 0}, {0x1E01, 0}, {0x2827, 0}, {0x2960, 0},
+        {0x2B5C, 0}, {0x2C1A, 0}, {0x352F, 0}, {0x372A, 0}, {0x3920, 0}, {0x4737, 0}, {0x532E, 0},
+        {0x4A2D, 0}, {0x4E2B, 0}, {0x00E9, 0}, {0x0001, 0}, {0x00FF, 0},
+        // Keys without a character, and the keys that have one but type none.
+        {0x0000, 1}, {0x0300, 1}, {0x1E00, 1}, {0x3B00, 1}, {0x4800, 1}, {0x011B, 1}, {0x0E08, 1},
+        {0x0F09, 1}, {0x1C0D, 1}, {0x1C0A, 1}, {0x565C, 1}, {0x2A41, 1}, {0x3741, 1}, {0x3921, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(check_char_key(c.key), c.want) << std::hex << c.key;
+}
+
+TEST(KeyFilterTest, EveryTypedByteButTheLoopsOwnKeysReachesTheCharacterField)
+{
+    // The terminal turns Ctrl+H, Ctrl+I, Ctrl+J, Ctrl+M and Ctrl+[ into Backspace, Tab,
+    // Enter and Esc, which the loop keeps for itself.
+    for (int c = 1; c < 256; ++c) {
+        bool loop_key = c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0D || c == 0x1B || c == 0x7F;
+        EXPECT_EQ(check_char_key(char_key(static_cast<char>(c))), loop_key ? 1 : 0) << c;
+    }
+}
+
+TEST(KeyFilterTest, CommandKeysNeverReachAnEdit)
+{
+    for (KeyWord key : {key_none, key_home, key_page_up, key_page_down, key_end, key_alt_e, key_alt_m, key_up,
+                        key_down, key_left, key_backspace, key_right, key_alt_f, key_alt_r, key_alt_g, key_alt_a,
+                        key_alt_s, key_f1, key_esc}) {
+        EXPECT_EQ(check_hex_key(key), 1) << std::hex << key;
+        EXPECT_EQ(check_char_key(key), 1) << std::hex << key;
+    }
+}
+
+TEST_F(EditTest, TwoHexDigitsMakeAByteOneDrawnStepAtATime)
+{
+    std::vector<std::uint8_t> bytes(64, 0x00);
+    start(bytes, 0, 0, 3);
+    press(char_key('4'));
+    EXPECT_EQ(screen_text(3, 26, 27), "40");
+    EXPECT_EQ(screen_attrs(3, 26, 27), (std::vector<std::uint8_t>{0x4F, 0x4F}));
+    EXPECT_EQ(code_at(68, 3), 0x40);
+    EXPECT_EQ(attr_at(68, 3), 0x4F);
+    EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");
+    EXPECT_EQ(screen_text(2, 65, 74), "00 ---> 40");
+    EXPECT_EQ(cursor_column(), 27);
+    EXPECT_EQ(cursor_row(), 3);
+    EXPECT_EQ(edit.nibble_state, 1);
+
+    press(char_key('1'));
+    EXPECT_EQ(screen_text(3, 26, 27), "41");
+    EXPECT_EQ(screen_attrs(3, 26, 27), (std::vector<std::uint8_t>{0x4F, 0x4F}));
+    EXPECT_EQ(code_at(68, 3), 'A');
+    EXPECT_EQ(attr_at(68, 3), 0x4F);
+    EXPECT_EQ(page.cursor_index, 4);
+    EXPECT_EQ(cursor_column(), 29);
+    EXPECT_EQ(attr_at(69, 3), 0x5E);
+    EXPECT_EQ(screen_text(1, 65, 75), std::string(11, ' '));
+    EXPECT_EQ(edit.nibble_state, 0);
+    ASSERT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(changes.change_offset[0], 3u);
+    EXPECT_EQ(changes.change_old[0], 0x00);
+    EXPECT_EQ(changes.change_new[0], 0x41);
+    EXPECT_EQ(read_file(file), bytes);
+}
+
+TEST_F(EditTest, LowercaseDigitsAreUpperCasedAndAByteEditedAgainKeepsItsFirstOldValue)
+{
+    start(std::vector<std::uint8_t>(64, 0x12), 0, 0, 5);
+    press({char_key('a'), char_key('b'), key_left, char_key('c'), char_key('d'), key_left});
+    EXPECT_EQ(screen_text(3, 32, 33), "CD");
+    EXPECT_EQ(screen_text(2, 65, 74), "12 ---> CD");
+    ASSERT_EQ(changes.change_count, 1u);
+    // Typed back to its value: still an entry, still drawn changed.
+    type_byte(0x12);
+    press(key_left);
+    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(screen_text(2, 65, 74), "12 ---> 12");
+    press(key_right);
+    EXPECT_EQ(screen_attrs(3, 32, 33), (std::vector<std::uint8_t>{0x4F, 0x4F}));
+    EXPECT_EQ(attr_at(70, 3), 0x4F);
+}
+
+TEST_F(EditTest, CharacterFieldTypesTheKeysCharacterByte)
+{
+    start(std::vector<std::uint8_t>(64, 0x00), 1, 0, 0);
+    press({char_key('A'), 0x1E01, 0x00E9, char_key(' ')});
+    // Ctrl+2 gives character byte 0, which the field never takes.
+    press(0x0300);
+    ASSERT_EQ(changes.change_count, 4u);
+    EXPECT_EQ(page.cursor_index, 4);
+    EXPECT_EQ(std::vector<std::uint8_t>(page.buffer.begin(), page.buffer.begin() + 5),
+              (std::vector<std::uint8_t>{'A', 0x01, 0xE9, ' ', 0x00}));
+    // The highlight moved on: both cells of the edited bytes show the changed colour.
+    EXPECT_EQ(screen_text(3, 17, 18), "41");
+    EXPECT_EQ(attr_at(17, 3), 0x4F);
+    EXPECT_EQ(attr_at(65, 3), 0x4F);
+    EXPECT_EQ(code_at(67, 3), 0xE9);
+}
+
+struct AdvanceCase {
+    int mode;
+    std::size_t size;
+    std::uint32_t base;
+    int index;
+    std::uint32_t want_base;
+    int want_index;
+};
+
+TEST_F(EditTest, CompletedEditMovesOnScrollingOnlyBeforeTheEndOfTheFile)
+{
+    const AdvanceCase cases[] = {
+        {0, 1000, 0, 319, 16, 304}, {1, 1000, 0, 319, 16, 304}, {0, 1000, 0, 100, 0, 101},
+        {0, 320, 0, 319, 0, 319},   {1, 320, 0, 319, 0, 319},   {0, 100, 0, 99, 0, 99},
+        {1, 100, 0, 99, 0, 99},     {0, 1000, 688, 311, 688, 311},
+    };
+    for (const AdvanceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " size " << c.size << " index " << c.index);
+        reset_all_state();
+        start(pattern_bytes(c.size), c.mode, c.base, c.index);
+        if (c.mode == 0)
+            type_byte(0x5A);
+        else
+            press(char_key('Z'));
+        EXPECT_EQ(page.page_base, c.want_base);
+        EXPECT_EQ(page.cursor_index, c.want_index);
+        EXPECT_EQ(edit.nibble_state, 0);
+        int edited = static_cast<int>(c.base + static_cast<std::uint32_t>(c.index) - c.want_base);
+        EXPECT_EQ(page.buffer[edited], 'Z');
+        if (edited != c.want_index) {
+            EXPECT_EQ(attr_at(digit_column(edited), pane_row(edited)), 0x4F);
+            EXPECT_EQ(attr_at(char_column(edited), pane_row(edited)), 0x4F);
+        }
+    }
+}
+
+TEST_F(EditTest, LastByteOfTheFileStaysUnderTheCursorAndTakesTheNextDigitAsHigh)
+{
+    start(std::vector<std::uint8_t>(100, 0x00), 0, 0, 99);
+    type_byte(0x12);
+    EXPECT_EQ(screen_text(2, 65, 74), "00 ---> 12");
+    press(char_key('3'));
+    EXPECT_EQ(page.buffer[99], 0x32);
+}
+
+TEST_F(EditTest, NoEditWhileDisabledOrOnAnEmptyFile)
+{
+    open_editor(std::vector<std::uint8_t>(16, 0));
+    press({char_key('4'), char_key('1')});
+    press(key_alt_m);
+    press(char_key('x'));
+    EXPECT_EQ(changes.change_count, 0u);
+
+    reset_all_state();
+    open_editor(std::vector<std::uint8_t>{});
+    press({key_alt_e, char_key('4'), char_key('1'), key_alt_m, char_key('x')});
+    EXPECT_EQ(changes.change_count, 0u);
+}
+
+TEST_F(EditTest, AFullListTakesNoEditNotEvenForAByteWithAnEntry)
+{
+    start(pattern_bytes(2000), 0);
+    for (int i = 0; i < 999; ++i)
+        type_byte(static_cast<std::uint8_t>(i));
+    ASSERT_EQ(changes.change_count, 999u);
+    std::uint32_t offset = page.page_base + static_cast<std::uint32_t>(page.cursor_index);
+    std::uint8_t before = page.buffer[page.cursor_index];
+    // The high digit makes the 1000th entry; the low digit is then refused.
+    press({char_key('F'), char_key('0')});
+    EXPECT_EQ(changes.change_count, 1000u);
+    EXPECT_EQ(page.buffer[page.cursor_index], 0xF0 | (before & 0x0F));
+    EXPECT_EQ(edit.nibble_state, 1);
+    EXPECT_EQ(cursor_column(), digit_column(page.cursor_index) + 1);
+    EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");
+    // Neither field edits any byte now, even one that has an entry; moving still works.
+    press({key_left, char_key('7'), key_alt_m, char_key('x'), key_alt_m, key_home});
+    EXPECT_EQ(changes.change_count, 1000u);
+    EXPECT_EQ(changes.change_new[find_change(offset)], 0xF0 | (before & 0x0F));
+    EXPECT_EQ(changes.change_new[0], 0x00);
+    EXPECT_EQ(page.page_base, 0u);
+}
+
+}  // namespace
+}  // namespace qob_test

@@ -1,0 +1,559 @@
+#include "editor/save.h"
+
+#include <cerrno>
+#include <deque>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "editor/edit.h"
+#include "editor/loop.h"
+#include "platform/file.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+const std::string bar_23 = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
+const std::string save_question = " Save Changes To File ?";
+const std::string read_only_question = " File Has Read-Only Attribute ON, Save Changes Anyways ?";
+const std::string kept_line = " Changes are kept. Press Any Key To Continue.";
+
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+// What rows 23-24 and the cursor showed each time a dialog waited for a key.
+struct Shot {
+    std::string row_23;
+    std::string row_24;
+    std::vector<std::uint8_t> attrs_23;
+    int column;
+    int row;
+};
+
+// The keys a dialog gets one at a time, so that the screen can be seen before each;
+// when they run out, Esc.
+struct Script {
+    std::deque<KeyWord> keys;
+    std::vector<Shot> shots;
+};
+Script script;
+
+void scripted_pump(bool wait)
+{
+    if (!wait)
+        return;
+    script.shots.push_back({screen_text(23), screen_text(24), screen_attrs(23), cursor_column(), cursor_row()});
+    KeyWord key = key_esc;
+    if (!script.keys.empty()) {
+        key = script.keys.front();
+        script.keys.pop_front();
+    }
+    push_key(key);
+}
+
+// Device errors met during a save, and the mode the file had at that moment.
+struct DeviceLog {
+    std::vector<int> codes;
+    std::string path;
+    unsigned mode_seen = 0;
+    int answer = platform::device_abort;
+};
+DeviceLog device_log;
+
+int logging_handler(int code, int)
+{
+    device_log.codes.push_back(code);
+    struct stat st {};
+    if (!device_log.path.empty() && ::stat(device_log.path.c_str(), &st) == 0)
+        device_log.mode_seen = st.st_mode & 07777;
+    int answer = device_log.answer;
+    device_log.answer = platform::device_abort;
+    return answer;
+}
+
+unsigned mode_of(const std::filesystem::path& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+KeyWord hex_key(int digit) { return char_key("0123456789ABCDEF"[digit & 15]); }
+
+class SaveTest : public QobTest {
+protected:
+    void SetUp() override
+    {
+        QobTest::SetUp();
+        script = {};
+        device_log = {};
+        platform::set_device_error_handler(logging_handler);
+    }
+    void TearDown() override
+    {
+        for (auto it = mounts.rbegin(); it != mounts.rend(); ++it)
+            ::umount2(it->c_str(), MNT_DETACH);
+        mounts.clear();
+        platform::set_device_error_handler(nullptr);
+        QobTest::TearDown();
+    }
+
+    void start(const std::vector<std::uint8_t>& bytes, unsigned mode = 0644)
+    {
+        start_file(make_file(bytes), mode);
+    }
+    void start_file(const std::filesystem::path& path, unsigned mode = 0644)
+    {
+        file = path;
+        if (mode_of(file) != mode) {
+            ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        }
+        device_log.path = file.string();
+        open_editor(file);
+        keyboard.pump = scripted_pump;
+        press(key_alt_e);
+    }
+    // Types value into the byte at offset through the hexadecimal field.
+    void type_byte_at(std::uint32_t offset, std::uint8_t value)
+    {
+        std::uint32_t base = offset / 16 * 16;
+        if (offset < page.page_base || offset >= page.page_base + page_bytes) {
+            load_page(base);
+            render_page();
+            forget_highlight();
+        }
+        page.cursor_index = static_cast<std::int16_t>(offset - page.page_base);
+        refresh_cursor();
+        press({hex_key(value >> 4), hex_key(value)});
+    }
+    // Saves with the answers given, one key at a time.
+    void save_with(std::initializer_list<KeyWord> keys)
+    {
+        script.keys = keys;
+        press(key_alt_s);
+    }
+    std::vector<std::uint32_t> pending() const
+    {
+        return {changes.change_offset.begin(), changes.change_offset.begin() + changes.change_count};
+    }
+    bool mount_or_skip(const char* source, const std::filesystem::path& target, const char* type,
+                       unsigned long flags, const char* options)
+    {
+        std::filesystem::create_directories(target);
+        if (::mount(source, target.c_str(), type, flags, options) != 0)
+            return false;
+        mounts.push_back(target.string());
+        return true;
+    }
+
+    std::filesystem::path file;
+    std::vector<std::string> mounts;
+};
+
+TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
+{
+    auto bytes = pattern_bytes(5000);
+    start(bytes, 0640);
+    auto want = bytes;
+    const std::pair<std::uint32_t, std::uint8_t> edits[] = {
+        {0, 0x11}, {4999, 0x22}, {319, 0x33}, {2000, 0x44}, {2000, 0x55}, {7, bytes[7]}, {4096, 0x00}};
+    for (auto [offset, value] : edits) {
+        type_byte_at(offset, value);
+        want[offset] = value;
+    }
+    page.cursor_index = 3;
+    refresh_cursor();
+    save_with({char_key('y')});
+    ASSERT_EQ(script.shots.size(), 1u);
+    EXPECT_EQ(script.shots[0].row_23, padded(save_question));
+    EXPECT_EQ(script.shots[0].row_24, padded(" [Y/N/ENTER/ESC] :"));
+    EXPECT_EQ(script.shots[0].attrs_23, std::vector<std::uint8_t>(80, 0x4A));
+    EXPECT_EQ(script.shots[0].column, 20);
+    EXPECT_EQ(script.shots[0].row, 24);
+
+    EXPECT_EQ(read_file(file), want);
+    EXPECT_EQ(mode_of(file), 0640u);
+    EXPECT_EQ(changes.change_count, 0u);
+    // The page shows the file again: nothing changed, status blank, bar back, cursor on
+    // the same byte.
+    for (int row = 3; row <= 22; ++row)
+        for (std::uint8_t attr : screen_attrs(row, 17, 80))
+            EXPECT_NE(attr, 0x4F);
+    EXPECT_EQ(screen_text(1, 65, 75), std::string(11, ' '));
+    EXPECT_EQ(screen_text(23), bar_23);
+    EXPECT_EQ(page.cursor_index, 3);
+    EXPECT_EQ(cursor_column(), digit_column(3));
+    // Without changes Alt+S asks nothing.
+    save_with({char_key('y')});
+    EXPECT_EQ(script.keys.size(), 1u);
+    EXPECT_EQ(script.shots.size(), 1u);
+}
+
+TEST_F(SaveTest, AnswersOfTheQuestion)
+{
+    struct Case {
+        std::vector<KeyWord> keys;
+        bool saved;
+    };
+    const Case cases[] = {
+        {{char_key('y')}, true},
+        {{char_key('Y')}, true},
+        {{key_enter}, true},
+        {{char_key('n')}, false},
+        {{char_key('N')}, false},
+        {{key_esc}, false},
+        // Space, Alt+Y and Ctrl+Enter are no answers: the question waits on.
+        {{char_key(' '), 0x1500, 0x1C0A, char_key('y')}, true},
+        {{char_key(' '), 0x1500, 0x1C0A, char_key('n')}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " last " << std::hex << c.keys.back());
+        SetUp();
+        auto bytes = pattern_bytes(100);
+        start(bytes);
+        type_byte_at(10, 0xAB);
+        script.keys.assign(c.keys.begin(), c.keys.end());
+        press(key_alt_s);
+        EXPECT_EQ(script.shots.size(), c.keys.size());
+        EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
+        EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
+        TearDown();
+    }
+}
+
+TEST_F(SaveTest, DeclinedSaveLeavesEverythingAsItWasAHalfTypedByteIncluded)
+{
+    auto bytes = pattern_bytes(1000);
+    start(bytes);
+    type_byte_at(40, 0x99);
+    page.cursor_index = 50;
+    refresh_cursor();
+    press(char_key('7'));
+    auto screen_before = console.cells;
+    int column = cursor_column();
+    save_with({char_key('n')});
+    EXPECT_EQ(console.cells, screen_before);
+    EXPECT_EQ(cursor_column(), column);
+    EXPECT_EQ(cursor_row(), pane_row(50));
+    EXPECT_EQ(edit.nibble_state, 1);
+    EXPECT_EQ(changes.change_count, 2u);
+    EXPECT_EQ(read_file(file), bytes);
+    // The low digit still completes the half-typed byte.
+    press(char_key('1'));
+    EXPECT_EQ(page.buffer[50], 0x71);
+}
+
+TEST_F(SaveTest, HalfTypedByteIsSavedWithItsNewHighDigit)
+{
+    std::vector<std::uint8_t> bytes(64, 0x3C);
+    start(bytes);
+    page.cursor_index = 9;
+    refresh_cursor();
+    press(char_key('7'));
+    save_with({key_enter});
+    bytes[9] = 0x7C;
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(edit.nibble_state, 0);
+}
+
+TEST_F(SaveTest, ReadOnlyModeGetsTheStrongerQuestionAndComesBackExactly)
+{
+    bool root = ::geteuid() == 0;
+    struct Case {
+        unsigned mode;
+    };
+    const Case cases[] = {{0644}, {0444}, {0400}, {0464}, {04644}, {02444}, {01444}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << c.mode);
+        SetUp();
+        auto bytes = pattern_bytes(300);
+        start(bytes, c.mode);
+        bool read_only = root ? (c.mode & 0222) == 0 : (c.mode & 0200) == 0;
+        type_byte_at(299, 0xEE);
+        // A failing sync shows, through the device-error handler, the mode while writing;
+        // Retry lets the save go on.
+        platform::inject_fault(platform::FileCall::sync, EIO, 1);
+        device_log.answer = platform::device_retry;
+        save_with({char_key('y')});
+        ASSERT_EQ(script.shots.size(), 1u);
+        EXPECT_EQ(script.shots[0].row_23, padded(read_only ? read_only_question : save_question));
+        bytes[299] = 0xEE;
+        EXPECT_EQ(read_file(file), bytes);
+        EXPECT_EQ(mode_of(file), c.mode);
+        EXPECT_EQ(changes.change_count, 0u);
+        ASSERT_EQ(device_log.codes, std::vector<int>{10});
+        // Only the owner's write bit is added, and only when this user can't write.
+        unsigned added = !root && read_only ? 0200u : 0u;
+        EXPECT_EQ(device_log.mode_seen & 0777, (c.mode | added) & 0777);
+        TearDown();
+    }
+}
+
+TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
+{
+    auto bytes = pattern_bytes(1000);
+    start(bytes);
+    type_byte_at(330, 0x01);
+    type_byte_at(331, 0x02);
+    int index = page.cursor_index;
+    press(key_alt_a);
+    EXPECT_TRUE(script.shots.empty());
+    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(page.cursor_index, index);
+    EXPECT_EQ(page.buffer[330 - page.page_base], bytes[330]);
+    EXPECT_EQ(attr_at(digit_column(330 - static_cast<int>(page.page_base)), pane_row(330 - static_cast<int>(page.page_base))),
+              0x17);
+    EXPECT_EQ(read_file(file), bytes);
+    // Editing goes on from an empty list.
+    type_byte_at(5, 0x55);
+    EXPECT_EQ(changes.change_count, 1u);
+}
+
+TEST_F(SaveTest, EscWithPendingChangesAsksOnceThenEnds)
+{
+    struct Case {
+        KeyWord answer;
+        bool saved;
+    };
+    for (const Case& c : {Case{char_key('y'), true}, Case{char_key('n'), false}, Case{key_esc, false}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.answer);
+        SetUp();
+        auto bytes = pattern_bytes(100);
+        start(bytes);
+        type_byte_at(0, 0x42);
+        script.keys = {c.answer};
+        finish_editor();
+        EXPECT_EQ(script.shots.size(), 1u);
+        EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
+        EXPECT_EQ(page.file_handle, -1);
+        EXPECT_EQ(console.cursor_shape, cursor_underline);
+        TearDown();
+    }
+}
+
+TEST_F(SaveTest, ThousandEntriesGoOutInOneSaveAndEditingWorksAgain)
+{
+    auto bytes = pattern_bytes(64 * 1024, 7);
+    start(bytes);
+    auto want = bytes;
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        std::uint32_t offset = (i * 6007u) % 65536u;
+        auto value = static_cast<std::uint8_t>(~bytes[offset]);
+        type_byte_at(offset, value);
+        if (i < 999)
+            want[offset] = value;
+        else  // the 1000th entry takes only its high digit
+            want[offset] = static_cast<std::uint8_t>((value & 0xF0) | (bytes[offset] & 0x0F));
+    }
+    ASSERT_EQ(changes.change_count, 1000u);
+    save_with({char_key('y')});
+    EXPECT_EQ(read_file(file), want);
+    EXPECT_EQ(changes.change_count, 0u);
+    type_byte_at(1, 0x10);
+    EXPECT_EQ(changes.change_count, 1u);
+}
+
+TEST_F(SaveTest, ReadOnlyMountKeepsTheChangesUntilASaveCanWrite)
+{
+    auto inner = dir / "inner";
+    std::filesystem::create_directories(inner);
+    auto bytes = pattern_bytes(500);
+    write_file(inner / "data.bin", bytes);
+    auto view = dir / "view";
+    if (!mount_or_skip(inner.c_str(), view, nullptr, MS_BIND, nullptr) ||
+        ::mount(nullptr, view.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "no read-only bind mount here";
+    start_file(view / "data.bin");
+    type_byte_at(1, 0x01);
+    type_byte_at(2, 0x02);
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(script.shots.size(), 2u);
+    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed, can't open the file for writing: Read-only file system."));
+    EXPECT_EQ(script.shots[1].row_24, padded(kept_line));
+    EXPECT_EQ(script.shots[1].attrs_23, std::vector<std::uint8_t>(80, 0x4A));
+    EXPECT_EQ(device_log.codes, std::vector<int>{0});
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(screen_text(23), bar_23);
+    EXPECT_EQ(attr_at(digit_column(1), 3), 0x4F);
+    EXPECT_EQ(read_file(inner / "data.bin"), bytes);
+    EXPECT_EQ(mode_of(inner / "data.bin"), 0644u);
+
+    // Writable again: the kept changes go out.
+    ASSERT_EQ(::mount(nullptr, view.c_str(), nullptr, MS_BIND | MS_REMOUNT, nullptr), 0);
+    save_with({char_key('y')});
+    bytes[1] = 0x01;
+    bytes[2] = 0x02;
+    EXPECT_EQ(read_file(inner / "data.bin"), bytes);
+    EXPECT_EQ(changes.change_count, 0u);
+}
+
+TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
+{
+    auto small = dir / "small";
+    if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+        GTEST_SKIP() << "no tmpfs mount here";
+    // A sparse file: a byte written into its hole needs a block the full disk lacks.
+    auto path = small / "data.bin";
+    write_file(path, std::vector<std::uint8_t>(16, 0x61));
+    std::filesystem::resize_file(path, 1 << 20);
+    {
+        std::vector<std::uint8_t> chunk(4096, 0xFF);
+        FILE* filler = std::fopen((small / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        while (std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size()) {
+        }
+        std::fclose(filler);
+    }
+    start_file(path);
+    type_byte_at(700000, 0x5A);
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(script.shots.size(), 2u);
+    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed while writing the file: No space left on device."));
+    EXPECT_EQ(device_log.codes, std::vector<int>{20});
+    EXPECT_EQ(pending(), std::vector<std::uint32_t>{700000});
+    EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
+
+    std::filesystem::remove(small / "filler");
+    save_with({char_key('y')});
+    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(read_file(path)[700000], 0x5A);
+    EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
+}
+
+TEST_F(SaveTest, FileReplacedOrRemovedByAnotherProgramIsNeverWrittenOrCreated)
+{
+    auto bytes = pattern_bytes(200);
+    for (bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        SetUp();
+        start(bytes);
+        type_byte_at(20, 0x20);
+        auto other = pattern_bytes(200, 9);
+        if (replaced) {
+            write_file(dir / "other.bin", other);
+            std::filesystem::rename(dir / "other.bin", file);
+        } else {
+            std::filesystem::remove(file);
+        }
+        save_with({char_key('y'), char_key(' ')});
+        ASSERT_EQ(script.shots.size(), 2u);
+        EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file was replaced or removed by another program."));
+        EXPECT_EQ(changes.change_count, 1u);
+        if (replaced) {
+            EXPECT_EQ(read_file(file), other);
+            EXPECT_EQ(mode_of(file), 0644u);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SaveTest, FileShortenedByAnotherProgramIsNotLengthened)
+{
+    auto bytes = pattern_bytes(400);
+    start(bytes);
+    type_byte_at(10, 0x10);
+    type_byte_at(390, 0x39);
+    std::filesystem::resize_file(file, 300);
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(script.shots.size(), 2u);
+    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file is shorter now than when it was opened."));
+    EXPECT_EQ(std::filesystem::file_size(file), 300u);
+    EXPECT_EQ(read_file(file), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 300));
+    EXPECT_EQ(changes.change_count, 2u);
+}
+
+TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
+{
+    using platform::FileCall;
+    struct Case {
+        FileCall call;
+        int err;
+        unsigned mode;
+        std::string row_23;
+        std::vector<int> device_codes;
+    };
+    const Case cases[] = {
+        {FileCall::open_update, EACCES, 0644, " Save failed, can't open the file for writing: Permission denied.", {}},
+        {FileCall::write, EIO, 0644, " Save failed while writing the file: Input/output error.", {10}},
+        {FileCall::sync, EIO, 0644, " Save failed while flushing the file to disk: Input/output error.", {10}},
+        {FileCall::sync, EDQUOT, 0644, " Save failed while flushing the file to disk: Disk quota exceeded.", {20}},
+        {FileCall::close, EIO, 0644, " Save failed while closing the file: Input/output error.", {}},
+        {FileCall::size, EBADF, 0644, " Save failed, can't read the file's length: Bad file descriptor.", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row_23);
+        SetUp();
+        auto bytes = pattern_bytes(100);
+        start(bytes, c.mode);
+        type_byte_at(3, 0x03);
+        type_byte_at(4, 0x04);
+        platform::inject_fault(c.call, c.err, 1);
+        save_with({char_key('y'), char_key('x')});
+        ASSERT_EQ(script.shots.size(), 2u);
+        EXPECT_EQ(script.shots[1].row_23, padded(c.row_23));
+        EXPECT_EQ(script.shots[1].row_24, padded(kept_line));
+        EXPECT_EQ(device_log.codes, c.device_codes);
+        EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
+        EXPECT_EQ(mode_of(file), c.mode);
+        EXPECT_EQ(screen_text(23), bar_23);
+        EXPECT_EQ(page.cursor_index, 5);
+        EXPECT_EQ(cursor_column(), digit_column(5));
+        // The fault is gone: the same changes save now.
+        save_with({char_key('y')});
+        EXPECT_EQ(changes.change_count, 0u);
+        EXPECT_EQ(read_file(file)[4], 0x04);
+        TearDown();
+    }
+}
+
+TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
+{
+    // The owner's write bit can't be added: the save stops before writing anything.
+    auto bytes = pattern_bytes(100);
+    start(bytes, 0444);
+    type_byte_at(3, 0x03);
+    platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
+    platform::inject_fault(platform::FileCall::set_mode, EPERM, 1);
+    save_with({char_key('y'), char_key('x')});
+    ASSERT_EQ(script.shots.size(), 2u);
+    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed, can't make the file writable: Operation not permitted."));
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(mode_of(file), 0444u);
+    EXPECT_EQ(changes.change_count, 1u);
+
+    // A mode that can't be read gets the stronger question and is never set back.
+    platform::inject_fault(platform::FileCall::get_mode, EIO, 1);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    save_with({char_key('y')});
+    EXPECT_EQ(script.shots.back().row_23, padded(read_only_question));
+    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(read_file(file)[3], 0x03);
+    EXPECT_EQ(mode_of(file), 0640u);
+}
+
+TEST_F(SaveTest, FailedSaveOnTheWayOutAsksAgain)
+{
+    auto bytes = pattern_bytes(100);
+    for (KeyWord second : {char_key('y'), char_key('n')}) {
+        SetUp();
+        start(bytes);
+        type_byte_at(8, 0x88);
+        platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
+        script.keys = {char_key('y'), char_key(' '), second};
+        finish_editor();
+        EXPECT_EQ(script.shots.size(), 3u);
+        EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
+        EXPECT_EQ(page.file_handle, -1);
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace qob_test
