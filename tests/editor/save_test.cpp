@@ -294,6 +294,42 @@ TEST_F(SaveTest, ReadOnlyModeGetsTheStrongerQuestionAndComesBackExactly)
     }
 }
 
+// Answers a failing sync with Retry after arranging that putting the mode back fails.
+int fail_mode_restore(int code, int drive)
+{
+    platform::inject_fault(platform::FileCall::set_mode, EPERM, 1);
+    logging_handler(code, drive);
+    return platform::device_retry;
+}
+
+TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting)
+{
+    auto bytes = pattern_bytes(100);
+    start(bytes, 0444);
+    type_byte_at(3, 0x03);
+    platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
+    platform::inject_fault(platform::FileCall::sync, EIO, 1);
+    device_log.answer = platform::device_retry;
+    save_with({char_key('y')});
+    EXPECT_EQ(device_log.mode_seen, 0644u);
+    EXPECT_EQ(mode_of(file), 0444u);
+    EXPECT_EQ(read_file(file)[3], 0x03);
+
+    // The bytes are saved but the mode can't be put back: said so, and the list is empty
+    // since the file holds the changes.
+    type_byte_at(4, 0x04);
+    platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
+    platform::inject_fault(platform::FileCall::sync, EIO, 1);
+    platform::set_device_error_handler(fail_mode_restore);
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(script.shots.size(), 3u);
+    EXPECT_EQ(script.shots[2].row_23, padded(" Saved, but the file's mode can't be put back: Operation not permitted."));
+    EXPECT_EQ(script.shots[2].row_24, padded(" Press Any Key To Continue."));
+    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(read_file(file)[4], 0x04);
+    EXPECT_EQ(mode_of(file), 0644u);
+}
+
 TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
 {
     auto bytes = pattern_bytes(1000);

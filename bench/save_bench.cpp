@@ -1,0 +1,165 @@
+// Saving 1000 scattered entries, in a small file and in a 1 GiB sparse one, against the
+// bare system calls that any save needs (1000 single-byte writes and one sync); and the
+// time from a hexadecimal digit key to the updated in-memory screen with 999 entries in
+// the list, which must not depend on the file's size.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "editor/edit.h"
+#include "editor/loop.h"
+#include "editor/save.h"
+#include "editor/startup.h"
+#include "editor/state.h"
+#include "platform/file.h"
+#include "window/command_bar.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+
+namespace {
+
+constexpr std::uint32_t entries = 1000;
+
+// A file of 2^log2 bytes: real bytes for a small one, one sparse hole for a large one.
+std::filesystem::path bench_file(int log2)
+{
+    auto path = std::filesystem::temp_directory_path() / ("qob-save-bench-" + std::to_string(log2) + ".bin");
+    std::uint64_t size = std::uint64_t{1} << log2;
+    if (std::filesystem::exists(path) && std::filesystem::file_size(path) == size)
+        return path;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (log2 <= 20) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 131 + 7);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    out.close();
+    std::filesystem::resize_file(path, size);
+    return path;
+}
+
+void open_editor_on(const std::filesystem::path& path)
+{
+    reset_all_state();
+    startup.file_path = path.string();
+    console.wrap_advance = 0;
+    if (open_file(startup.file_path.c_str()) != 0)
+        std::abort();
+    draw_frame();
+    draw_command_bar();
+    start_editor();
+    editor.edit_enabled = 1;
+}
+
+std::uint32_t scattered_offset(std::uint32_t i, std::uint32_t length)
+{
+    // Spread evenly, each moved by less than half the spacing, so no two are the same.
+    std::uint32_t jitter = (i * 7919u) % (length / entries / 2);
+    return static_cast<std::uint32_t>((std::uint64_t{i} * length) / entries + jitter);
+}
+
+void fill_changes(std::uint32_t count, std::uint8_t value)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        changes.change_offset[i] = scattered_offset(i, page.file_length);
+        changes.change_old[i] = 0;
+        changes.change_new[i] = value;
+    }
+    changes.change_count = count;
+}
+
+void BM_save_1000_entries(benchmark::State& state)
+{
+    open_editor_on(bench_file(static_cast<int>(state.range(0))));
+    std::uint8_t value = 0;
+    for (auto _ : state) {
+        fill_changes(entries, ++value);
+        push_key('y');
+        save_changes();
+        if (changes.change_count != 0)
+            state.SkipWithError("save failed");
+    }
+    reset_all_state();
+}
+BENCHMARK(BM_save_1000_entries)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same writes and sync straight through the file layer.
+void BM_raw_writes_and_sync(benchmark::State& state)
+{
+    open_editor_on(bench_file(static_cast<int>(state.range(0))));
+    int err = 0;
+    std::uint8_t value = 0;
+    for (auto _ : state) {
+        ++value;
+        int fd = platform::open_update(startup.file_path.c_str(), page.file_handle, err);
+        for (std::uint32_t i = 0; i < entries; ++i)
+            platform::write_byte_at(fd, scattered_offset(i, page.file_length), value, err);
+        platform::sync_fd(fd, err);
+        platform::close_update(fd, err);
+    }
+    reset_all_state();
+}
+BENCHMARK(BM_raw_writes_and_sync)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One hexadecimal digit key through the command loop, timed alone. Arguments: log2 of
+// the file size, and 1 to edit the last byte of a page, whose low digit scrolls the page.
+void BM_hex_digit_key(benchmark::State& state)
+{
+    open_editor_on(bench_file(static_cast<int>(state.range(0))));
+    bool scroll = state.range(1) != 0;
+    std::uint32_t base = (page.file_length / 2) & ~std::uint32_t{15};
+    int index = scroll ? page_bytes - 1 : 100;
+    // 999 entries, one of them the cursor byte, so that no key adds the 1000th.
+    fill_changes(entries - 1, 0x33);
+    std::uint32_t cursor = base + static_cast<std::uint32_t>(index);
+    if (find_change(cursor) == changes.change_count)
+        changes.change_offset[entries / 2] = cursor;
+    std::set<std::uint32_t> offsets(changes.change_offset.begin(), changes.change_offset.begin() + changes.change_count);
+    if (offsets.size() != changes.change_count)
+        state.SkipWithError("two entries for one offset");
+    auto put_cursor = [&] {
+        load_page(base);
+        render_page();
+        forget_highlight();
+        page.cursor_index = static_cast<std::int16_t>(index);
+        refresh_cursor();
+    };
+    put_cursor();
+    const KeyWord digits[] = {0x0635, 0x1E41};  // '5' and 'A'
+    int turn = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        dispatch_key(digits[turn++ & 1]);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        // Back onto the edited byte: a scrolled page is loaded again, otherwise Left does it.
+        if (edit.nibble_state == 0 && scroll)
+            put_cursor();
+        else if (edit.nibble_state == 0)
+            dispatch_key(key_left);
+    }
+    if (changes.change_count != entries - 1)
+        state.SkipWithError("the list grew");
+    reset_all_state();
+}
+BENCHMARK(BM_hex_digit_key)
+    ->Args({16, 0})
+    ->Args({30, 0})
+    ->Args({16, 1})
+    ->Args({30, 1})
+    ->MinTime(0.2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
