@@ -23,6 +23,7 @@ enum class SaveStep { none, open, make_writable, size, shrunk, write, sync, clos
 struct SaveResult {
     SaveStep step = SaveStep::none;
     int err = 0;
+    bool bytes_written = false;  // some bytes reached the file before the failure
 };
 
 // One row of rows 23-24 in the command bar's colour, padded or cut to 80 columns.
@@ -73,9 +74,9 @@ SaveResult write_entries(int fd)
     int err = 0;
     for (std::uint32_t i = 0; i < changes.change_count; ++i)
         if (!platform::write_byte_at(fd, changes.change_offset[i], changes.change_new[i], err))
-            return {SaveStep::write, err};
+            return {SaveStep::write, err, i > 0};
     if (!platform::sync_fd(fd, err))
-        return {SaveStep::sync, err};
+        return {SaveStep::sync, err, true};
     return {};
 }
 
@@ -123,7 +124,7 @@ SaveResult write_changes(const platform::FileMode& mode)
         result = write_entries(fd);
         int err = 0;
         if (!platform::close_update(fd, err) && result.step == SaveStep::none)
-            result = {SaveStep::close, err};
+            result = {SaveStep::close, err, true};
     }
     int err = 0;
     if (!restore_mode(mode, mode_added, err) && result.step == SaveStep::none)
@@ -163,6 +164,9 @@ void show_failure(const SaveResult& result)
     if (result.step == SaveStep::restore_mode) {
         put_bar_line(" Press Any Key To Continue.", 24);
         go_to(28, 24);
+    } else if (result.bytes_written) {
+        put_bar_line(" Changes are kept; some may be in the file already. Press Any Key To Continue.", 24);
+        go_to(79, 24);
     } else {
         put_bar_line(" Changes are kept. Press Any Key To Continue.", 24);
         go_to(46, 24);

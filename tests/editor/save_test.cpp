@@ -23,6 +23,7 @@ const std::string bar_23 = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (
 const std::string save_question = " Save Changes To File ?";
 const std::string read_only_question = " File Has Read-Only Attribute ON, Save Changes Anyways ?";
 const std::string kept_line = " Changes are kept. Press Any Key To Continue.";
+const std::string partly_kept_line = " Changes are kept; some may be in the file already. Press Any Key To Continue.";
 
 std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
@@ -446,12 +447,16 @@ TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
         std::fclose(filler);
     }
     start_file(path);
+    // The first byte lies in a block the file already has; the second needs a new one.
+    type_byte_at(5, 0x35);
     type_byte_at(700000, 0x5A);
     save_with({char_key('y'), char_key(' ')});
     ASSERT_EQ(script.shots.size(), 2u);
     EXPECT_EQ(script.shots[1].row_23, padded(" Save failed while writing the file: No space left on device."));
+    EXPECT_EQ(script.shots[1].row_24, padded(partly_kept_line));
     EXPECT_EQ(device_log.codes, std::vector<int>{20});
-    EXPECT_EQ(pending(), std::vector<std::uint32_t>{700000});
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{5, 700000}));
+    EXPECT_EQ(read_file(path)[5], 0x35);
     EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
 
     std::filesystem::remove(small / "filler");
@@ -514,13 +519,14 @@ TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
         unsigned mode;
         std::string row_23;
         std::vector<int> device_codes;
+        bool partly = false;
     };
     const Case cases[] = {
         {FileCall::open_update, EACCES, 0644, " Save failed, can't open the file for writing: Permission denied.", {}},
         {FileCall::write, EIO, 0644, " Save failed while writing the file: Input/output error.", {10}},
-        {FileCall::sync, EIO, 0644, " Save failed while flushing the file to disk: Input/output error.", {10}},
-        {FileCall::sync, EDQUOT, 0644, " Save failed while flushing the file to disk: Disk quota exceeded.", {20}},
-        {FileCall::close, EIO, 0644, " Save failed while closing the file: Input/output error.", {}},
+        {FileCall::sync, EIO, 0644, " Save failed while flushing the file to disk: Input/output error.", {10}, true},
+        {FileCall::sync, EDQUOT, 0644, " Save failed while flushing the file to disk: Disk quota exceeded.", {20}, true},
+        {FileCall::close, EIO, 0644, " Save failed while closing the file: Input/output error.", {}, true},
         {FileCall::size, EBADF, 0644, " Save failed, can't read the file's length: Bad file descriptor.", {}},
     };
     for (const Case& c : cases) {
@@ -534,7 +540,7 @@ TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
         save_with({char_key('y'), char_key('x')});
         ASSERT_EQ(script.shots.size(), 2u);
         EXPECT_EQ(script.shots[1].row_23, padded(c.row_23));
-        EXPECT_EQ(script.shots[1].row_24, padded(kept_line));
+        EXPECT_EQ(script.shots[1].row_24, padded(c.partly ? partly_kept_line : kept_line));
         EXPECT_EQ(device_log.codes, c.device_codes);
         EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
         EXPECT_EQ(mode_of(file), c.mode);
