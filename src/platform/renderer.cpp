@@ -1,5 +1,6 @@
 #include "platform/renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -164,39 +165,41 @@ void draw_run(std::string& out, Shadow& shadow, const RenderOptions& options,
     shadow.column = run.last < screen_columns ? run.last + 1 : 0;
 }
 
-// Draws the runs grouped by colours, those in the terminal's current colours first,
-// so that a frame changes colours as seldom as it can.
+// Draws the runs grouped by colours, so that a frame changes colours as seldom as it
+// can: first those in the terminal's current colours, then the most common ones, so
+// that the frame ends in its rarest colours (a highlight), which are most often the
+// first to be drawn again by the next frame.
 void draw_runs(std::string& out, Shadow& shadow, const RenderOptions& options,
                const std::array<ShownCell, screen_columns * screen_rows>& wanted, const std::vector<Run>& runs)
 {
+    struct Group {
+        std::uint32_t fg, bg;
+        int cells;
+        bool current;
+    };
     auto colours_of = [&](const Run& run) -> const ShownCell& {
         return wanted[static_cast<std::size_t>((run.row - 1) * screen_columns + run.first - 1)];
     };
-    std::vector<bool> done(runs.size(), false);
-    std::size_t remaining = runs.size();
-    while (remaining > 0) {
-        std::size_t pick = 0;
-        while (done[pick])
-            ++pick;
-        for (std::size_t i = pick; i < runs.size(); ++i) {
-            const ShownCell& c = colours_of(runs[i]);
-            if (!done[i] && c.fg == shadow.pen_fg && c.bg == shadow.pen_bg) {
-                pick = i;
-                break;
-            }
+    std::vector<Group> groups;
+    for (const Run& run : runs) {
+        const ShownCell& c = colours_of(run);
+        auto found = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& g) { return g.fg == c.fg && g.bg == c.bg; });
+        if (found == groups.end()) {
+            groups.push_back({c.fg, c.bg, 0, c.fg == shadow.pen_fg && c.bg == shadow.pen_bg});
+            found = groups.end() - 1;
         }
-        const ShownCell& pen = colours_of(runs[pick]);
-        std::uint32_t fg = pen.fg;
-        std::uint32_t bg = pen.bg;
-        for (std::size_t i = pick; i < runs.size(); ++i) {
-            const ShownCell& c = colours_of(runs[i]);
-            if (done[i] || c.fg != fg || c.bg != bg)
-                continue;
-            draw_run(out, shadow, options, wanted, runs[i]);
-            done[i] = true;
-            --remaining;
-        }
+        found->cells += run.last - run.first + 1;
     }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.current != b.current ? a.current : a.cells > b.cells;
+    });
+    for (const Group& g : groups)
+        for (const Run& run : runs) {
+            const ShownCell& c = colours_of(run);
+            if (c.fg == g.fg && c.bg == g.bg)
+                draw_run(out, shadow, options, wanted, run);
+        }
 }
 
 void draw_cursor(std::string& out, Shadow& shadow, const ConsoleState& screen)
