@@ -44,7 +44,7 @@ e2e_start "cd '$E2E_DIR' && set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; stty 
 e2e_wait_for "Filename : DATA.BIN"
 e2e_keys Right
 e2e_wait_cursor 19,2
-viewer_pid="$(pgrep -f "^$QOB data.bin" | head -1)"
+viewer_pid="$(ps -o pid= --ppid "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_pid}')" | tr -d ' ')"
 [ -n "$viewer_pid" ] || fail "no qob process"
 kill -s TSTP "$viewer_pid"
 e2e_wait_for "STOPPED=148"
