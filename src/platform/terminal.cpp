@@ -61,6 +61,8 @@ struct TerminalState {
     std::vector<KeyWord> keys;
     int width = screen_columns;
     int height = screen_rows;
+    int message_width = 0;  // the size the too-small message names; 0: not shown
+    int message_height = 0;
     std::uint64_t last_present = 0;
 };
 
@@ -215,12 +217,14 @@ void present_now()
     settle_signals();
     std::string frame;
     if (terminal.width < screen_columns || terminal.height < screen_rows) {
-        if (terminal.shadow.valid || terminal.shadow.cursor_style != -2) {
+        if (terminal.message_width != terminal.width || terminal.message_height != terminal.height) {
             frame = render_too_small(terminal.width, terminal.height, terminal.shadow);
-            terminal.shadow.cursor_style = -2;  // the message is up
+            terminal.message_width = terminal.width;
+            terminal.message_height = terminal.height;
         }
     } else {
         frame = render_frame(console, vga, terminal.shadow, terminal.options);
+        terminal.message_width = terminal.message_height = 0;
     }
     write_all(terminal.out_fd, frame.data(), frame.size());
     terminal.last_present = monotonic_ms();

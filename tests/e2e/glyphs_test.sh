@@ -36,4 +36,12 @@ for n in $(seq 0 15); do
     first=$(printf '%02X' $((n * 16)))
     [[ "${line:16:2}" == "$first" ]] || fail "line $n starts with ${line:16:2}, expected $first"
 done
+e2e_stop
+
+# In a locale without UTF-8 every glyph has a printable ASCII stand-in.
+e2e_start "cd '$E2E_DIR' && exec env LANG=C LC_ALL=C '$QOB' all.bin"
+e2e_wait_for "Filename : ALL.BIN"
+screen="$(e2e_screen)"
+if LC_ALL=C grep -q '[^ -~]' <<<"$screen"; then fail "non-ASCII output in the C locale"; fi
+[[ "$(sed -n 14p <<<"$screen")" == *"###|++++++|+++++" ]] || fail "box stand-ins: $(sed -n 14p <<<"$screen")"
 exit 0
