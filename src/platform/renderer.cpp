@@ -205,17 +205,17 @@ void draw_runs(std::string& out, Shadow& shadow, const RenderOptions& options,
 void draw_cursor(std::string& out, Shadow& shadow, const ConsoleState& screen)
 {
     if (screen.cursor_shape == cursor_hidden) {
-        if (shadow.cursor_visible)
+        if (shadow.cursor_visible != 0)
             out += "\x1b[?25l";
-        shadow.cursor_visible = false;
+        shadow.cursor_visible = 0;
         return;
     }
     int column = screen.column < 1 ? 1 : screen.column > screen_columns ? screen_columns : screen.column;
     int row = screen.row < 1 ? 1 : screen.row > screen_rows ? screen_rows : screen.row;
     move_to(out, shadow, column, row);
-    if (!shadow.cursor_visible)
+    if (shadow.cursor_visible != 1)
         out += "\x1b[?25h";
-    shadow.cursor_visible = true;
+    shadow.cursor_visible = 1;
     // DECSCUSR: 1 a blinking block, as a PC shows it; 3 a blinking underline.
     int style = screen.cursor_shape == cursor_block ? 1 : 3;
     if (shadow.cursor_style != style) {
@@ -273,6 +273,7 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
         out += "\x1b[0m\x1b[H\x1b[2J";
         shadow.pen_fg = shadow.pen_bg = colour_unknown;
         shadow.column = shadow.row = 1;
+        shadow.cursor_visible = shadow.cursor_style = -1;
     }
     draw_runs(out, shadow, options, wanted, changed_runs(wanted, shadow));
     shadow.valid = true;
@@ -289,7 +290,7 @@ std::string render_too_small(int width, int height, Shadow& shadow)
     std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
     out += message;
     shadow = Shadow{};
-    shadow.cursor_visible = false;
+    shadow.cursor_visible = 0;
     return out;
 }
 

@@ -36,7 +36,7 @@ struct ShownCell {
 inline constexpr std::uint32_t colour_unknown = 0xFFFFFFFFu;
 
 // What the terminal shows now. Invalidating it (valid = false) makes the next frame
-// clear the terminal and draw every cell.
+// clear the terminal and draw every cell and the cursor's shape.
 struct Shadow {
     bool valid = false;
     std::array<ShownCell, screen_columns * screen_rows> cells{};
@@ -44,8 +44,8 @@ struct Shadow {
     std::uint32_t pen_bg = colour_unknown;
     int column = 0;  // where the terminal's cursor stands; 0: not known
     int row = 0;
-    bool cursor_visible = true;
-    int cursor_style = -1;  // the DECSCUSR shape last sent; -1: not known
+    int cursor_visible = -1;  // 1 shown, 0 hidden, -1 not known
+    int cursor_style = -1;    // the DECSCUSR shape last sent; -1: not known
 };
 
 // The bytes of one frame; the shadow is brought up to what they make the terminal show.

@@ -237,6 +237,19 @@ TEST_F(RendererTest, CursorPlaceAndShape)
     }
 }
 
+// After the terminal was given back and taken again (a suspension), a redraw sends the
+// cursor's shape and visibility again, not only the cells.
+TEST_F(RendererTest, WholeRedrawSendsTheCursorShapeAgain)
+{
+    set_cursor_shape(cursor_underline);
+    frame();
+    term.feed("\x1b[2 q\x1b[?25l");  // someone else set a hidden block
+    shadow.valid = false;
+    frame();
+    EXPECT_TRUE(term.cursor_visible);
+    EXPECT_EQ(term.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+}
+
 // What the user sees most: the byte cursor stepping through the page.
 TEST_F(RendererTest, CursorMovesCostFewBytes)
 {
