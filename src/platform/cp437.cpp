@@ -1,6 +1,5 @@
 #include "platform/cp437.h"
 
-#include <algorithm>
 #include <array>
 
 namespace platform {
