@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "editor/state.h"
 
 namespace qob_test {
 

@@ -1,0 +1,236 @@
+#include "editor/loop.h"
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "editor/edit.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+std::array<Cell, screen_columns * screen_rows>* capture = nullptr;
+
+class LoopTest : public QobTest {
+protected:
+    // Opens a file of size bytes and puts the cursor at index on the page at base.
+    void start_at(std::size_t size, std::uint32_t base, int index)
+    {
+        open_editor(pattern_bytes(size));
+        if (base != 0) {
+            load_page(base);
+            render_page();
+            forget_highlight();
+        }
+        page.cursor_index = static_cast<std::int16_t>(index);
+        refresh_cursor();
+    }
+};
+
+struct MoveCase {
+    std::size_t size;
+    std::uint32_t base;
+    int index;
+    std::vector<KeyWord> keys;
+    std::uint32_t want_base;
+    int want_index;
+};
+
+TEST_F(LoopTest, MovementThroughTheFile)
+{
+    const KeyWord H = key_home, E = key_end, U = key_page_up, D = key_page_down;
+    const KeyWord up = key_up, down = key_down, left = key_left, right = key_right, bs = key_backspace;
+    const MoveCase cases[] = {
+        // An empty file: nothing moves anywhere.
+        {0, 0, 0, {right, down, left, up, U, D, H, E}, 0, 0},
+        // Shorter than a page: no scrolling, End on the last byte.
+        {100, 0, 0, {E}, 0, 99},
+        {100, 0, 0, {D}, 0, 0},
+        {100, 0, 84, {down}, 0, 84},
+        {100, 0, 83, {down}, 0, 99},
+        {100, 0, 99, {right}, 0, 99},
+        {320, 0, 5, {E, E, D}, 0, 319},
+        {320, 0, 304, {down, right}, 0, 305},
+        // One byte more than a page: the forward scrolls reach it.
+        {321, 0, 319, {right}, 16, 304},
+        {321, 0, 305, {down}, 16, 304},
+        {321, 0, 0, {D}, 320, 0},
+        // End shows the last page keeping the index, then goes to the last byte.
+        {1000, 0, 37, {E}, 688, 37},
+        {1000, 0, 37, {E, E}, 688, 311},
+        {640, 0, 10, {E}, 320, 10},
+        {640, 0, 10, {D}, 320, 10},
+        {640, 0, 10, {D, D}, 320, 10},
+        // Page Down onto a last page shorter than the index.
+        {1000, 640, 100, {D}, 960, 39},
+        // Page Up never goes before offset 0.
+        {1000, 160, 7, {U}, 0, 7},
+        {1000, 0, 7, {U}, 0, 7},
+        {1000, 688, 7, {U, U, U}, 0, 7},
+        // Home: first the first page, then offset 0.
+        {1000, 320, 50, {H}, 0, 50},
+        {1000, 320, 50, {H, H}, 0, 0},
+        // Line scrolls at the top and bottom of a page, and byte moves across them.
+        {1000, 32, 5, {up}, 16, 5},
+        {1000, 0, 5, {up, left, left, left, left, left, left}, 0, 0},
+        {1000, 0, 310, {down}, 16, 310},
+        {1000, 16, 0, {left}, 0, 15},
+        {1000, 16, 0, {bs}, 0, 15},
+        {1000, 0, 319, {right}, 16, 304},
+        {1000, 688, 311, {right, down}, 688, 311},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " base " << c.base << " index " << c.index);
+        reset_all_state();
+        start_at(c.size, c.base, c.index);
+        for (KeyWord key : c.keys)
+            dispatch_key(key);
+        EXPECT_EQ(page.page_base, c.want_base);
+        EXPECT_EQ(page.cursor_index, c.want_index);
+        EXPECT_EQ(cursor_row(), 3 + c.want_index / 16);
+        EXPECT_EQ(cursor_column(), 17 + 3 * (c.want_index % 16));
+    }
+}
+
+TEST_F(LoopTest, LeftAfterAHalfTypedByteReturnsToItsHighDigit)
+{
+    start_at(1000, 0, 40);
+    edit.nibble_state = 1;
+    press(key_backspace);
+    EXPECT_EQ(page.cursor_index, 40);
+    EXPECT_EQ(edit.nibble_state, 0);
+    press(key_backspace);
+    EXPECT_EQ(page.cursor_index, 39);
+}
+
+TEST_F(LoopTest, CursorHighlightFollowsTheModeAndRestoresCells)
+{
+    start_at(1000, 0, 0);
+    // Hexadecimal mode: the highlight is on the character cell, the cursor on the digits.
+    EXPECT_EQ(attr_at(65, 3), 0x5E);
+    EXPECT_EQ(attr_at(17, 3), 0x17);
+    press(key_right);
+    EXPECT_EQ(attr_at(65, 3), 0x17);
+    EXPECT_EQ(attr_at(66, 3), 0x5E);
+    EXPECT_EQ(cursor_column(), 20);
+    // Character mode: the highlight moves to the digits, the cursor to the character.
+    press(key_alt_m);
+    EXPECT_EQ(attr_at(66, 3), 0x17);
+    EXPECT_EQ(attr_at(20, 3), 0x5E);
+    EXPECT_EQ(attr_at(21, 3), 0x5E);
+    EXPECT_EQ(cursor_column(), 66);
+    press(key_down);
+    EXPECT_EQ(attr_at(20, 3), 0x17);
+    EXPECT_EQ(attr_at(20, 4), 0x5E);
+    press(key_alt_m);
+    EXPECT_EQ(attr_at(20, 4), 0x17);
+    EXPECT_EQ(attr_at(66, 4), 0x5E);
+}
+
+TEST_F(LoopTest, ChangedByteKeepsItsColourWhenTheHighlightLeaves)
+{
+    auto bytes = pattern_bytes(1000);
+    open_editor(bytes);
+    changes.change_offset[0] = 0;
+    changes.change_old[0] = bytes[0];
+    changes.change_new[0] = 0x42;
+    changes.change_count = 1;
+    page.buffer[0] = 0x42;
+    refresh_cursor();
+    EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");
+    char status[16];
+    std::snprintf(status, sizeof status, "%02X ---> 42", bytes[0]);
+    EXPECT_EQ(screen_text(2, 65, 74), status);
+    press(key_right);
+    EXPECT_EQ(screen_text(1, 65, 75), std::string(11, ' '));
+    EXPECT_EQ(screen_text(2, 65, 74), std::string(10, ' '));
+    EXPECT_EQ(screen_text(3, 17, 18), "42");
+    EXPECT_EQ(attr_at(65, 3), 0x4F);
+    EXPECT_EQ(attr_at(17, 3), 0x4F);
+    press({key_left, key_alt_m, key_right});
+    EXPECT_EQ(attr_at(17, 3), 0x4F);
+    EXPECT_EQ(attr_at(65, 3), 0x4F);
+}
+
+TEST_F(LoopTest, RefreshTwiceChangesNothing)
+{
+    start_at(1000, 0, 21);
+    auto before = console.cells;
+    refresh_cursor();
+    EXPECT_EQ(console.cells, before);
+}
+
+TEST_F(LoopTest, AltEToggleShowsTheEditStateOnTheCommandBar)
+{
+    start_at(100, 0, 3);
+    EXPECT_EQ(screen_text(23), "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End");
+    EXPECT_EQ(screen_text(24), "     \xB3 (F)ind Byte(s)/Text   (R)estart Search   (E)dit Enable/Disable \xB3 F1=Help ");
+    EXPECT_EQ(attr_at(63, 24), 0x5F);
+    EXPECT_EQ(attr_at(56, 24), 0x4A);
+    press(key_alt_e);
+    EXPECT_EQ(editor.edit_enabled, 1);
+    for (int column = 56; column <= 61; ++column)
+        EXPECT_EQ(attr_at(column, 24), 0x5F);
+    for (int column = 63; column <= 69; ++column)
+        EXPECT_EQ(attr_at(column, 24), 0x4A);
+    EXPECT_EQ(cursor_column(), 26);
+    EXPECT_EQ(cursor_row(), 3);
+    press(key_alt_e);
+    EXPECT_EQ(attr_at(63, 24), 0x5F);
+}
+
+TEST_F(LoopTest, HelpScreenShowsAndPutsEverythingBack)
+{
+    start_at(1000, 0, 21);
+    auto before = console.cells;
+    queue({key_esc});
+    press(key_f1);
+    EXPECT_EQ(console.cells, before);
+    EXPECT_EQ(cursor_column(), 17 + 3 * 5);
+    EXPECT_EQ(keyboard.ran_dry, 0u);
+}
+
+TEST_F(LoopTest, HelpScreenLayout)
+{
+    start_at(100, 0, 0);
+    std::array<Cell, screen_columns * screen_rows> shown{};
+    keyboard.pump = nullptr;
+    // Read the help screen while it waits: the pump runs when the buffer is empty.
+    capture = &shown;
+    keyboard.pump = [](bool) {
+        *capture = console.cells;
+        push_key(key_enter);
+    };
+    press(key_f1);
+    keyboard.pump = nullptr;
+    auto text = [&](int row, int from, int to) {
+        std::string s;
+        for (int column = from; column <= to; ++column)
+            s += static_cast<char>(shown[(row - 1) * 80 + column - 1].code);
+        return s;
+    };
+    EXPECT_EQ(text(1, 1, 15), "\xDA\xC4\xB4 QOB 1.25 \xC3\xC4");
+    EXPECT_EQ(text(1, 80, 80), "\xBF");
+    EXPECT_EQ(text(25, 1, 32), "\xC0\xB4 Press Any Key To Continue. \xC3\xC4");
+    EXPECT_EQ(text(25, 80, 80), "\xD9");
+    EXPECT_EQ(text(2, 39, 42), "HELP");
+    EXPECT_EQ(text(5, 30, 36), "\x18,\x19,\x10,\x11");
+    EXPECT_EQ(text(8, 49, 69), "To Continue Searching");
+    EXPECT_EQ(text(24, 1, 1), "\xB3");
+    EXPECT_EQ(text(23, 46, 74), "Delete A Number Of Characters");
+    for (const Cell& cell : shown)
+        EXPECT_EQ(cell.attr, 0x1F);
+}
+
+TEST_F(LoopTest, EscWithoutChangesEndsWithTheUnderlineCursor)
+{
+    open_editor(pattern_bytes(100));
+    finish_editor();
+    EXPECT_EQ(page.file_handle, -1);
+    EXPECT_EQ(console.cursor_shape, cursor_underline);
+}
+
+}  // namespace
+}  // namespace qob_test

@@ -1,0 +1,131 @@
+// Feeds arbitrary key sequences into the real command loop over a real temporary file
+// and checks after every key that the editor's state is sound and the file on disk holds
+// exactly what was saved. The first byte picks the file's size; each further byte picks
+// one key from a table of the keys that matter, so that the fuzzer reaches every dialog.
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "editor/loop.h"
+#include "editor/startup.h"
+#include "editor/state.h"
+#include "window/command_bar.h"
+#include "window/page.h"
+
+namespace {
+
+constexpr KeyWord fuzz_keys[] = {
+    key_esc, key_enter, key_backspace, key_home, key_end, key_up, key_down, key_left, key_right,
+    key_page_up, key_page_down, key_insert, key_delete, key_f1, key_alt_e, key_alt_m, key_alt_f,
+    key_alt_r, key_alt_g, key_alt_a, key_alt_s, key_tab,
+    0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
+    0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
+};
+constexpr std::size_t sizes[] = {0, 1, 5, 100, 303, 304, 319, 320, 321, 640, 1000, 1500};
+
+std::string fuzz_dir()
+{
+    return (std::filesystem::temp_directory_path() / ("qob-fuzz-" + std::to_string(::getpid()))).string();
+}
+
+std::vector<std::uint8_t> read_all(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+void check_state(const std::vector<std::uint8_t>& model)
+{
+    check(page.page_length >= 0 && page.page_length <= page_bytes, "page_length within 0-320");
+    check(page.cursor_index >= 0 && page.cursor_index < page_bytes, "cursor_index within 0-319");
+    check(page.page_length == 0 ? page.cursor_index == 0 : page.cursor_index < page.page_length,
+          "cursor_index inside the page");
+    check(page.page_base % 16 == 0, "page_base a multiple of 16");
+    check(page.page_base == 0 || page.page_base < page.file_length, "page_base inside the file");
+    check(changes.change_count <= change_limit, "at most 1000 changes");
+    std::set<std::uint32_t> offsets;
+    for (std::uint32_t i = 0; i < changes.change_count; ++i) {
+        check(offsets.insert(changes.change_offset[i]).second, "one entry per offset");
+        check(changes.change_offset[i] < model.size(), "changes inside the file");
+        check(changes.change_old[i] == model[changes.change_offset[i]], "change_old is the file's byte");
+    }
+}
+
+// The file as a completed save of the current change list would leave it.
+std::vector<std::uint8_t> with_changes(std::vector<std::uint8_t> bytes)
+{
+    for (std::uint32_t i = 0; i < changes.change_count; ++i)
+        bytes[changes.change_offset[i]] = changes.change_new[i];
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    reset_all_state();
+    std::string dir = fuzz_dir();
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/data.bin";
+    std::vector<std::uint8_t> model(sizes[data[0] % std::size(sizes)]);
+    for (std::size_t i = 0; i < model.size(); ++i)
+        model[i] = static_cast<std::uint8_t>(i * 7 + (i >> 5));
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(model.data()), static_cast<std::streamsize>(model.size()));
+    }
+    startup.file_path = path;
+    console.wrap_advance = 0;
+    if (open_file(path.c_str()) != 0)
+        std::abort();
+    draw_frame();
+    draw_command_bar();
+    start_editor();
+    for (std::size_t i = 1; i < size; ++i)
+        push_key(fuzz_keys[data[i] % std::size(fuzz_keys)]);
+
+    bool ended = false;
+    while (!keyboard.buffer.empty() && !ended) {
+        std::vector<std::uint8_t> saved = with_changes(model);
+        KeyWord key = read_key();
+        if (key == key_esc) {
+            finish_editor();
+            ended = true;
+        } else {
+            dispatch_key(key);
+        }
+        std::vector<std::uint8_t> disk = read_all(path);
+        check(disk.size() == model.size(), "the file keeps its length");
+        if (disk != model) {
+            check(disk == saved, "the file changes only by a confirmed save of the change list");
+            model = disk;
+        }
+        if (!ended)
+            check_state(model);
+    }
+    if (!ended)
+        finish_editor();
+    reset_all_state();
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "window/page.h"
+
+#include <cerrno>
+
+#include "editor/state.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+class PageTest : public QobTest {};
+
+struct PageCase {
+    std::size_t file_size;
+    std::uint32_t offset;
+    int page_length;
+    int at_eof;
+};
+
+TEST_F(PageTest, LengthAndEndOfFileAtThePageEdges)
+{
+    const PageCase cases[] = {
+        {0, 0, 0, 1},     {100, 0, 100, 1},  {320, 0, 320, 1}, {321, 0, 320, 0},
+        {321, 16, 305, 1}, {640, 0, 320, 0}, {640, 320, 320, 1}, {1000, 688, 312, 1},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.file_size << " offset " << c.offset);
+        reset_all_state();
+        auto path = make_file(pattern_bytes(c.file_size), "f" + std::to_string(c.file_size));
+        ASSERT_EQ(open_file(path.c_str()), 0);
+        EXPECT_EQ(page.file_length, c.file_size);
+        load_page(c.offset);
+        EXPECT_EQ(page.page_base, c.offset);
+        EXPECT_EQ(page.page_length, c.page_length);
+        EXPECT_EQ(page.at_eof, c.at_eof);
+    }
+}
+
+TEST_F(PageTest, ChangesAreLaidOverEveryLoadUpToTheEndOfThePage)
+{
+    auto bytes = pattern_bytes(1000);
+    auto path = make_file(bytes);
+    ASSERT_EQ(open_file(path.c_str()), 0);
+    changes.change_offset[0] = 16 + 319;
+    changes.change_new[0] = static_cast<std::uint8_t>(bytes[16 + 319] ^ 0xFF);
+    changes.change_offset[1] = 16 + 320 + page_lookahead;  // beyond the page and its look-ahead
+    changes.change_new[1] = static_cast<std::uint8_t>(bytes[16 + 320 + page_lookahead] ^ 0xFF);
+    changes.change_count = 2;
+    load_page(16);
+    EXPECT_EQ(page.buffer[319], changes.change_new[0]);
+    load_page(0);
+    load_page(16);
+    EXPECT_EQ(page.buffer[319], changes.change_new[0]);
+    EXPECT_EQ(find_change(16 + 319), 0u);
+    EXPECT_EQ(find_change(17), 2u);
+    EXPECT_EQ(read_file(path), bytes);
+}
+
+TEST_F(PageTest, OpenRefusesWhatItCannotRead)
+{
+    EXPECT_NE(open_file((dir / "missing").c_str()), 0);
+    EXPECT_NE(open_file(dir.c_str()), 0);
+    auto big = dir / "big.bin";
+    write_file(big, {});
+    std::filesystem::resize_file(big, std::uint64_t{1} << 32);  // sparse: 4 GiB exactly
+    EXPECT_EQ(open_file(big.c_str()), EFBIG);
+    std::filesystem::resize_file(big, (std::uint64_t{1} << 32) - 1);
+    EXPECT_EQ(open_file(big.c_str()), 0);
+    EXPECT_EQ(page.file_length, 0xFFFFFFFFu);
+}
+
+TEST_F(PageTest, AFileThatShrinksGivesShortPagesNotBadLengths)
+{
+    auto path = make_file(pattern_bytes(1000));
+    ASSERT_EQ(open_file(path.c_str()), 0);
+    std::filesystem::resize_file(path, 10);
+    load_page(320);
+    EXPECT_EQ(page.page_length, 0);
+    EXPECT_EQ(page.at_eof, 1);
+    load_page(0);
+    EXPECT_EQ(page.page_length, 10);
+}
+
+}  // namespace
+}  // namespace qob_test

@@ -1,0 +1,98 @@
+#include "window/render.h"
+
+#include "console/screen.h"
+#include "window/page.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+class RenderTest : public QobTest {
+protected:
+    // A page at base with the given length, without a file behind it.
+    void draw(std::uint32_t base, int length)
+    {
+        page.page_base = base;
+        page.page_length = static_cast<std::int16_t>(length);
+        for (int i = 0; i < page_bytes; ++i)
+            page.buffer[i] = static_cast<std::uint8_t>(i);
+        render_page();
+    }
+};
+
+TEST_F(RenderTest, OffsetColumnFormats)
+{
+    struct {
+        std::uint32_t base;
+        int line;
+        const char* text;
+    } const cases[] = {
+        {0x1230, 0, "001230-00004656"},
+        {0xFFFFF0, 0, "FFFFF0-16777200"},
+        {0x1000000, 0, "01000000-      "},
+        {0xFFF0, 1, "010000-00065536"},
+        {0xFFF0, 2, "010010-00065552"},
+        {0xFFFFC0, 3, "FFFFF0-16777200"},
+        {0xFFFFC0, 4, "01000000-      "},
+        {0xFFFFFFF0, 0, "FFFFFFF0-      "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        draw(c.base, 320);
+        EXPECT_EQ(screen_text(3 + c.line, 1, 15), c.text);
+        EXPECT_EQ(attr_at(1, 3 + c.line), 0x1E);
+    }
+}
+
+TEST_F(RenderTest, EmptyPageShowsAllOffsetsAndOnlyTheSeparators)
+{
+    draw(0, 0);
+    EXPECT_EQ(screen_text(3, 1, 15), "000000-00000000");
+    EXPECT_EQ(screen_text(22, 1, 15), "000130-00000304");
+    for (int row = 3; row <= 22; ++row) {
+        EXPECT_EQ(screen_text(row, 17, 80), std::string(23, ' ') + "-" + std::string(40, ' '));
+        EXPECT_EQ(attr_at(40, row), 0x1E);
+        EXPECT_EQ(attr_at(17, row), 0x17);
+        EXPECT_EQ(attr_at(80, row), 0x17);
+    }
+}
+
+TEST_F(RenderTest, ShortPageBlanksThePositionsPastItsEnd)
+{
+    draw(0, 5);
+    EXPECT_EQ(screen_text(3, 17, 34), "00 01 02 03 04    ");
+    EXPECT_EQ(screen_text(3, 65, 69), std::string("\x00\x01\x02\x03\x04", 5));
+    EXPECT_EQ(screen_text(3, 70, 80), std::string(11, ' '));
+    EXPECT_EQ(screen_text(4, 17, 64), std::string(23, ' ') + "-" + std::string(24, ' '));
+}
+
+TEST_F(RenderTest, ChangedBytesUseTheChangedColourInBothPanes)
+{
+    changes.change_offset[0] = 0x107;  // position 7 of line 0: the '-' follows it
+    changes.change_old[0] = 7;
+    changes.change_new[0] = 7;          // typed back to its old value: still changed
+    changes.change_count = 1;
+    draw(0x100, 320);
+    EXPECT_EQ(screen_text(3, 38, 40), "07-");
+    EXPECT_EQ(attr_at(38, 3), 0x4F);
+    EXPECT_EQ(attr_at(39, 3), 0x4F);
+    EXPECT_EQ(attr_at(40, 3), 0x1E);
+    EXPECT_EQ(attr_at(72, 3), 0x4F);
+    EXPECT_EQ(attr_at(35, 3), 0x17);  // the byte before it
+    EXPECT_EQ(attr_at(37, 3), 0x17);  // its separator cell stays plain
+}
+
+TEST_F(RenderTest, EveryByteValueIsOneCellOfItsOwnCode)
+{
+    page.page_base = 0;
+    page.page_length = 256;
+    for (int i = 0; i < 256; ++i)
+        page.buffer[i] = static_cast<std::uint8_t>(i);
+    render_page();
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(code_at(65 + i % 16, 3 + i / 16), i);
+    EXPECT_EQ(console.cursor_shape, cursor_block);
+}
+
+}  // namespace
+}  // namespace qob_test
