@@ -113,12 +113,12 @@ bool apply_key(NumberField& f, KeyWord key)
 void convert_active_line(NumberField& f)
 {
     const char* text = active_text(f);
-    auto [end, error] = std::from_chars(text, text + f.text_length, f.entry_value, active_base(f));
-    (void)end;
+    std::errc error = std::from_chars(text, text + f.text_length, f.entry_value, active_base(f)).ec;
+    // Ten decimal digits can go past 32 bits: such a value is taken as the largest.
     if (error == std::errc::result_out_of_range)
         f.entry_value = std::numeric_limits<std::uint32_t>::max();
     else if (error != std::errc{})
-        f.entry_value = 0;
+        f.entry_value = 0;  // an empty line
 
     char* other = other_text(f);
     int other_size = f.active_line == 0 ? dec_limit + 1 : hex_limit + 1;
