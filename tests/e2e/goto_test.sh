@@ -8,7 +8,7 @@ e2e_start "$QOB" "$E2E_DIR/data.bin"
 e2e_wait_for "Filename :"
 
 e2e_keys M-g
-e2e_wait_for " Hex : "
+e2e_wait_for " Hex :"
 e2e_keys 3 E 7
 e2e_wait_for " Dec : 999"
 e2e_keys Enter
