@@ -4,8 +4,8 @@
 source "$(dirname "$0")/lib.sh"
 
 head -c 1000 /dev/urandom >"$E2E_DIR/data.bin"
-e2e_start "$QOB" "$E2E_DIR/data.bin"
-e2e_wait_for "Filename :"
+e2e_start "cd '$E2E_DIR' && '$QOB' data.bin; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : DATA.BIN"
 
 e2e_keys M-g
 e2e_wait_for " Hex :"
@@ -14,25 +14,11 @@ e2e_wait_for " Dec : 999"
 e2e_keys Enter
 e2e_wait_for "(G)oto File Offset"
 
+# Page 832 (0x340): the last byte, index 167, is on the 11th line of the page.
 row3="$(e2e_screen | sed -n 3p)"
-case "$row3" in
-    000340-00000832*) ;;
-    *) echo "FAIL: row 3 is: $row3" >&2; exit 1 ;;
-esac
-
-# The cursor stands on the high digit of index 167: column 38, row 13 (0-based 37,12).
-cursor=""
-for i in $(seq 1 100); do
-    cursor="$(e2e_cursor)"
-    [ "$cursor" = "37,12" ] && break
-    sleep 0.05
-done
-if [ "$cursor" != "37,12" ]; then
-    echo "FAIL: cursor at $cursor, want 37,12" >&2
-    e2e_screen >&2
-    exit 1
-fi
+[[ "$row3" == "000340-00000832 "* ]] || fail "row 3: $row3"
+# The cursor stands on its high digit: column 38, row 13 (0-based 37,12).
+e2e_wait_cursor 37,12 || fail "cursor not on index 167"
 
 e2e_keys Escape
-e2e_wait_dead
-[ "$(e2e_exit_status)" = 0 ] || { echo "FAIL: exit status $(e2e_exit_status)" >&2; exit 1; }
+e2e_wait_for "EXIT=0"
