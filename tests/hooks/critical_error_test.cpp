@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
+
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "hooks/critical_error.h"
@@ -398,6 +400,92 @@ TEST_F(FileCallTest, RetriedWriteLeavesTheRightBytes)
     expected[63] = 0x5A;
     EXPECT_EQ(read_file(path), expected);
     EXPECT_TRUE(console.cells == before);
+}
+
+// Real media: a read-only bind mount and a full tmpfs, put right while the box waits.
+// They need the right to mount and are skipped without it.
+struct Medium {
+    std::filesystem::path mount_point;
+    std::filesystem::path filler;
+};
+Medium medium;
+
+void make_writable() { ::mount(nullptr, medium.mount_point.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr); }
+void free_space() { std::filesystem::remove(medium.filler); }
+
+class RealMediumTest : public CriticalErrorTest {
+protected:
+    void SetUp() override
+    {
+        CriticalErrorTest::SetUp();
+        medium = {dir / "mnt", {}};
+        std::filesystem::create_directories(medium.mount_point);
+    }
+    void TearDown() override
+    {
+        ::umount2(medium.mount_point.c_str(), MNT_DETACH);
+        CriticalErrorTest::TearDown();
+    }
+    // Writes byte 0xC3 at offset 100 through the update stream, as a save would.
+    bool write_in_place(const std::filesystem::path& path)
+    {
+        int err = 0;
+        int fd = platform::open_read(path.c_str(), err);
+        int out = platform::open_update(path.c_str(), fd, err);
+        bool ok = out >= 0 && platform::write_byte_at(out, 100, 0xC3, err) && platform::close_update(out, err);
+        platform::close_fd(fd);
+        return ok;
+    }
+};
+
+TEST_F(RealMediumTest, WriteProtectedMediumRetriedAfterTheProtectionIsLifted)
+{
+    auto source = dir / "source";
+    std::filesystem::create_directories(source);
+    auto bytes = pattern_bytes(200, 3);
+    write_file(source / "data.bin", bytes);
+    if (::mount(source.c_str(), medium.mount_point.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, medium.mount_point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "can't make a read-only bind mount: " << std::strerror(errno);
+    show_editor();
+    Screen before = console.cells;
+    script.on_box = make_writable;
+    answer({key_r});
+
+    EXPECT_TRUE(write_in_place(medium.mount_point / "data.bin"));
+
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(text_of(script.shown[0], 9, 23, 53), "ERROR : Disk Is Write-Protected");
+    EXPECT_EQ(text_of(script.shown[0], 10, 23, 38), "Device : Drive C");
+    EXPECT_TRUE(console.cells == before);
+    bytes[100] = 0xC3;
+    EXPECT_EQ(read_file(source / "data.bin"), bytes);
+}
+
+TEST_F(RealMediumTest, FullMediumRetriedAfterSpaceIsFreed)
+{
+    if (::mount("qob-test", medium.mount_point.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "can't mount a tmpfs: " << std::strerror(errno);
+    // A file with a hole: writing into it needs a fresh block, which the full medium
+    // refuses.
+    auto path = medium.mount_point / "data.bin";
+    write_file(path, {});
+    std::filesystem::resize_file(path, 32 * 1024);
+    medium.filler = medium.mount_point / "filler";
+    write_file(medium.filler, std::vector<std::uint8_t>(128 * 1024, 0x55));
+    show_editor();
+    Screen before = console.cells;
+    script.on_box = free_space;
+    answer({key_r});
+
+    EXPECT_TRUE(write_in_place(path));
+
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(text_of(script.shown[0], 9, 23, 53), "ERROR : Insufficient Disk Space");
+    EXPECT_TRUE(console.cells == before);
+    auto expected = std::vector<std::uint8_t>(32 * 1024, 0);
+    expected[100] = 0xC3;
+    EXPECT_EQ(read_file(path), expected);
 }
 
 }  // namespace
