@@ -17,12 +17,12 @@
 CriticalErrorState critical_error;
 
 const char critical_error_messages[critical_error_slots][26] = {
-    "Disk Is Write-Protected", "Unknown Unit",        "Drive Not Ready",         "Unknown Command",
-    "Bad CRC",                 "Bad Device",          "Seek Failed",             "Media Type Unknown",
-    "Sector Not Found",        "No Paper",            "Write Fault",             "Read Fault",
-    "General Failure",         "Sharing Violation",   "Lock Violation",          "Invalid Disk Change",
-    "FCB Unavailable",         "Sharing Buffer Overflow", "Code Page Mismatch",  "Out Of Input",
-    "Insufficient Disk Space", "Disk I/O Error",      "Unknown Error",
+    "Disk Is Write-Protected", "Unknown Unit", "Drive Not Ready", "Unknown Command",  // 0-3
+    "Bad CRC", "Bad Device", "Seek Failed", "Media Type Unknown",  // 4-7
+    "Sector Not Found", "No Paper", "Write Fault", "Read Fault",  // 8-11
+    "General Failure", "Sharing Violation", "Lock Violation", "Invalid Disk Change",  // 12-15
+    "FCB Unavailable", "Sharing Buffer Overflow", "Code Page Mismatch", "Out Of Input",  // 16-19
+    "Insufficient Disk Space", "Disk I/O Error", "Unknown Error",  // 20-22
 };
 
 namespace {
