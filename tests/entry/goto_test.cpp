@@ -21,19 +21,6 @@ std::array<Cell, screen_columns * screen_rows>* capture = nullptr;
 
 class GotoTest : public QobTest {
 protected:
-    // Opens a file of size bytes with the cursor at index on the page at base.
-    void start_at(std::size_t size, std::uint32_t base, int index)
-    {
-        open_editor(pattern_bytes(size));
-        if (base != 0) {
-            load_page(base);
-            render_page();
-            forget_highlight();
-        }
-        page.cursor_index = static_cast<std::int16_t>(index);
-        refresh_cursor();
-    }
-
     // Alt+G with the field's keys typed: digits on the Hex line unless Down comes first.
     void go(const std::vector<KeyWord>& keys)
     {
