@@ -9,6 +9,7 @@
 #include "hooks/fade.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/cursor.h"
 #include "window/page.h"
@@ -29,6 +30,7 @@ void reset_all_state()
     edit = {};
     startup = {};
     search = {};
+    pattern_field = {};
     fade = {};
     platform::clear_faults();
     platform::set_clock_seam({});
