@@ -14,7 +14,8 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/qob-search-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 head -c "$((size_mib * 1024 * 1024))" /dev/urandom > "$work/random.bin"
-head -c "$((size_mib * 1024 * 1024 * 3 / 4))" /dev/urandom | base64 | head -c "$((size_mib * 1024 * 1024))" > "$work/text.txt"
+# base64 of random bytes, cut to size (the cut ends base64 early: no pipefail there).
+(set +o pipefail; head -c "$((size_mib * 1024 * 1024 * 3 / 4))" /dev/urandom | base64 | head -c "$((size_mib * 1024 * 1024))" > "$work/text.txt")
 
 now_ns() { date +%s%N; }
 
