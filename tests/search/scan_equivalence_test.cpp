@@ -321,5 +321,25 @@ TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
     }
 }
 
+TEST_F(ScanEquivalenceTest, AStopBetweenBlocksLeavesOffAtAMatch)
+{
+    // A few matches right after where the scan's blocks meet (64 KiB on from where a run
+    // began), so that a stop there leaves off right at a match: skipping it or showing
+    // it twice would show.
+    script_.esc_on_poll = 0.5;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        script_.random.seed(seed);
+        std::vector<std::uint8_t> bytes(200000, 'b');
+        for (std::size_t edge = 65536; edge < bytes.size(); edge += 65536)
+            for (std::size_t at = edge; at <= edge + 3; ++at)
+                bytes[at] = 'a';
+        compare(bytes, {'a'}, seed % 2 == 1);
+        compare(bytes, {'a', 'a'}, seed % 2 == 0);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 }  // namespace
 }  // namespace qob_test
