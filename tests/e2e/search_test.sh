@@ -11,7 +11,7 @@ for at in 100 700 1500; do
     printf 'NEEDLE' | dd of="$data" bs=1 seek="$at" conv=notrunc status=none
 done
 
-e2e_start "$QOB" "$data"
+e2e_start "'$QOB' '$data'; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "(F)ind Byte(s)/Text"
 
 e2e_keys M-f
@@ -46,15 +46,16 @@ e2e_keys x
 e2e_wait_for "(R)estart Search"
 # The page of the last match stays, the cursor on its first byte (index 284: line 17, position 12).
 e2e_wait_for "0004C0-00001216"
-cursor="$(e2e_cursor)"
-if [ "$cursor" != "52,19" ]; then
-    echo "FAIL: cursor at $cursor, expected 52,19" >&2
+for i in $(seq 1 100); do
+    [ "$(e2e_cursor)" = "52,19" ] && break
+    sleep 0.05
+done
+if [ "$(e2e_cursor)" != "52,19" ]; then
+    echo "FAIL: cursor at $(e2e_cursor), expected 52,19" >&2
     e2e_screen >&2
     exit 1
 fi
 
 sleep 0.2
 e2e_keys Escape
-e2e_wait_dead
-status="$(e2e_exit_status)"
-[ "$status" = 0 ] || { echo "FAIL: exit status $status" >&2; exit 1; }
+e2e_wait_for "EXIT=0"
