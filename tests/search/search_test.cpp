@@ -1,6 +1,8 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <deque>
 #include <functional>
 #include <string>
@@ -385,6 +387,39 @@ TEST_F(SearchTest, TheBarFollowsTheWindowUnderScan)
         EXPECT_EQ(bars[i].second.substr(26, 3), std::string(text).substr(0, 3));
         EXPECT_EQ(bars[i].second[0], ' ');
     }
+}
+
+std::vector<std::uint64_t> polls;
+std::vector<std::uint64_t> presents;
+
+TEST_F(SearchTest, TheKeyboardIsPolledEvery50MsAtMostAndTheBarShownEvery30MsAtLeast)
+{
+    // A sparse file reads fast and holds no 'x': the run scans it all to the end message.
+    auto path = make_file({}, "big.bin");
+    std::filesystem::resize_file(path, 256u << 20);
+    open_editor(path);
+    polls.clear();
+    presents.clear();
+    keyboard.pump = [](bool wait) {
+        if (wait)
+            push_key(key_esc);
+        else
+            polls.push_back(platform::monotonic_ms());
+    };
+    keyboard.present = [] { presents.push_back(platform::monotonic_ms()); };
+    search.pattern_length = 1;
+    search.search_pattern[0] = 'x';
+    std::uint64_t start = platform::monotonic_ms();
+    run_search();
+    std::uint64_t end = platform::monotonic_ms();
+    ASSERT_GE(polls.size(), 2u);
+    std::uint64_t longest = polls.front() - start;
+    for (std::size_t i = 1; i < polls.size(); ++i)
+        longest = std::max(longest, polls[i] - polls[i - 1]);
+    EXPECT_LT(longest, 50u) << polls.size() << " polls in " << end - start << " ms";
+    for (std::size_t i = 1; i < presents.size(); ++i)
+        EXPECT_GE(presents[i] - presents[i - 1], 30u);
+    EXPECT_EQ(search.found_count, 0u);
 }
 
 }  // namespace
