@@ -134,6 +134,14 @@ bool tick(Scan& scan)
     return false;
 }
 
+// The last window of a file of length bytes: the first that reaches its end.
+std::uint64_t last_window(std::uint64_t length)
+{
+    if (length <= page_bytes)
+        return 0;
+    return (length - page_bytes + window_step - 1) / window_step * window_step;
+}
+
 // Past the last start: the walk's last poll happens in the last window.
 int finish(Scan& scan)
 {
@@ -145,13 +153,6 @@ int finish(Scan& scan)
 }
 
 }  // namespace
-
-std::uint64_t last_window(std::uint64_t length)
-{
-    if (length <= page_bytes)
-        return 0;
-    return (length - page_bytes + window_step - 1) / window_step * window_step;
-}
 
 int scan_file()
 {

@@ -12,7 +12,3 @@ enum ScanResult : int { scan_finished = 0, scan_stopped = 1 };
 // scan_stopped when Esc stopped it (during the scan or at a match), with the search state
 // naming the first start not yet tested; scan_finished at the end of the file.
 int scan_file();
-
-// The offset of the last window of a file of length bytes: the first one that reaches
-// its end.
-std::uint64_t last_window(std::uint64_t length);
