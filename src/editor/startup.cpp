@@ -94,6 +94,7 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "qob: %s\n", problem.c_str());
         return 1;
     }
+    fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();
     draw_command_bar();
     command_loop();

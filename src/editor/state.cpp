@@ -6,6 +6,7 @@
 #include "editor/edit.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
+#include "hooks/critical_error.h"
 #include "hooks/fade.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -32,6 +33,7 @@ void reset_all_state()
     search = {};
     pattern_field = {};
     fade = {};
+    critical_error = {};
     platform::clear_faults();
     platform::set_clock_seam({});
 }

@@ -1,3 +1,55 @@
 #include "entry/goto.h"
 
-void goto_offset() {}
+#include <algorithm>
+#include <cstdint>
+
+#include "console/attr.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "entry/number_field.h"
+#include "window/command_bar.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+
+namespace {
+
+// Ten lines of context above the target's line, fewer near the start of the file.
+constexpr std::uint32_t context_lines = 10;
+
+const char blank_row[] =
+    "                                                                                ";
+
+// Shows the page holding target with the cursor on it; target must be a byte of the file.
+void show_offset(std::uint32_t target)
+{
+    std::uint32_t column = target % line_bytes;
+    std::uint32_t line_start = target - column;
+    std::uint32_t lines = std::min(context_lines, line_start / line_bytes);
+    page.cursor_index = static_cast<std::int16_t>(column + line_bytes * lines);
+    forget_highlight();
+    load_page(line_start - line_bytes * lines);
+    render_page();
+    refresh_cursor();
+}
+
+}  // namespace
+
+void goto_offset()
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    set_attr(attr_bar);
+    put_string_at(blank_row, 1, 23);
+    put_string_at(blank_row, 1, 24);
+
+    std::uint32_t target = enter_number();
+    // An empty file has no byte to show, so any offset leaves it as it is.
+    if (target != page.page_base && page.file_length != 0) {
+        show_offset(std::min(target, page.file_length - 1));
+        column = cursor_column();
+        row = cursor_row();
+    }
+    draw_command_bar();
+    go_to(column, row);
+}

@@ -1,7 +1,152 @@
+// The box covers columns 21-62 and rows 6-21 while it is shown: a double frame from
+// (21,7) to (60,19) in white on red, with one row above, two below and two columns to
+// the right saved and put back with it. The saved cells go into the hex pane's image,
+// which the next page render rebuilds anyway.
 #include "hooks/critical_error.h"
 
-#include "platform/file.h"
+#include <cstdlib>
 
-int critical_error_box(std::uint16_t) { return 2; }
-int critical_error_handler(int, int) { return platform::device_abort; }
+#include "console/attr.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "platform/file.h"
+#include "platform/terminal.h"
+#include "window/render.h"
+
+CriticalErrorState critical_error;
+
+const char critical_error_messages[critical_error_slots][26] = {
+    "Disk Is Write-Protected", "Unknown Unit", "Drive Not Ready", "Unknown Command",  // 0-3
+    "Bad CRC", "Bad Device", "Seek Failed", "Media Type Unknown",  // 4-7
+    "Sector Not Found", "No Paper", "Write Fault", "Read Fault",  // 8-11
+    "General Failure", "Sharing Violation", "Lock Violation", "Invalid Disk Change",  // 12-15
+    "FCB Unavailable", "Sharing Buffer Overflow", "Code Page Mismatch", "Out Of Input",  // 16-19
+    "Insufficient Disk Space", "Disk I/O Error", "Unknown Error",  // 20-22
+};
+
+namespace {
+
+constexpr int save_left = 21, save_top = 6, save_right = 62, save_bottom = 21;
+constexpr int frame_left = 21, frame_top = 7, frame_right = 60, frame_bottom = 19;
+static_assert((save_right - save_left + 1) * (save_bottom - save_top + 1) * 2 <= sizeof(PaneImages::hex_pane_image));
+
+constexpr std::uint8_t scan_a = 0x1E;
+constexpr std::uint8_t scan_r = 0x13;
+constexpr int answer_retry = 1;
+constexpr int answer_abort = 2;
+
+void put_char_at(char ch, int column, int row)
+{
+    go_to(column, row);
+    write_char(ch);
+}
+
+// Code page 437 double-line box characters.
+void draw_frame_lines()
+{
+    put_char_at('\xC9', frame_left, frame_top);
+    put_char_at('\xBB', frame_right, frame_top);
+    put_char_at('\xC8', frame_left, frame_bottom);
+    put_char_at('\xBC', frame_right, frame_bottom);
+    for (int column = frame_left + 1; column < frame_right; ++column) {
+        put_char_at('\xCD', column, frame_top);
+        put_char_at('\xCD', column, frame_bottom);
+    }
+    for (int row = frame_top + 1; row < frame_bottom; ++row) {
+        put_char_at('\xBA', frame_left, row);
+        put_char_at('\xBA', frame_right, row);
+    }
+}
+
+void clear_interior()
+{
+    set_window(frame_left + 1, frame_top + 1, frame_right - 1, frame_bottom - 1);
+    clear_screen();
+    set_window(1, 1, screen_columns, screen_rows);
+}
+
+const char* message_for(int code)
+{
+    return critical_error_messages[code < critical_error_slots ? code : critical_error_slots - 1];
+}
+
+void draw_texts(int code, int drive)
+{
+    put_string_at("ERROR : ", 23, 9);
+    write_text(message_for(code));
+    put_string_at("Device : Drive ", 23, 10);
+    write_char(static_cast<char>('A' + drive));
+    put_string_at("(A)bort", 23, 12);
+    put_string_at("(R)etry", 23, 13);
+    put_string_at("Select : ", 23, 17);
+}
+
+// Only the scan code counts, so A and R answer in any shift state. When no key can
+// ever come (the keyboard ran dry) nobody is there to retry, so that counts as Abort.
+int wait_for_answer()
+{
+    for (;;) {
+        std::size_t dry_before = keyboard.ran_dry;
+        KeyWord key = read_key();
+        if (keyboard.ran_dry != dry_before)
+            return answer_abort;
+        if (key_scan(key) == scan_a)
+            return answer_abort;
+        if (key_scan(key) == scan_r)
+            return answer_retry;
+    }
+}
+
+// A key can come only from a terminal's pump or from keys already waiting; before the
+// terminal is taken there is no screen to show the box on.
+bool anyone_can_answer() { return keyboard.pump != nullptr || !keyboard.buffer.empty(); }
+
+}  // namespace
+
+int critical_error_box(std::uint16_t error_word)
+{
+    int drive = error_word & 0xFF;
+    int code = error_word >> 8;
+    save_rect(save_left, save_top, save_right, save_bottom, panes.hex_pane_image.data());
+    int column = cursor_column();
+    int row = cursor_row();
+    set_attr(attr_changed);
+    draw_frame_lines();
+    clear_interior();
+    draw_texts(code, drive);
+    int answer = wait_for_answer();
+    go_to(column, row);
+    restore_rect(save_left, save_top, save_right, save_bottom, panes.hex_pane_image.data());
+    if (answer == answer_abort) {
+        set_cursor_shape(cursor_underline);
+        set_attr(attr_exit_screen);
+        clear_screen();
+    }
+    return answer;
+}
+
+void end_program_now()
+{
+    present_screen();
+    platform::terminal_stop();
+    std::exit(0);
+}
+
+int critical_error_handler(int code, int drive)
+{
+    // Without anyone to answer, the call fails back to its caller, which names the
+    // reason on the terminal it has not taken yet.
+    if (!anyone_can_answer())
+        return platform::device_abort;
+    auto error_word = static_cast<std::uint16_t>((code & 0xFF) << 8 | (drive & 0xFF));
+    if (critical_error_box(error_word) == answer_retry) {
+        // Take the box off the terminal before the repeated call, which may take a while.
+        present_screen();
+        return platform::device_retry;
+    }
+    critical_error.end_program();
+    return platform::device_abort;
+}
+
 void install_critical_error_handler() { platform::set_device_error_handler(critical_error_handler); }

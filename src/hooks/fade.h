@@ -1,4 +1,6 @@
-// The palette fade of the exit: the 16 text colours step to black and back.
+// The palette fade of the exit: the 16 text colours step to black and back. The DAC
+// registers are 6-bit (0-63 a component); a pass moves each component one unit towards
+// the goal of fade_state, writes the 16 registers and waits the delay.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -7,11 +9,22 @@ struct FadeState {
     std::int16_t fade_state = -10;  // -10 nothing saved, -1 dark, 0 normal, 1 bright
     std::array<std::uint8_t, 768> saved_dac{};
     std::array<std::uint8_t, 768> work_dac{};
-    std::array<std::uint8_t, 17> palette_regs{};
+    std::array<std::uint8_t, 17> palette_regs{};  // DAC register of each text colour, then overscan
+    // Whether the terminal shows the DAC colours exactly, so that passes are worth their
+    // time; start-up sets it from the terminal. Without it a step runs no pass at all.
+    bool passes_visible = false;
 };
 
 extern FadeState fade;
 
+// Results: 0 done, -1 refused.
 int palette_save();
 int palette_restore();
 int fade_to(int level, int delay_ms);
+
+void palette_copy_saved();
+void palette_apply();
+// One step towards a darker (fade_down) or brighter (fade_up) goal, one pass a delay,
+// until nothing changes or a key is waiting.
+void fade_down(int delay_ms);
+void fade_up(int delay_ms);

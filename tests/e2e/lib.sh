@@ -12,12 +12,22 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The terminal type the program is shown; a test may set another before e2e_start.
+E2E_TERM="${E2E_TERM:-xterm-256color}"
+
 # Starts a session running the command given (a shell command line) in an 80x25 window.
 e2e_start() {
     tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s main \
-        -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$*"
+        -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="$E2E_TERM" "$*"
     tmux -L "$E2E_SOCKET" set -g remain-on-exit on
     tmux -L "$E2E_SOCKET" set -sg escape-time 10
+}
+
+# Ends the session and its server; the next e2e_start uses a server of its own, so it
+# does not race the old one's shutdown.
+e2e_stop() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_SOCKET="qob-e2e-$$-$RANDOM"
 }
 
 e2e_keys() { tmux -L "$E2E_SOCKET" send-keys -t main "$@"; }
@@ -50,3 +60,30 @@ e2e_wait_dead() {
     return 1
 }
 
+# Waits up to 10 s for the cursor to stand at x,y (0-based, as tmux counts).
+e2e_wait_cursor() {
+    local want="$1" i
+    for i in $(seq 1 200); do
+        if [ "$(e2e_cursor)" = "$want" ]; then return 0; fi
+        sleep 0.05
+    done
+    echo "FAIL: cursor at $(e2e_cursor), not $want" >&2
+    return 1
+}
+
+# Waits up to 10 s for a tmux format (e.g. '#{alternate_on}') to give the value.
+e2e_wait_format() {
+    local format="$1" want="$2" i
+    for i in $(seq 1 200); do
+        if [ "$(tmux -L "$E2E_SOCKET" display -p -t main "$format")" = "$want" ]; then return 0; fi
+        sleep 0.05
+    done
+    echo "FAIL: $format is $(tmux -L "$E2E_SOCKET" display -p -t main "$format"), not $want" >&2
+    return 1
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    e2e_screen >&2 || true
+    exit 1
+}

@@ -13,21 +13,7 @@ namespace {
 
 std::array<Cell, screen_columns * screen_rows>* capture = nullptr;
 
-class LoopTest : public QobTest {
-protected:
-    // Opens a file of size bytes and puts the cursor at index on the page at base.
-    void start_at(std::size_t size, std::uint32_t base, int index)
-    {
-        open_editor(pattern_bytes(size));
-        if (base != 0) {
-            load_page(base);
-            render_page();
-            forget_highlight();
-        }
-        page.cursor_index = static_cast<std::int16_t>(index);
-        refresh_cursor();
-    }
-};
+class LoopTest : public QobTest {};
 
 struct MoveCase {
     std::size_t size;

@@ -11,7 +11,9 @@
 #include "editor/state.h"
 #include "platform/keymap.h"
 #include "window/command_bar.h"
+#include "window/cursor.h"
 #include "window/page.h"
+#include "window/render.h"
 
 namespace qob_test {
 
@@ -94,6 +96,18 @@ void QobTest::open_editor(const std::filesystem::path& path)
 }
 
 void QobTest::open_editor(const std::vector<std::uint8_t>& bytes) { open_editor(make_file(bytes)); }
+
+void QobTest::start_at(std::size_t size, std::uint32_t base, int index)
+{
+    open_editor(pattern_bytes(size));
+    if (base != 0) {
+        load_page(base);
+        render_page();
+        forget_highlight();
+    }
+    page.cursor_index = static_cast<std::int16_t>(index);
+    refresh_cursor();
+}
 
 void QobTest::press(std::initializer_list<KeyWord> keys)
 {

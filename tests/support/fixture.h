@@ -35,6 +35,8 @@ protected:
     // Opens the file, draws the frame and the first page as start-up does.
     void open_editor(const std::filesystem::path& path);
     void open_editor(const std::vector<std::uint8_t>& bytes);
+    // Opens a file of size bytes with the cursor at index on the page at base.
+    void start_at(std::size_t size, std::uint32_t base, int index);
     // Offers each key to the command loop, as typed one after the other.
     void press(std::initializer_list<KeyWord> keys);
     void press(KeyWord key) { press({key}); }

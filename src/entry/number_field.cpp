@@ -1,0 +1,178 @@
+#include "entry/number_field.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "console/attr.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "window/page.h"
+
+namespace {
+
+constexpr int hex_limit = 8;
+constexpr int dec_limit = 10;
+
+// Everything lives for one call. Positions from a text's length on are kept at 0, so
+// both texts are always terminated.
+struct NumberField {
+    char hex_text[hex_limit + 1] = {};
+    char dec_text[dec_limit + 1] = {};
+    int active_line = 0;  // 0: Hex line, 1: Dec line
+    int overwrite_mode = 0;
+    std::int16_t text_length = 0;
+    std::int16_t text_pos = 0;
+    std::uint32_t entry_value = 0;
+};
+
+char* active_text(NumberField& f) { return f.active_line == 0 ? f.hex_text : f.dec_text; }
+char* other_text(NumberField& f) { return f.active_line == 0 ? f.dec_text : f.hex_text; }
+int active_limit(const NumberField& f) { return f.active_line == 0 ? hex_limit : dec_limit; }
+int active_base(const NumberField& f) { return f.active_line == 0 ? 16 : 10; }
+
+void switch_line(NumberField& f)
+{
+    bool had_text = f.text_length > 0;
+    f.active_line = 1 - f.active_line;
+    // The line switched to already shows the same value, normalised.
+    if (had_text)
+        f.text_length = static_cast<std::int16_t>(std::strlen(active_text(f)));
+    f.text_pos = f.text_length;
+}
+
+bool accepts_digit(const NumberField& f, std::uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return true;
+    return f.active_line == 0 && c >= 'A' && c <= 'F';
+}
+
+// Returns true when the digit changed the text.
+bool enter_digit(NumberField& f, char digit)
+{
+    char* text = active_text(f);
+    if (f.overwrite_mode == 1 && f.text_pos < f.text_length) {
+        text[f.text_pos] = digit;
+        ++f.text_pos;
+        return true;
+    }
+    if (f.text_length >= active_limit(f))
+        return false;
+    text_insert_at(text, f.text_pos, digit, f.text_length);
+    ++f.text_length;
+    ++f.text_pos;
+    return true;
+}
+
+// Applies one key word; returns true when the field must be redrawn.
+bool apply_key(NumberField& f, KeyWord key)
+{
+    switch (key) {
+    case key_up:
+    case key_down: switch_line(f); return true;
+    case key_left:
+        if (f.text_pos == 0)
+            return false;
+        --f.text_pos;
+        return true;
+    case key_right:
+        if (f.text_pos >= f.text_length)
+            return false;
+        ++f.text_pos;
+        return true;
+    case key_insert: f.overwrite_mode = 1 - f.overwrite_mode; return true;
+    case key_home: f.text_pos = 0; return true;
+    case key_end: f.text_pos = f.text_length; return true;
+    case key_backspace:
+        if (f.text_pos == 0)
+            return false;
+        --f.text_pos;
+        text_delete_at(active_text(f), f.text_pos, f.text_length);
+        --f.text_length;
+        return true;
+    case key_delete:
+        if (f.text_pos >= f.text_length)
+            return false;
+        text_delete_at(active_text(f), f.text_pos, f.text_length);
+        --f.text_length;
+        return true;
+    default: break;
+    }
+    // Digits are told by the character byte alone, whatever key gave them.
+    std::uint8_t c = key_char_upper(key);
+    if (!accepts_digit(f, c))
+        return false;
+    return enter_digit(f, static_cast<char>(c));
+}
+
+// Reads the active line and writes its value into the other line in the other base,
+// without leading zeros; an empty line empties the other.
+void convert_active_line(NumberField& f)
+{
+    const char* text = active_text(f);
+    std::errc error = std::from_chars(text, text + f.text_length, f.entry_value, active_base(f)).ec;
+    // Ten decimal digits can go past 32 bits: such a value is taken as the largest.
+    if (error == std::errc::result_out_of_range)
+        f.entry_value = std::numeric_limits<std::uint32_t>::max();
+    else if (error != std::errc{})
+        f.entry_value = 0;  // an empty line
+
+    char* other = other_text(f);
+    int other_size = f.active_line == 0 ? dec_limit + 1 : hex_limit + 1;
+    std::memset(other, 0, static_cast<std::size_t>(other_size));
+    if (f.text_length > 0)
+        std::to_chars(other, other + other_size - 1, f.entry_value, f.active_line == 0 ? 10 : 16);
+    for (char& c : f.hex_text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+void draw_line(const char* label, const char* text, int row, int width, bool active)
+{
+    set_attr(active ? attr_selected : attr_bar);
+    put_string_at(label, 1, row);
+    int written = 0;
+    for (; text[written] != 0; ++written)
+        write_format("%c", text[written]);
+    for (; written < width; ++written)
+        write_text(" ");
+}
+
+void redraw(NumberField& f)
+{
+    set_cursor_shape(cursor_hidden);
+    convert_active_line(f);
+    draw_line(" Hex : ", f.hex_text, 23, hex_limit + 1, f.active_line == 0);
+    draw_line(" Dec : ", f.dec_text, 24, dec_limit + 1, f.active_line == 1);
+    go_to(8 + f.text_pos, f.active_line == 0 ? 23 : 24);
+    set_cursor_shape(f.overwrite_mode == 1 ? cursor_underline : cursor_block);
+}
+
+void open_field()
+{
+    set_attr(attr_selected);
+    put_string_at(" Hex :          ", 1, 23);
+    set_attr(attr_bar);
+    put_string_at(" Dec :            ", 1, 24);
+    go_to(8, 23);
+}
+
+}  // namespace
+
+std::uint32_t enter_number()
+{
+    NumberField f;
+    open_field();
+    KeyWord key = key_none;
+    while (key != key_esc && key != key_enter) {
+        // read_key waits for the terminal, so there is no need to spin on key_waiting.
+        key = read_key();
+        if (apply_key(f, key))
+            redraw(f);
+    }
+    if (key == key_esc || f.text_length == 0)
+        return page.page_base;
+    return f.entry_value;
+}

@@ -1,0 +1,265 @@
+#include "platform/key_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/keymap.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t esc = 0x1B;
+
+struct Sequence {
+    std::string_view bytes;
+    KeyWord key;
+};
+
+// Every escape sequence we turn into a key, in its unmodified form. Modified keys
+// (ESC[1;5D, ESC[5;3~) are looked up with the modifier taken out.
+constexpr Sequence sequences[] = {
+    // Cursor keys, normal and application mode.
+    {"\x1b[A", key_up}, {"\x1b[B", key_down}, {"\x1b[C", key_right}, {"\x1b[D", key_left},
+    {"\x1bOA", key_up}, {"\x1bOB", key_down}, {"\x1bOC", key_right}, {"\x1bOD", key_left},
+    // Home and End as xterm, tmux/VT220, rxvt and SS3 send them.
+    {"\x1b[H", key_home}, {"\x1bOH", key_home}, {"\x1b[1~", key_home}, {"\x1b[7~", key_home},
+    {"\x1b[F", key_end}, {"\x1bOF", key_end}, {"\x1b[4~", key_end}, {"\x1b[8~", key_end},
+    {"\x1b[2~", key_insert}, {"\x1b[3~", key_delete}, {"\x1b[5~", key_page_up}, {"\x1b[6~", key_page_down},
+    // F1-F12: SS3 and VT220 forms, rxvt's ESC[11~-ESC[14~, the Linux console's ESC[[A-E.
+    {"\x1bOP", 0x3B00}, {"\x1bOQ", 0x3C00}, {"\x1bOR", 0x3D00}, {"\x1bOS", 0x3E00},
+    {"\x1b[11~", 0x3B00}, {"\x1b[12~", 0x3C00}, {"\x1b[13~", 0x3D00}, {"\x1b[14~", 0x3E00},
+    {"\x1b[[A", 0x3B00}, {"\x1b[[B", 0x3C00}, {"\x1b[[C", 0x3D00}, {"\x1b[[D", 0x3E00}, {"\x1b[[E", 0x3F00},
+    {"\x1b[15~", 0x3F00}, {"\x1b[17~", 0x4000}, {"\x1b[18~", 0x4100}, {"\x1b[19~", 0x4200},
+    {"\x1b[20~", 0x4300}, {"\x1b[21~", 0x4400}, {"\x1b[23~", 0x8500}, {"\x1b[24~", 0x8600},
+    {"\x1b[Z", 0x0F00},  // Shift+Tab
+    // The keypad in application mode, with the keypad's own scan codes (NumLock on);
+    // its Enter is the Enter key, and 5 without NumLock has no character.
+    {"\x1bOp", 0x5230}, {"\x1bOq", 0x4F31}, {"\x1bOr", 0x5032}, {"\x1bOs", 0x5133}, {"\x1bOt", 0x4B34},
+    {"\x1bOu", 0x4C35}, {"\x1bOv", 0x4D36}, {"\x1bOw", 0x4737}, {"\x1bOx", 0x4838}, {"\x1bOy", 0x4939},
+    {"\x1bOj", 0x372A}, {"\x1bOk", 0x4E2B}, {"\x1bOm", 0x4A2D}, {"\x1bOn", 0x532E}, {"\x1bOo", 0xE02F},
+    {"\x1bOM", key_enter}, {"\x1b[E", 0x4C00}, {"\x1b[G", 0x4C00}, {"\x1bOE", 0x4C00},
+};
+
+// The longest CSI sequence we wait for before giving it up as garbage.
+constexpr std::size_t max_sequence = 32;
+
+KeyWord find_sequence(std::string_view bytes)
+{
+    for (const Sequence& s : sequences)
+        if (s.bytes == bytes)
+            return s.key;
+    return key_none;
+}
+
+// ESC[p;mX and ESC[p;m~ carry a modifier m; the key is the one of ESC[X (or ESCOX,
+// as F1-F4 come unmodified) and ESC[p~.
+KeyWord find_modified(std::string_view params, char final_byte)
+{
+    std::size_t semicolon = params.find(';');
+    std::string first(params.substr(0, semicolon));
+    if (final_byte == '~')
+        return find_sequence("\x1b[" + first + "~");
+    if (!first.empty() && first != "1")
+        return key_none;
+    std::string csi = std::string("\x1b[") + final_byte;
+    std::string ss3 = std::string("\x1bO") + final_byte;
+    KeyWord key = find_sequence(csi);
+    return key != key_none ? key : find_sequence(ss3);
+}
+
+// ESC [ parameters intermediates final. start is the index of the '['.
+DecodeResult decode_csi(const std::uint8_t* bytes, std::size_t count, std::size_t start)
+{
+    std::size_t i = start + 1;
+    // The Linux console's F1-F5: ESC [ [ letter.
+    if (i < count && bytes[i] == '[') {
+        if (i + 1 >= count)
+            return {DecodeStatus::need_more, 0, key_none};
+        std::string_view seq(reinterpret_cast<const char*>(bytes + start - 1), i + 2 - (start - 1));
+        KeyWord key = find_sequence(seq);
+        return {key ? DecodeStatus::complete : DecodeStatus::not_sequence, i + 2, key};
+    }
+    std::size_t params_from = i;
+    while (i < count && bytes[i] >= 0x20 && bytes[i] <= 0x3F)
+        ++i;
+    if (i >= count)
+        return {count >= max_sequence ? DecodeStatus::not_sequence : DecodeStatus::need_more, count, key_none};
+    if (bytes[i] < 0x40 || bytes[i] > 0x7E)  // not a final byte: a broken sequence
+        return {DecodeStatus::not_sequence, i, key_none};
+    std::size_t length = i + 1;
+    std::string_view whole(reinterpret_cast<const char*>(bytes + start - 1), length - (start - 1));
+    KeyWord key = find_sequence(whole);
+    std::string_view params(reinterpret_cast<const char*>(bytes + params_from), i - params_from);
+    if (key == key_none && params.find(';') != std::string_view::npos)
+        key = find_modified(params, static_cast<char>(bytes[i]));
+    return {key ? DecodeStatus::complete : DecodeStatus::not_sequence, length, key};
+}
+
+// ESC O, optionally a modifier digit (old xterm: ESC O 5 P), and a final byte.
+DecodeResult decode_ss3(const std::uint8_t* bytes, std::size_t count, std::size_t start)
+{
+    std::size_t i = start + 1;
+    while (i < count && bytes[i] >= '0' && bytes[i] <= '9')
+        ++i;
+    if (i >= count)
+        return {DecodeStatus::need_more, 0, key_none};
+    char seq[3] = {static_cast<char>(esc), 'O', static_cast<char>(bytes[i])};
+    KeyWord key = find_sequence(std::string_view(seq, 3));
+    return {key ? DecodeStatus::complete : DecodeStatus::not_sequence, i + 1, key};
+}
+
+// Alt with a key, as the PC gives it: the key's scan code and no character; the
+// digit row has scan codes of its own (Alt+1 0x7800 ... Alt+= 0x8300).
+KeyWord alt_key(std::uint8_t c)
+{
+    switch (c) {
+    case 0x0D: return 0x1C00;
+    case 0x08:
+    case 0x7F: return 0x0E00;
+    case 0x09: return 0xA500;
+    case esc: return 0x0100;
+    default: break;
+    }
+    std::uint8_t scan = scan_code_of(c);
+    if (scan >= 0x02 && scan <= 0x0D)
+        return static_cast<KeyWord>((scan - 0x02 + 0x78) << 8);
+    return static_cast<KeyWord>(scan << 8);
+}
+
+DecodeResult decode_escape(const std::uint8_t* bytes, std::size_t count)
+{
+    if (count == 1)
+        return {DecodeStatus::need_more, 0, key_none};
+    std::uint8_t next = bytes[1];
+    if (next == '[')
+        return decode_csi(bytes, count, 1);
+    if (next == 'O')
+        return decode_ss3(bytes, count, 1);
+    if (next == esc) {
+        // ESC ESC [A: rxvt's Alt with a special key, which we take as the plain key.
+        if (count == 2)
+            return {DecodeStatus::need_more, 0, key_none};
+        if (bytes[2] != '[' && bytes[2] != 'O')
+            return {DecodeStatus::complete, 2, alt_key(esc)};
+        DecodeResult inner = decode_escape(bytes + 1, count - 1);
+        if (inner.status != DecodeStatus::need_more)
+            inner.length += 1;
+        return inner;
+    }
+    if (next >= 0x80)  // ESC before a character beyond ASCII: drop the ESC
+        return {DecodeStatus::not_sequence, 1, key_none};
+    KeyWord key = alt_key(next);
+    return {DecodeStatus::complete, 2, key};
+}
+
+DecodeResult decode_utf8(const std::uint8_t* bytes, std::size_t count)
+{
+    std::uint8_t lead = bytes[0];
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4)
+        return {DecodeStatus::not_sequence, 1, key_none};
+    char32_t ch = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= count)
+            return {DecodeStatus::need_more, 0, key_none};
+        if ((bytes[i] & 0xC0) != 0x80)
+            return {DecodeStatus::not_sequence, i, key_none};
+        ch = (ch << 6) | (bytes[i] & 0x3F);
+    }
+    int code = cp437_from_unicode(ch);
+    return {DecodeStatus::complete, length, code < 0 ? key_none : static_cast<KeyWord>(code)};
+}
+
+// Control codes that are not letters: Ctrl+Space (Ctrl+2 on a PC) and Ctrl with \ ] 6 -.
+KeyWord control_key(std::uint8_t c)
+{
+    switch (c) {
+    case 0x00: return 0x0300;
+    case 0x1C: return 0x2B1C;
+    case 0x1D: return 0x1B1D;
+    case 0x1E: return 0x071E;
+    case 0x1F: return 0x0C1F;
+    default: return key_for_char(c);
+    }
+}
+
+void emit(std::vector<KeyWord>& keys, KeyWord key)
+{
+    if (key != key_none)
+        keys.push_back(key);
+}
+
+// Decodes from the front of the pending bytes as far as they go.
+void drain(KeyDecoder& decoder, std::vector<KeyWord>& keys)
+{
+    std::size_t used = 0;
+    while (used < decoder.pending_count) {
+        DecodeResult r = decode_key(decoder.pending.data() + used, decoder.pending_count - used);
+        if (r.status == DecodeStatus::need_more)
+            break;
+        if (r.status == DecodeStatus::complete)
+            emit(keys, r.key);
+        used += r.length;
+    }
+    std::copy(decoder.pending.begin() + static_cast<std::ptrdiff_t>(used),
+              decoder.pending.begin() + static_cast<std::ptrdiff_t>(decoder.pending_count), decoder.pending.begin());
+    decoder.pending_count -= used;
+}
+
+}  // namespace
+
+DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count)
+{
+    std::uint8_t c = bytes[0];
+    if (c == esc)
+        return decode_escape(bytes, count);
+    if (c >= 0x80)
+        return decode_utf8(bytes, count);
+    if (c < 0x20 || c == 0x7F)
+        return {DecodeStatus::complete, 1, control_key(c)};
+    return {DecodeStatus::complete, 1, key_for_char(c)};
+}
+
+void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::uint64_t now,
+               std::vector<KeyWord>& keys)
+{
+    while (count > 0) {
+        std::size_t room = decoder.pending.size() - decoder.pending_count;
+        std::size_t take = std::min(room, count);
+        std::memcpy(decoder.pending.data() + decoder.pending_count, bytes, take);
+        decoder.pending_count += take;
+        bytes += take;
+        count -= take;
+        drain(decoder, keys);
+        // A sequence that fills the whole buffer without ending can never end well.
+        if (decoder.pending_count == decoder.pending.size())
+            decoder.pending_count = 0;
+    }
+    if (decoder.pending_count > 0)
+        decoder.pending_since = now;
+}
+
+void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& keys)
+{
+    if (decoder.pending_count == 0 || now < decoder.pending_since + esc_wait_ms)
+        return;
+    const std::uint8_t* p = decoder.pending.data();
+    if (p[0] == esc && decoder.pending_count == 1)
+        emit(keys, key_esc);
+    else if (p[0] == esc && decoder.pending_count == 2)
+        emit(keys, alt_key(p[1]));  // ESC [, ESC O, ESC ESC typed as Alt with that key
+    decoder.pending_count = 0;
+}
+
+int key_wait_ms(const KeyDecoder& decoder, std::uint64_t now)
+{
+    if (decoder.pending_count == 0)
+        return -1;
+    std::uint64_t due = decoder.pending_since + esc_wait_ms;
+    return now >= due ? 0 : static_cast<int>(due - now);
+}
+
+}  // namespace platform

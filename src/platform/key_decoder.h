@@ -1,0 +1,50 @@
+// Turns the bytes a terminal sends for key presses into PC key words. Pure: it is given
+// the bytes and the time they came and touches no descriptor and no clock, so every
+// terminal quirk is a row of its table and a row of its tests.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "console/keys.h"
+
+namespace platform {
+
+enum class DecodeStatus {
+    complete,      // the first `length` bytes are one key (key_none: one we drop)
+    need_more,     // the bytes so far begin a longer sequence
+    not_sequence,  // the first `length` bytes are no key we know: drop them whole
+};
+
+struct DecodeResult {
+    DecodeStatus status;
+    std::size_t length;
+    KeyWord key;
+};
+
+// Decodes the key at the front of the bytes (count > 0).
+DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count);
+
+// A lone Esc and Alt+key differ only in timing: ESC and the key come in one read, a
+// lone Esc alone. An unfinished sequence waits this long for the rest.
+inline constexpr std::uint64_t esc_wait_ms = 30;
+
+// The bytes of an unfinished sequence carried from one read to the next.
+struct KeyDecoder {
+    std::array<std::uint8_t, 64> pending{};
+    std::size_t pending_count = 0;
+    std::uint64_t pending_since = 0;
+};
+
+// Decodes bytes read at time now, appending the key words to keys; an unfinished
+// sequence at the end stays pending.
+void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::uint64_t now,
+               std::vector<KeyWord>& keys);
+// With nothing more come by now, settles what is pending once it has waited long
+// enough: ESC alone is Esc, ESC with one byte Alt with that key, the rest is dropped.
+void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& keys);
+// Milliseconds until expire_keys settles the pending bytes; -1 when nothing is pending.
+int key_wait_ms(const KeyDecoder& decoder, std::uint64_t now);
+
+}  // namespace platform

@@ -1,0 +1,297 @@
+#include "platform/renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+// VGA colour numbers (blue in bit 0, red in bit 2) to ANSI ones (red in bit 0).
+constexpr int ansi_of_vga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_number(std::string& out, unsigned n)
+{
+    char digits[12];
+    int length = std::snprintf(digits, sizeof digits, "%u", n);
+    out.append(digits, static_cast<std::size_t>(length));
+}
+
+// The resolved foreground and background of each of the 16 colours for this frame.
+struct Palette {
+    std::uint32_t fg[16];
+    std::uint32_t bg[8];
+};
+
+std::uint32_t resolve(const VgaState& colours, ColourMode mode, int colour)
+{
+    switch (mode) {
+    case ColourMode::direct: return rgb_of_colour(colours, colour);
+    case ColourMode::indexed256: return static_cast<std::uint32_t>(nearest_256(rgb_of_colour(colours, colour)));
+    case ColourMode::ansi16: return static_cast<std::uint32_t>(colour);
+    }
+    return 0;
+}
+
+Palette make_palette(const VgaState& colours, ColourMode mode)
+{
+    Palette p{};
+    for (int n = 0; n < 16; ++n)
+        p.fg[n] = resolve(colours, mode, n);
+    for (int n = 0; n < 8; ++n)
+        p.bg[n] = resolve(colours, mode, n);
+    return p;
+}
+
+// One SGR colour parameter: 38/48;2;r;g;b, 38/48;5;n, or 30-37/90-97/40-47.
+void append_colour(std::string& out, ColourMode mode, bool foreground, std::uint32_t colour)
+{
+    switch (mode) {
+    case ColourMode::direct:
+        out += foreground ? "38;2;" : "48;2;";
+        append_number(out, (colour >> 16) & 0xFF);
+        out += ';';
+        append_number(out, (colour >> 8) & 0xFF);
+        out += ';';
+        append_number(out, colour & 0xFF);
+        return;
+    case ColourMode::indexed256:
+        out += foreground ? "38;5;" : "48;5;";
+        append_number(out, colour);
+        return;
+    case ColourMode::ansi16: {
+        unsigned ansi = static_cast<unsigned>(ansi_of_vga[colour & 7]);
+        if (!foreground)
+            append_number(out, 40 + ansi);
+        else
+            append_number(out, (colour >= 8 ? 90 : 30) + ansi);
+        return;
+    }
+    }
+}
+
+void set_pen(std::string& out, Shadow& shadow, ColourMode mode, std::uint32_t fg, std::uint32_t bg)
+{
+    bool fg_changes = shadow.pen_fg != fg;
+    bool bg_changes = shadow.pen_bg != bg;
+    if (!fg_changes && !bg_changes)
+        return;
+    out += "\x1b[";
+    if (fg_changes)
+        append_colour(out, mode, true, fg);
+    if (fg_changes && bg_changes)
+        out += ';';
+    if (bg_changes)
+        append_colour(out, mode, false, bg);
+    out += 'm';
+    shadow.pen_fg = fg;
+    shadow.pen_bg = bg;
+}
+
+// Moves the terminal's cursor by the shortest absolute form: CHA on the same row, CUP
+// otherwise. Relative moves are avoided because a glyph drawn wide would offset them.
+void move_to(std::string& out, Shadow& shadow, int column, int row)
+{
+    if (shadow.row == row && shadow.column == column)
+        return;
+    out += "\x1b[";
+    if (shadow.row == row && shadow.column != 0) {
+        append_number(out, static_cast<unsigned>(column));
+        out += 'G';
+    } else {
+        append_number(out, static_cast<unsigned>(row));
+        if (column != 1) {
+            out += ';';
+            append_number(out, static_cast<unsigned>(column));
+        }
+        out += 'H';
+    }
+    shadow.column = column;
+    shadow.row = row;
+}
+
+void append_glyph(std::string& out, std::uint8_t code, bool utf8)
+{
+    if (utf8)
+        append_utf8(out, cp437_glyph(code));
+    else
+        out += cp437_stand_in(code);
+}
+
+// A run of changed cells of one row with the same colours.
+struct Run {
+    int row;
+    int first;  // columns, 1-based, inclusive
+    int last;
+};
+
+std::vector<Run> changed_runs(const std::array<ShownCell, screen_columns * screen_rows>& wanted, const Shadow& shadow)
+{
+    std::vector<Run> runs;
+    for (int row = 1; row <= screen_rows; ++row) {
+        const ShownCell* line = &wanted[static_cast<std::size_t>((row - 1) * screen_columns)];
+        const ShownCell* shown = &shadow.cells[static_cast<std::size_t>((row - 1) * screen_columns)];
+        for (int c = 0; c < screen_columns; ++c) {
+            if (shadow.valid && line[c] == shown[c])
+                continue;
+            bool extends = !runs.empty() && runs.back().row == row && runs.back().last == c &&
+                           line[c - 1].fg == line[c].fg && line[c - 1].bg == line[c].bg;
+            if (extends)
+                runs.back().last = c + 1;
+            else
+                runs.push_back({row, c + 1, c + 1});
+        }
+    }
+    return runs;
+}
+
+void draw_run(std::string& out, Shadow& shadow, const RenderOptions& options,
+              const std::array<ShownCell, screen_columns * screen_rows>& wanted, const Run& run)
+{
+    std::size_t base = static_cast<std::size_t>((run.row - 1) * screen_columns);
+    const ShownCell& head = wanted[base + static_cast<std::size_t>(run.first - 1)];
+    move_to(out, shadow, run.first, run.row);
+    set_pen(out, shadow, options.colours, head.fg, head.bg);
+    for (int column = run.first; column <= run.last; ++column) {
+        const ShownCell& cell = wanted[base + static_cast<std::size_t>(column - 1)];
+        append_glyph(out, cell.code, options.utf8);
+        shadow.cells[base + static_cast<std::size_t>(column - 1)] = cell;
+    }
+    // At the last column the cursor stays put (autowrap off): treat it as unknown.
+    shadow.column = run.last < screen_columns ? run.last + 1 : 0;
+}
+
+// Draws the runs grouped by colours, so that a frame changes colours as seldom as it
+// can: first those in the terminal's current colours, then the most common ones, so
+// that the frame ends in its rarest colours (a highlight), which are most often the
+// first to be drawn again by the next frame.
+void draw_runs(std::string& out, Shadow& shadow, const RenderOptions& options,
+               const std::array<ShownCell, screen_columns * screen_rows>& wanted, const std::vector<Run>& runs)
+{
+    struct Group {
+        std::uint32_t fg, bg;
+        int cells;
+        bool current;
+    };
+    auto colours_of = [&](const Run& run) -> const ShownCell& {
+        return wanted[static_cast<std::size_t>((run.row - 1) * screen_columns + run.first - 1)];
+    };
+    std::vector<Group> groups;
+    for (const Run& run : runs) {
+        const ShownCell& c = colours_of(run);
+        auto found = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& g) { return g.fg == c.fg && g.bg == c.bg; });
+        if (found == groups.end()) {
+            groups.push_back({c.fg, c.bg, 0, c.fg == shadow.pen_fg && c.bg == shadow.pen_bg});
+            found = groups.end() - 1;
+        }
+        found->cells += run.last - run.first + 1;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.current != b.current ? a.current : a.cells > b.cells;
+    });
+    for (const Group& g : groups)
+        for (const Run& run : runs) {
+            const ShownCell& c = colours_of(run);
+            if (c.fg == g.fg && c.bg == g.bg)
+                draw_run(out, shadow, options, wanted, run);
+        }
+}
+
+void draw_cursor(std::string& out, Shadow& shadow, const ConsoleState& screen)
+{
+    if (screen.cursor_shape == cursor_hidden) {
+        if (shadow.cursor_visible != 0)
+            out += "\x1b[?25l";
+        shadow.cursor_visible = 0;
+        return;
+    }
+    int column = screen.column < 1 ? 1 : screen.column > screen_columns ? screen_columns : screen.column;
+    int row = screen.row < 1 ? 1 : screen.row > screen_rows ? screen_rows : screen.row;
+    move_to(out, shadow, column, row);
+    if (shadow.cursor_visible != 1)
+        out += "\x1b[?25h";
+    shadow.cursor_visible = 1;
+    // DECSCUSR: 1 a blinking block, as a PC shows it; 3 a blinking underline.
+    int style = screen.cursor_shape == cursor_block ? 1 : 3;
+    if (shadow.cursor_style != style) {
+        out += "\x1b[";
+        append_number(out, static_cast<unsigned>(style));
+        out += " q";
+    }
+    shadow.cursor_style = style;
+}
+
+}  // namespace
+
+std::uint32_t rgb_of_colour(const VgaState& colours, int colour)
+{
+    const std::uint8_t* rgb = &colours.dac[static_cast<std::size_t>(3 * colours.palette[static_cast<std::size_t>(colour)])];
+    return static_cast<std::uint32_t>(dac_to_8bit(rgb[0]) << 16 | dac_to_8bit(rgb[1]) << 8 | dac_to_8bit(rgb[2]));
+}
+
+int nearest_256(std::uint32_t rgb)
+{
+    static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+    int component[3] = {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                        static_cast<int>(rgb & 0xFF)};
+    int cube_index = 0;
+    int cube_distance = 0;
+    for (int v : component) {
+        int best = 0;
+        for (int i = 1; i < 6; ++i)
+            if (std::abs(levels[i] - v) < std::abs(levels[best] - v))
+                best = i;
+        cube_index = cube_index * 6 + best;
+        cube_distance += (levels[best] - v) * (levels[best] - v);
+    }
+    int average = (component[0] + component[1] + component[2]) / 3;
+    int grey = average < 8 ? 0 : average > 238 ? 23 : (average - 8 + 5) / 10;
+    int grey_value = 8 + 10 * grey;
+    int grey_distance = 0;
+    for (int v : component)
+        grey_distance += (grey_value - v) * (grey_value - v);
+    return grey_distance < cube_distance ? 232 + grey : 16 + cube_index;
+}
+
+std::string render_frame(const ConsoleState& screen, const VgaState& colours, Shadow& shadow,
+                         const RenderOptions& options)
+{
+    std::string out;
+    Palette palette = make_palette(colours, options.colours);
+    std::array<ShownCell, screen_columns * screen_rows> wanted;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const Cell& cell = screen.cells[i];
+        wanted[i] = {cell.code, palette.fg[cell.attr & 0x0F], palette.bg[(cell.attr >> 4) & 0x07]};
+    }
+    if (!shadow.valid) {
+        // Clear in the terminal's default colours: the space beyond column 80 and row 25.
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        shadow.pen_fg = shadow.pen_bg = colour_unknown;
+        shadow.column = shadow.row = 1;
+        shadow.cursor_visible = shadow.cursor_style = -1;
+    }
+    draw_runs(out, shadow, options, wanted, changed_runs(wanted, shadow));
+    shadow.valid = true;
+    draw_cursor(out, shadow, screen);
+    return out;
+}
+
+std::string render_too_small(int width, int height, Shadow& shadow)
+{
+    // Two short lines, so that even a narrow terminal shows the whole reason.
+    char message[96];
+    std::snprintf(message, sizeof message, "qob needs a terminal of at least %dx%d;\r\nthis one is %dx%d.",
+                  screen_columns, screen_rows, width, height);
+    std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    out += message;
+    shadow = Shadow{};
+    shadow.cursor_visible = 0;
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The character pane of a file holding every byte value shows the code page 437 glyph
+# of each, control codes included, 0x00 and 0xFF as blanks.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+
+for i in $(seq 0 255); do printf "\\x$(printf %02x "$i")"; done > "$E2E_DIR/all.bin"
+
+expected=(
+    ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼'
+    '►◄↕‼¶§▬↨↑↓→←∟↔▲▼'
+    ' !"#$%&'"'"'()*+,-./'
+    '0123456789:;<=>?'
+    '@ABCDEFGHIJKLMNO'
+    'PQRSTUVWXYZ[\]^_'
+    '`abcdefghijklmno'
+    'pqrstuvwxyz{|}~⌂'
+    'ÇüéâäàåçêëèïîìÄÅ'
+    'ÉæÆôöòûùÿÖÜ¢£¥₧ƒ'
+    'áíóúñÑªº¿⌐¬½¼¡«»'
+    '░▒▓│┤╡╢╖╕╣║╗╝╜╛┐'
+    '└┴┬├─┼╞╟╚╔╩╦╠═╬╧'
+    '╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀'
+    'αßΓπΣσµτΦΘΩδ∞φε∩'
+    '≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ '
+)
+
+e2e_start "cd '$E2E_DIR' && exec '$QOB' all.bin"
+e2e_wait_for "Filename : ALL.BIN"
+mapfile -t lines < <(tmux -L "$E2E_SOCKET" capture-pane -p -N -t main)
+for n in $(seq 0 15); do
+    line="${lines[$((n + 2))]}"
+    got="${line:64:16}"
+    [ "$got" = "${expected[$n]}" ] || fail "line $n of the character pane: '$got', expected '${expected[$n]}'"
+    # The hexadecimal pane beside it counts up from the line's first byte.
+    first=$(printf '%02X' $((n * 16)))
+    [[ "${line:16:2}" == "$first" ]] || fail "line $n starts with ${line:16:2}, expected $first"
+done
+e2e_stop
+
+# In a locale without UTF-8 every glyph has a printable ASCII stand-in.
+e2e_start "cd '$E2E_DIR' && exec env LANG=C LC_ALL=C '$QOB' all.bin"
+e2e_wait_for "Filename : ALL.BIN"
+screen="$(e2e_screen)"
+if LC_ALL=C grep -q '[^ -~]' <<<"$screen"; then fail "non-ASCII output in the C locale"; fi
+[[ "$(sed -n 14p <<<"$screen")" == *"###|++++++|+++++" ]] || fail "box stand-ins: $(sed -n 14p <<<"$screen")"
+exit 0

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Signals from outside end or suspend qob with the terminal given back in cooked mode;
+# Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q typed in raw mode are only keys.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+
+head -c 4000 /dev/zero > "$E2E_DIR/data.bin"
+
+start_viewer() {
+    e2e_start "cd '$E2E_DIR' && '$QOB' data.bin; echo \"EXIT=\$?\"; stty -a; exec sleep 600"
+    e2e_wait_for "Filename : DATA.BIN"
+    e2e_wait_format '#{alternate_on}' 1
+    viewer_pid="$(ps -o pid= --ppid "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_pid}')" | tr -d ' ')"
+    [ -n "$viewer_pid" ] || fail "no qob process"
+}
+
+expect_cooked() {
+    local what="$1" modes
+    e2e_wait_format '#{alternate_on}' 0
+    e2e_wait_format '#{cursor_flag}' 1
+    modes="$(e2e_screen)"
+    grep -q -- ' icanon' <<<"$modes" || fail "$what: terminal left without icanon"
+    grep -q -- ' echo ' <<<"$modes" || fail "$what: terminal left without echo"
+}
+
+for sig in TERM HUP INT QUIT SEGV; do
+    start_viewer
+    kill -s "$sig" "$viewer_pid"
+    e2e_wait_for "EXIT=$((128 + $(kill -l "$sig")))"
+    expect_cooked "SIG$sig"
+    e2e_stop
+done
+
+# Control keys are keys: the viewer is still there and moving after them.
+start_viewer
+e2e_keys C-c C-z C-s C-q C-backslash Right
+e2e_wait_cursor 19,2
+e2e_stop
+
+# SIGTSTP from outside suspends with the terminal given back; fg (SIGCONT) takes it
+# again and draws the whole screen. Job control puts qob in a process group of its own,
+# as an interactive shell does: the kernel discards stop signals to an orphaned group.
+e2e_start "cd '$E2E_DIR' && set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; stty -a; read -r line; fg; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : DATA.BIN"
+e2e_keys Right
+e2e_wait_cursor 19,2
+viewer_pid="$(ps -o pid= --ppid "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_pid}')" | tr -d ' ')"
+[ -n "$viewer_pid" ] || fail "no qob process"
+kill -s TSTP "$viewer_pid"
+e2e_wait_for "STOPPED=148"
+expect_cooked "SIGTSTP"
+e2e_keys Enter
+e2e_wait_format '#{alternate_on}' 1
+e2e_wait_for "Filename : DATA.BIN"
+e2e_wait_cursor 19,2
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
+e2e_wait_format '#{alternate_on}' 0
+exit 0

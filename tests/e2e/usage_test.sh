@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The ways qob refuses to start: the usage line (on stdout, exit 0, the terminal not
+# touched) for no name, a directory and a missing file; a clear message for a file it
+# may not read, for output that is no terminal and for a terminal type it can't drive.
+source "$(dirname "$0")/lib.sh"
+
+printf 'data' > "$E2E_DIR/data.bin"
+mkdir "$E2E_DIR/folder"
+
+for args in "" "$E2E_DIR/folder" "$E2E_DIR/missing.bin"; do
+    set +e
+    out="$("$QOB" $args 2>&1 </dev/null)"
+    rc=$?
+    set -e
+    [ "$rc" = 0 ] || fail "'$args': exit code $rc"
+    [ "$out" = "Usage : QOB Filename" ] || fail "'$args': printed '$out'"
+    if grep -q $'\x1b' <<<"$out"; then fail "'$args': escape codes sent"; fi
+done
+
+# Standard input and output must be a terminal.
+set +e
+err="$("$QOB" "$E2E_DIR/data.bin" 2>&1 </dev/null >/dev/null)"
+rc=$?
+set -e
+[ "$rc" = 1 ] || fail "no terminal: exit code $rc"
+grep -q "must be a terminal" <<<"$err" || fail "no terminal: '$err'"
+
+# A file this user may not read: run as nobody where we can.
+chmod 755 "$E2E_DIR"
+printf 'secret' > "$E2E_DIR/secret.bin"
+chmod 000 "$E2E_DIR/secret.bin"
+if [ "$(id -u)" = 0 ] && setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+    set +e
+    err="$(cd "$E2E_DIR" && setpriv --reuid=nobody --regid=nogroup --clear-groups "$QOB" secret.bin 2>&1 </dev/null)"
+    rc=$?
+    set -e
+    [ "$rc" != 0 ] || fail "unreadable file: exit code 0"
+    grep -q "secret.bin: Permission denied" <<<"$err" || fail "unreadable file: '$err'"
+else
+    echo "skipped the unreadable file: can't switch to an unprivileged user"
+fi
+
+# A terminal whose type is unknown or can't show a full screen.
+for setting in "TERM=dumb" "-u TERM"; do
+    e2e_start "env $setting '$QOB' '$E2E_DIR/data.bin'; echo \"EXIT=\$?\"; exec sleep 600"
+    e2e_wait_for "EXIT=1"
+    screen="$(e2e_screen)"
+    grep -q "qob: .*TERM\|qob: .*dumb" <<<"$screen" || fail "$setting: no reason given"
+    e2e_wait_format '#{alternate_on}' 0
+    e2e_stop
+done
+exit 0

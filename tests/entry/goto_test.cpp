@@ -1,0 +1,177 @@
+#include "entry/goto.h"
+
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "editor/loop.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+const std::string bar_23 = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
+const std::string bar_24 = "     \xB3 (F)ind Byte(s)/Text   (R)estart Search   (E)dit Enable/Disable \xB3 F1=Help ";
+
+std::array<Cell, screen_columns * screen_rows>* capture = nullptr;
+
+class GotoTest : public QobTest {
+protected:
+    // Alt+G with the field's keys typed: digits on the Hex line unless Down comes first.
+    void go(const std::vector<KeyWord>& keys)
+    {
+        for (KeyWord key : keys)
+            push_key(key);
+        press(key_alt_g);
+    }
+};
+
+std::vector<KeyWord> typed(const std::string& text, KeyWord last = key_enter)
+{
+    std::vector<KeyWord> keys;
+    for (char c : text)
+        keys.push_back(c == '\n' ? key_down : char_key(c));
+    keys.push_back(last);
+    return keys;
+}
+
+struct GotoCase {
+    std::size_t size;
+    std::uint32_t base;
+    int index;
+    std::vector<KeyWord> keys;
+    std::uint32_t want_base;
+    int want_index;
+};
+
+TEST_F(GotoTest, TargetsAndWhereThePageLands)
+{
+    const GotoCase cases[] = {
+        // Offset 0: the first page, unless it is shown already.
+        {1000, 320, 50, typed("0"), 0, 0},
+        {1000, 0, 21, typed("0"), 0, 21},
+        // An offset equal to the page's base, Esc, or an empty field move nothing.
+        {1000, 320, 5, typed("140"), 320, 5},
+        {1000, 320, 5, typed("\n320"), 320, 5},
+        {1000, 320, 5, typed("3E7", key_esc), 320, 5},
+        {1000, 320, 5, typed(""), 320, 5},
+        // The target's line is the 11th of the page, or the page starts at 0.
+        {1000, 0, 3, typed("AF"), 0, 175},
+        {1000, 0, 3, typed("B0"), 16, 160},
+        {1000, 320, 0, typed("\n330"), 160, 170},
+        {1000, 0, 0, typed("1"), 0, 1},
+        // The last byte, and every offset past it.
+        {1000, 0, 0, typed("3E7"), 832, 167},
+        {1000, 0, 0, typed("3E8"), 832, 167},
+        {1000, 0, 0, typed("FFFFFFFF"), 832, 167},
+        {1000, 0, 0, typed("\n9999999999"), 832, 167},
+        // Shorter than a page: always based at 0.
+        {100, 0, 7, typed("50"), 0, 80},
+        {100, 0, 7, typed("63"), 0, 99},
+        {100, 0, 7, typed("\n100"), 0, 99},
+        {100, 0, 7, typed("0"), 0, 7},
+    };
+    for (const GotoCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " base " << c.base << " index " << c.index
+                                        << " keys " << c.keys.size());
+        reset_all_state();
+        start_at(c.size, c.base, c.index);
+        go(c.keys);
+        EXPECT_EQ(page.page_base, c.want_base);
+        EXPECT_EQ(page.cursor_index, c.want_index);
+        EXPECT_EQ(cursor_column(), 17 + 3 * (c.want_index % 16));
+        EXPECT_EQ(cursor_row(), 3 + c.want_index / 16);
+        EXPECT_EQ(screen_text(23), bar_23);
+        EXPECT_EQ(screen_text(24), bar_24);
+        EXPECT_EQ(console.cursor_shape, cursor_block);
+        EXPECT_EQ(keyboard.ran_dry, 0u);
+    }
+}
+
+TEST_F(GotoTest, LastByteOfTheFileShownUnderTheCursor)
+{
+    auto bytes = pattern_bytes(1000);
+    open_editor(bytes);
+    go(typed("3E7"));
+    EXPECT_EQ(page.page_length, 168);
+    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_EQ(screen_text(3, 1, 15), "000340-00000832");
+    char last[3];
+    std::snprintf(last, sizeof last, "%02X", bytes[999]);
+    EXPECT_EQ(screen_text(13, 38, 39), last);
+    EXPECT_EQ(attr_at(65 + 7, 13), 0x5E);
+}
+
+TEST_F(GotoTest, OldHighlightDoesNotSurviveTheMove)
+{
+    start_at(1000, 0, 0);
+    go(typed("3E7"));
+    int highlighted = 0;
+    for (int row = 3; row <= 22; ++row)
+        for (int column = 1; column <= 80; ++column)
+            highlighted += attr_at(column, row) == 0x5E ? 1 : 0;
+    EXPECT_EQ(highlighted, 1);
+    press(key_left);
+    EXPECT_EQ(page.cursor_index, 166);
+    EXPECT_EQ(attr_at(65 + 7, 13), 0x17);
+    EXPECT_EQ(attr_at(65 + 6, 13), 0x5E);
+}
+
+TEST_F(GotoTest, CursorGoesBackWhereItWasWhenNothingMoves)
+{
+    // In the character mode the cursor stands in the character pane.
+    start_at(1000, 320, 37);
+    press(key_alt_m);
+    auto before = console.cells;
+    go(typed("12", key_esc));
+    EXPECT_EQ(cursor_column(), 65 + 5);
+    EXPECT_EQ(cursor_row(), 5);
+    EXPECT_EQ(console.cells, before);
+    EXPECT_EQ(editor.edit_mode, 1);
+}
+
+TEST_F(GotoTest, ChangesAreLaidOverThePageGoneTo)
+{
+    start_at(1000, 0, 0);
+    changes.change_offset[0] = 999;
+    changes.change_old[0] = 0;
+    changes.change_new[0] = 0xAB;
+    changes.change_count = 1;
+    go(typed("3E7"));
+    EXPECT_EQ(page.buffer[167], 0xAB);
+    EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");
+}
+
+TEST_F(GotoTest, EmptyFileShowsTheFieldAndChangesNothing)
+{
+    open_editor(std::vector<std::uint8_t>{});
+    auto before = console.cells;
+    std::array<Cell, screen_columns * screen_rows> shown{};
+    capture = &shown;
+    // Look at the screen while the field waits for its first key.
+    keyboard.pump = [](bool) {
+        *capture = console.cells;
+        keyboard.pump = nullptr;
+        push_key(char_key('5'));
+        push_key(key_enter);
+    };
+    press(key_alt_g);
+    keyboard.pump = nullptr;
+    std::string field;
+    for (int column = 1; column <= 16; ++column)
+        field += static_cast<char>(shown[22 * 80 + column - 1].code);
+    EXPECT_EQ(field, " Hex :          ");
+    EXPECT_EQ(console.cells, before);
+    EXPECT_EQ(page.page_base, 0u);
+    EXPECT_EQ(page.cursor_index, 0);
+    EXPECT_EQ(cursor_column(), 17);
+    EXPECT_EQ(cursor_row(), 3);
+    EXPECT_EQ(keyboard.ran_dry, 0u);
+}
+
+}  // namespace
+}  // namespace qob_test

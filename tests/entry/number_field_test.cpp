@@ -1,0 +1,169 @@
+#include "entry/number_field.h"
+
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "window/page.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+// A step of a key script: a run of typed characters or one key word.
+struct Step {
+    Step(const char* typed) : text(typed) {}
+    Step(KeyWord k) : key(k) {}
+    std::string text;
+    KeyWord key = key_none;
+};
+
+std::vector<KeyWord> script(const std::vector<Step>& steps)
+{
+    std::vector<KeyWord> keys;
+    for (const Step& s : steps) {
+        if (s.text.empty())
+            keys.push_back(s.key);
+        for (char c : s.text)
+            keys.push_back(char_key(c));
+    }
+    return keys;
+}
+
+constexpr std::uint32_t shown_base = 0x140;
+
+class NumberFieldTest : public QobTest {
+protected:
+    void SetUp() override
+    {
+        QobTest::SetUp();
+        page.page_base = shown_base;
+        // The caller clears both rows before it opens the field.
+        set_attr(0x4A);
+        for (int row : {23, 24}) {
+            go_to(1, row);
+            put_blanks(80);
+        }
+        set_cursor_shape(cursor_block);
+    }
+
+    std::uint32_t run(const std::vector<Step>& steps)
+    {
+        for (KeyWord key : script(steps))
+            push_key(key);
+        return enter_number();
+    }
+};
+
+struct FieldCase {
+    std::vector<Step> keys;
+    std::string hex;  // columns 8-16 of row 23
+    std::string dec;  // columns 8-18 of row 24
+    int cursor_col;
+    int cursor_row;
+    std::uint32_t result;
+};
+
+std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
+
+TEST_F(NumberFieldTest, KeyScripts)
+{
+    const KeyWord up = key_up, down = key_down, left = key_left, right = key_right, ins = key_insert;
+    const KeyWord home = key_home, end = key_end, bs = key_backspace, del = key_delete;
+    const KeyWord enter = key_enter, esc = key_esc;
+    const FieldCase cases[] = {
+        // No number given: the page stays.
+        {{enter}, "", "", 8, 23, shown_base},
+        {{"1F", esc}, "1F", "31", 10, 23, shown_base},
+        {{down, "77", esc}, "4D", "77", 10, 24, shown_base},
+        {{"1F", bs, bs, enter}, "", "", 8, 23, shown_base},
+        {{down, "5", home, del, enter}, "", "", 8, 24, shown_base},
+        // Zero is a number, not an empty field.
+        {{"0", enter}, "0", "0", 9, 23, 0},
+        {{down, "0", enter}, "0", "0", 9, 24, 0},
+        // The range: the top value, and decimal values beyond it taken as the top.
+        {{"FFFFFFFF", enter}, "FFFFFFFF", "4294967295", 16, 23, 4294967295u},
+        {{down, "4294967296", enter}, "FFFFFFFF", "4294967296", 18, 24, 4294967295u},
+        {{down, "9999999999", up, enter}, "FFFFFFFF", "4294967295", 16, 23, 4294967295u},
+        // Leading zeros stay on the line typed on and go on the other.
+        {{down, "007", enter}, "7", "007", 11, 24, 7},
+        {{down, "007", up, enter}, "7", "7", 9, 23, 7},
+        {{"00A", down, enter}, "A", "10", 10, 24, 10},
+        // Line limits: a ninth hexadecimal or eleventh decimal digit is ignored.
+        {{"123456789", enter}, "12345678", "305419896", 16, 23, 0x12345678},
+        {{down, "12345678901", enter}, "499602D2", "1234567890", 18, 24, 1234567890},
+        {{"12345678", ins, "9", enter}, "12345678", "305419896", 16, 23, 0x12345678},
+        // Overwrite inside the text replaces digits, at the end it appends.
+        {{"12345678", ins, home, "9", enter}, "92345678", "2452903544", 9, 23, 0x92345678},
+        {{"1234", ins, home, "AB", end, "C", enter}, "AB34C", "701260", 13, 23, 0xAB34C},
+        // Insert mode opens a place at the cursor.
+        {{"18", left, "2", enter}, "128", "296", 10, 23, 0x128},
+        // Letters: lower case taken as capitals, ignored past F and on the Dec line.
+        {{"ab", enter}, "AB", "171", 10, 23, 0xAB},
+        {{"1G2", enter}, "12", "18", 10, 23, 0x12},
+        {{down, "1a2", enter}, "C", "12", 10, 24, 12},
+        // Cursor keys at the edges, Delete and Backspace inside the text.
+        {{"ABC", left, left, left, left, bs, right, del, enter}, "AC", "172", 9, 23, 0xAC},
+        {{"ABC", right, home, left, del, enter}, "BC", "188", 8, 23, 0xBC},
+        // Switching lines puts the cursor at the end of the line switched to.
+        {{up, esc}, "", "", 8, 24, shown_base},
+        {{"1F", up, enter}, "1F", "31", 10, 24, 31},
+        {{"1F", down, down, enter}, "1F", "31", 10, 23, 31},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hex " << c.hex << " dec " << c.dec);
+        SetUp();
+        EXPECT_EQ(run(c.keys), c.result);
+        EXPECT_EQ(screen_text(23, 1, 16), " Hex : " + padded(c.hex, 9));
+        EXPECT_EQ(screen_text(24, 1, 18), " Dec : " + padded(c.dec, 11));
+        EXPECT_EQ(cursor_column(), c.cursor_col);
+        EXPECT_EQ(cursor_row(), c.cursor_row);
+        EXPECT_EQ(keyboard.ran_dry, 0u);
+    }
+}
+
+TEST_F(NumberFieldTest, ActiveLineColoursAndTheRestOfTheRowsKept)
+{
+    run({"1F", key_esc});
+    EXPECT_EQ(screen_attrs(23, 1, 16), std::vector<std::uint8_t>(16, 0x5F));
+    EXPECT_EQ(screen_attrs(24, 1, 18), std::vector<std::uint8_t>(18, 0x4A));
+    EXPECT_EQ(screen_attrs(23, 17, 80), std::vector<std::uint8_t>(64, 0x4A));
+    EXPECT_EQ(screen_text(23, 17, 80), std::string(64, ' '));
+
+    SetUp();
+    run({key_down, key_esc});
+    EXPECT_EQ(screen_attrs(23, 1, 16), std::vector<std::uint8_t>(16, 0x4A));
+    EXPECT_EQ(screen_attrs(24, 1, 18), std::vector<std::uint8_t>(18, 0x5F));
+}
+
+TEST_F(NumberFieldTest, CursorShapeFollowsTheMode)
+{
+    run({key_insert, key_esc});
+    EXPECT_EQ(console.cursor_shape, cursor_underline);
+    SetUp();
+    run({key_insert, key_insert, key_esc});
+    EXPECT_EQ(console.cursor_shape, cursor_block);
+}
+
+TEST_F(NumberFieldTest, OnlyKeysThatDoSomethingRedraw)
+{
+    // A redraw always ends by showing the cursor in the mode's shape.
+    set_cursor_shape(cursor_hidden);
+    run({key_left, key_right, key_backspace, key_delete, "G", key_f1, key_esc});
+    EXPECT_EQ(console.cursor_shape, cursor_hidden);
+    EXPECT_EQ(screen_text(23, 1, 16), " Hex :          ");
+    EXPECT_EQ(screen_text(24, 1, 18), " Dec :            ");
+
+    for (KeyWord key : {key_home, key_end, key_insert, key_up, key_down}) {
+        SCOPED_TRACE(key);
+        SetUp();
+        set_cursor_shape(cursor_hidden);
+        run({key, key_esc});
+        EXPECT_NE(console.cursor_shape, cursor_hidden);
+    }
+}
+
+}  // namespace
+}  // namespace qob_test

@@ -1,0 +1,492 @@
+// The device-error box: its picture, its keys, and the file calls that bring it up.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "hooks/critical_error.h"
+#include "platform/file.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+using Screen = std::array<Cell, screen_columns * screen_rows>;
+
+// Stands in for the terminal's keyboard: each time a box waits for a key, it notes
+// the screen and the cursor, runs the test's action and then types the next answer.
+// With no answers left it unhooks itself, so the keyboard runs dry.
+struct BoxScript {
+    std::vector<KeyWord> answers;
+    std::size_t next = 0;
+    std::vector<Screen> shown;
+    std::vector<std::pair<int, int>> cursors;
+    void (*on_box)() = nullptr;
+    int ended = 0;
+};
+BoxScript script;
+
+void script_pump(bool wait)
+{
+    if (!wait)
+        return;
+    script.shown.push_back(console.cells);
+    script.cursors.emplace_back(cursor_column(), cursor_row());
+    if (script.on_box)
+        script.on_box();
+    if (script.next < script.answers.size())
+        push_key(script.answers[script.next++]);
+    else
+        keyboard.pump = nullptr;
+}
+
+void record_end() { ++script.ended; }
+
+std::string text_of(const Screen& screen, int row, int from, int to)
+{
+    std::string text;
+    for (int column = from; column <= to; ++column)
+        text += static_cast<char>(screen[(row - 1) * screen_columns + column - 1].code);
+    return text;
+}
+
+constexpr KeyWord key_r = 0x1372;
+constexpr KeyWord key_a = 0x1E61;
+
+class CriticalErrorTest : public QobTest {
+protected:
+    void SetUp() override
+    {
+        QobTest::SetUp();
+        script = {};
+        install_critical_error_handler();
+        critical_error.end_program = record_end;
+        keyboard.pump = script_pump;
+    }
+    void TearDown() override
+    {
+        platform::set_device_error_handler(nullptr);
+        QobTest::TearDown();
+    }
+    void answer(std::vector<KeyWord> keys) { script.answers = std::move(keys); }
+    // The editor's screen, so that every cell the box covers holds something.
+    void show_editor() { open_editor(pattern_bytes(1000)); }
+};
+
+TEST_F(CriticalErrorTest, BoxIsDrawnToTheCellAndRetryPutsEverythingBack)
+{
+    show_editor();
+    go_to(40, 14);
+    set_attr(0x1A);
+    Screen before = console.cells;
+    answer({key_r});
+
+    EXPECT_EQ(critical_error_box(0x0A02), 1);
+
+    ASSERT_EQ(script.shown.size(), 1u);
+    const Screen& box = script.shown[0];
+    auto at = [&](int column, int row) { return box[(row - 1) * screen_columns + column - 1]; };
+    auto line = [](const std::string& inside) { return "\xBA" + inside + std::string(38 - inside.size(), ' ') + "\xBA"; };
+    std::vector<std::string> expected = {
+        "\xC9" + std::string(38, '\xCD') + "\xBB",
+        line(""),
+        line(" ERROR : Write Fault"),
+        line(" Device : Drive C"),
+        line(""),
+        line(" (A)bort"),
+        line(" (R)etry"),
+        line(""),
+        line(""),
+        line(""),
+        line(" Select : "),
+        line(""),
+        "\xC8" + std::string(38, '\xCD') + "\xBC",
+    };
+    for (int row = 7; row <= 19; ++row) {
+        EXPECT_EQ(text_of(box, row, 21, 60), expected[static_cast<std::size_t>(row - 7)]) << "row " << row;
+        for (int column = 21; column <= 60; ++column)
+            EXPECT_EQ(at(column, row).attr, 0x4F) << column << "," << row;
+    }
+    // Everything outside the frame, the rest of the saved rectangle included, is untouched.
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            bool inside_frame = row >= 7 && row <= 19 && column >= 21 && column <= 60;
+            EXPECT_TRUE(inside_frame || at(column, row) == before[(row - 1) * 80 + column - 1])
+                << column << "," << row;
+        }
+    }
+    EXPECT_EQ(script.cursors[0], std::make_pair(32, 17));
+
+    EXPECT_TRUE(console.cells == before);
+    EXPECT_EQ(cursor_column(), 40);
+    EXPECT_EQ(cursor_row(), 14);
+    EXPECT_EQ(console.attr, 0x4F);
+    EXPECT_EQ(console.cursor_shape, cursor_block);
+    EXPECT_EQ(console.window_left, 1);
+    EXPECT_EQ(console.window_top, 1);
+    EXPECT_EQ(console.window_right, 80);
+    EXPECT_EQ(console.window_bottom, 25);
+}
+
+TEST_F(CriticalErrorTest, OnlyTheScanCodesOfTheAAndRKeysAnswer)
+{
+    struct Case {
+        KeyWord key;
+        int answer;
+    };
+    const Case cases[] = {
+        {0x1E61, 2}, {0x1E41, 2}, {0x1E01, 2}, {0x1E00, 2},  // a, A, Ctrl+A, Alt+A
+        {0x1372, 1}, {0x1352, 1}, {0x1312, 1}, {0x1300, 1},  // r, R, Ctrl+R, Alt+R
+    };
+    // Esc, Enter, space, and keys that carry the letters a and r under other scan codes.
+    const std::vector<KeyWord> ignored = {key_esc, key_enter, 0x3920, 0x3061, 0x1072, 0x0000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        script = {};
+        keyboard.pump = script_pump;
+        std::vector<KeyWord> keys = ignored;
+        keys.push_back(c.key);
+        keys.push_back(key_r);  // must stay unread
+        for (KeyWord key : keys)
+            push_key(key);
+        EXPECT_EQ(critical_error_box(0x0202), c.answer);
+        ASSERT_EQ(keyboard.buffer.size(), 1u);
+        keyboard.buffer.clear();
+    }
+}
+
+TEST_F(CriticalErrorTest, EveryCodeShowsItsMessageAndUnknownCodesTheLastSlot)
+{
+    const char* messages[] = {
+        "Disk Is Write-Protected", "Unknown Unit", "Drive Not Ready", "Unknown Command", "Bad CRC",
+        "Bad Device", "Seek Failed", "Media Type Unknown", "Sector Not Found", "No Paper", "Write Fault",
+        "Read Fault", "General Failure", "Sharing Violation", "Lock Violation", "Invalid Disk Change",
+        "FCB Unavailable", "Sharing Buffer Overflow", "Code Page Mismatch", "Out Of Input",
+        "Insufficient Disk Space", "Disk I/O Error", "Unknown Error",
+    };
+    auto shown_message = [](int code, int drive) {
+        script = {};
+        keyboard.pump = script_pump;
+        script.answers = {key_r};
+        critical_error_box(static_cast<std::uint16_t>(code << 8 | drive));
+        return text_of(script.shown.at(0), 9, 31, 59);
+    };
+    for (int code = 0; code < 23; ++code) {
+        SCOPED_TRACE(code);
+        std::string message = messages[code];
+        EXPECT_STREQ(critical_error_messages[code], messages[code]);
+        EXPECT_EQ(shown_message(code, 2), message + std::string(29 - message.size(), ' '));
+    }
+    for (int code : {23, 0x7F, 0xFF})
+        EXPECT_EQ(shown_message(code, 0).substr(0, 14), "Unknown Error ") << code;
+
+    // The drive letter is A plus the drive number.
+    for (auto [drive, letter] : {std::pair{0, 'A'}, {1, 'B'}, {2, 'C'}, {25, 'Z'}}) {
+        shown_message(2, drive);
+        EXPECT_EQ(text_of(script.shown.at(0), 10, 23, 39), std::string("Device : Drive ") + letter + " ");
+    }
+}
+
+TEST_F(CriticalErrorTest, AbortClearsTheScreenAndEndsTheProgram)
+{
+    show_editor();
+    answer({0x1E41});
+    EXPECT_EQ(critical_error_handler(2, platform::device_drive_number), platform::device_abort);
+    EXPECT_EQ(script.ended, 1);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(screen_text(row), std::string(80, ' '));
+        EXPECT_EQ(screen_attrs(row), std::vector<std::uint8_t>(80, 0x07));
+    }
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(cursor_row(), 1);
+    EXPECT_EQ(console.cursor_shape, cursor_underline);
+}
+
+TEST_F(CriticalErrorTest, KeyboardThatRunsDryCountsAsAbort)
+{
+    show_editor();
+    EXPECT_EQ(critical_error_handler(11, 2), platform::device_abort);
+    EXPECT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(keyboard.ran_dry, 1u);
+    EXPECT_EQ(script.ended, 1);
+}
+
+// Before the terminal is taken nothing can show the box or answer it: the call fails
+// back to its caller and the screen stays as it was.
+TEST_F(CriticalErrorTest, WithoutATerminalTheCallFailsWithoutTheBox)
+{
+    show_editor();
+    keyboard.pump = nullptr;
+    Screen before = console.cells;
+    auto path = make_file({1, 2, 3}, "call.bin");
+    platform::inject_fault(platform::FileCall::open, ENXIO, 1);
+    int err = 0;
+    EXPECT_EQ(platform::open_read(path.c_str(), err), -1);
+    EXPECT_EQ(err, ENXIO);
+    EXPECT_TRUE(console.cells == before);
+    EXPECT_EQ(script.ended, 0);
+    EXPECT_EQ(keyboard.ran_dry, 0u);
+}
+
+// Every errno the file layer treats as a device error, through a real call on a real file.
+struct MappedError {
+    int err;
+    platform::FileCall call;
+    const char* message;
+};
+
+const MappedError mapped_errors[] = {
+    {EROFS, platform::FileCall::open_update, "Disk Is Write-Protected"},
+    {ENXIO, platform::FileCall::open, "Drive Not Ready"},
+    {ENODEV, platform::FileCall::open, "Drive Not Ready"},
+    {ENOMEDIUM, platform::FileCall::check, "Drive Not Ready"},
+    {ENOTCONN, platform::FileCall::read, "Drive Not Ready"},
+    {ETIMEDOUT, platform::FileCall::read, "Drive Not Ready"},
+    {EBADMSG, platform::FileCall::read, "Bad CRC"},
+    {ESPIPE, platform::FileCall::read, "Seek Failed"},
+    {EMEDIUMTYPE, platform::FileCall::open, "Media Type Unknown"},
+    {EIO, platform::FileCall::read, "Read Fault"},
+    {EIO, platform::FileCall::write, "Write Fault"},
+    {EIO, platform::FileCall::sync, "Write Fault"},
+    {EIO, platform::FileCall::open, "Disk I/O Error"},
+    {EIO, platform::FileCall::get_mode, "Disk I/O Error"},
+    {EIO, platform::FileCall::set_mode, "Disk I/O Error"},
+    {EUCLEAN, platform::FileCall::read, "General Failure"},
+    {ETXTBSY, platform::FileCall::open_update, "Sharing Violation"},
+    {ENOLCK, platform::FileCall::write, "Lock Violation"},
+    {ENOSPC, platform::FileCall::write, "Insufficient Disk Space"},
+    {EDQUOT, platform::FileCall::write, "Insufficient Disk Space"},
+};
+
+class FileCallTest : public CriticalErrorTest {
+protected:
+    // Runs one real call of the kind given on a small file; true when it succeeded.
+    bool run(platform::FileCall call, int& err)
+    {
+        using platform::FileCall;
+        auto path = dir / "call.bin";
+        int fd = platform::open_read(path.c_str(), err);
+        if (call == FileCall::open || fd < 0) {
+            platform::close_fd(fd);
+            return fd >= 0;
+        }
+        bool ok = false;
+        if (call == FileCall::check) {
+            platform::PathCheck check = platform::check_path(path.c_str());
+            ok = check.kind == platform::PathKind::regular;
+            err = check.err;
+        } else if (call == FileCall::read) {
+            std::uint8_t buffer[8];
+            ok = platform::read_at(fd, 0, buffer, sizeof buffer, err) == 3;
+        } else if (call == FileCall::get_mode) {
+            platform::FileMode mode = platform::get_mode(path.c_str());
+            ok = mode.ok;
+            err = mode.err;
+        } else if (call == FileCall::set_mode) {
+            ok = platform::set_mode(path.c_str(), 0644, err);
+        } else {
+            int out = platform::open_update(path.c_str(), fd, err);
+            ok = out >= 0;
+            if (ok && call == FileCall::write)
+                ok = platform::write_byte_at(out, 1, 0xEE, err);
+            if (ok && call == FileCall::sync)
+                ok = platform::sync_fd(out, err);
+            int close_err = 0;
+            if (out >= 0)
+                platform::close_update(out, close_err);
+        }
+        platform::close_fd(fd);
+        return ok;
+    }
+};
+
+TEST_F(FileCallTest, MappedErrorsShowTheBoxAndRetryRepeatsTheCall)
+{
+    show_editor();
+    Screen before = console.cells;
+    for (const MappedError& m : mapped_errors) {
+        SCOPED_TRACE(std::string(std::strerror(m.err)) + " -> " + m.message);
+        make_file({1, 2, 3}, "call.bin");
+        script = {};
+        keyboard.pump = script_pump;
+        answer({key_r, 0x1352});
+        platform::inject_fault(m.call, m.err, 2);
+        int err = 0;
+        EXPECT_TRUE(run(m.call, err));
+        EXPECT_EQ(err, 0);
+        // Two failures, two boxes, the second over the restored screen.
+        ASSERT_EQ(script.shown.size(), 2u);
+        EXPECT_EQ(text_of(script.shown[0], 9, 23, 30 + static_cast<int>(std::strlen(m.message))),
+                  std::string("ERROR : ") + m.message);
+        EXPECT_TRUE(script.shown[0] == script.shown[1]);
+        EXPECT_TRUE(console.cells == before);
+        EXPECT_EQ(script.ended, 0);
+    }
+}
+
+TEST_F(FileCallTest, MappedErrorsAbortEndTheProgramAndFailTheCall)
+{
+    for (const MappedError& m : mapped_errors) {
+        SCOPED_TRACE(std::string(std::strerror(m.err)) + " -> " + m.message);
+        make_file({1, 2, 3}, "call.bin");
+        script = {};
+        keyboard.pump = script_pump;
+        answer({key_a});
+        platform::inject_fault(m.call, m.err, 1);
+        int err = 0;
+        EXPECT_FALSE(run(m.call, err));
+        EXPECT_EQ(err, m.err);
+        EXPECT_EQ(script.shown.size(), 1u);
+        EXPECT_EQ(script.ended, 1);
+        EXPECT_EQ(screen_text(9), std::string(80, ' '));
+        platform::clear_faults();
+    }
+}
+
+TEST_F(FileCallTest, OtherErrorsFailWithoutTheBox)
+{
+    show_editor();
+    Screen before = console.cells;
+    for (int e : {EACCES, EBADF, ENOENT, EPERM, EINVAL}) {
+        for (auto call : {platform::FileCall::open, platform::FileCall::read, platform::FileCall::write}) {
+            SCOPED_TRACE(std::string(std::strerror(e)) + " on call " + std::to_string(static_cast<int>(call)));
+            make_file({1, 2, 3}, "call.bin");
+            platform::inject_fault(call, e, 1);
+            int err = 0;
+            EXPECT_FALSE(run(call, err));
+            EXPECT_EQ(err, e);
+            platform::clear_faults();
+        }
+    }
+    EXPECT_TRUE(script.shown.empty());
+    EXPECT_TRUE(console.cells == before);
+}
+
+TEST_F(FileCallTest, InterruptedCallsAreRepeatedSilently)
+{
+    make_file({1, 2, 3}, "call.bin");
+    platform::inject_fault(platform::FileCall::read, EINTR, 5);
+    int err = 0;
+    EXPECT_TRUE(run(platform::FileCall::read, err));
+    EXPECT_TRUE(script.shown.empty());
+}
+
+TEST_F(FileCallTest, RetriedWriteLeavesTheRightBytes)
+{
+    show_editor();
+    Screen before = console.cells;
+    auto path = make_file(pattern_bytes(64, 7));
+    int err = 0;
+    int fd = platform::open_read(path.c_str(), err);
+    int out = platform::open_update(path.c_str(), fd, err);
+    ASSERT_GE(out, 0);
+    answer({key_r, key_r, key_r});
+    platform::inject_fault(platform::FileCall::write, EIO, 3);
+    EXPECT_TRUE(platform::write_byte_at(out, 10, 0xA5, err));
+    EXPECT_TRUE(platform::write_byte_at(out, 63, 0x5A, err));
+    EXPECT_TRUE(platform::close_update(out, err));
+    platform::close_fd(fd);
+    EXPECT_EQ(script.shown.size(), 3u);
+    auto expected = pattern_bytes(64, 7);
+    expected[10] = 0xA5;
+    expected[63] = 0x5A;
+    EXPECT_EQ(read_file(path), expected);
+    EXPECT_TRUE(console.cells == before);
+}
+
+// Real media: a read-only bind mount and a full tmpfs, put right while the box waits.
+// They need the right to mount and are skipped without it.
+struct Medium {
+    std::filesystem::path mount_point;
+    std::filesystem::path filler;
+};
+Medium medium;
+
+void make_writable() { ::mount(nullptr, medium.mount_point.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr); }
+void free_space() { std::filesystem::remove(medium.filler); }
+
+class RealMediumTest : public CriticalErrorTest {
+protected:
+    void SetUp() override
+    {
+        CriticalErrorTest::SetUp();
+        medium = {dir / "mnt", {}};
+        std::filesystem::create_directories(medium.mount_point);
+    }
+    void TearDown() override
+    {
+        ::umount2(medium.mount_point.c_str(), MNT_DETACH);
+        CriticalErrorTest::TearDown();
+    }
+    // Writes byte 0xC3 at offset 100 through the update stream, as a save would.
+    bool write_in_place(const std::filesystem::path& path)
+    {
+        int err = 0;
+        int fd = platform::open_read(path.c_str(), err);
+        int out = platform::open_update(path.c_str(), fd, err);
+        bool ok = out >= 0 && platform::write_byte_at(out, 100, 0xC3, err) && platform::close_update(out, err);
+        platform::close_fd(fd);
+        return ok;
+    }
+};
+
+TEST_F(RealMediumTest, WriteProtectedMediumRetriedAfterTheProtectionIsLifted)
+{
+    auto source = dir / "source";
+    std::filesystem::create_directories(source);
+    auto bytes = pattern_bytes(200, 3);
+    write_file(source / "data.bin", bytes);
+    if (::mount(source.c_str(), medium.mount_point.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, medium.mount_point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "can't make a read-only bind mount: " << std::strerror(errno);
+    show_editor();
+    Screen before = console.cells;
+    script.on_box = make_writable;
+    answer({key_r});
+
+    EXPECT_TRUE(write_in_place(medium.mount_point / "data.bin"));
+
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(text_of(script.shown[0], 9, 23, 53), "ERROR : Disk Is Write-Protected");
+    EXPECT_EQ(text_of(script.shown[0], 10, 23, 38), "Device : Drive C");
+    EXPECT_TRUE(console.cells == before);
+    bytes[100] = 0xC3;
+    EXPECT_EQ(read_file(source / "data.bin"), bytes);
+}
+
+TEST_F(RealMediumTest, FullMediumRetriedAfterSpaceIsFreed)
+{
+    if (::mount("qob-test", medium.mount_point.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "can't mount a tmpfs: " << std::strerror(errno);
+    // A file with a hole: writing into it needs a fresh block, which the full medium
+    // refuses.
+    auto path = medium.mount_point / "data.bin";
+    write_file(path, {});
+    std::filesystem::resize_file(path, 32 * 1024);
+    medium.filler = medium.mount_point / "filler";
+    write_file(medium.filler, std::vector<std::uint8_t>(128 * 1024, 0x55));
+    show_editor();
+    Screen before = console.cells;
+    script.on_box = free_space;
+    answer({key_r});
+
+    EXPECT_TRUE(write_in_place(path));
+
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(text_of(script.shown[0], 9, 23, 53), "ERROR : Insufficient Disk Space");
+    EXPECT_TRUE(console.cells == before);
+    auto expected = std::vector<std::uint8_t>(32 * 1024, 0);
+    expected[100] = 0xC3;
+    EXPECT_EQ(read_file(path), expected);
+}
+
+}  // namespace
+}  // namespace qob_test

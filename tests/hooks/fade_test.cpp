@@ -1,0 +1,273 @@
+// The palette fade on the in-memory DAC, paced by a fake clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/vga.h"
+#include "editor/startup.h"
+#include "hooks/fade.h"
+#include "platform/clock.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+// Counts the waits and the screens presented; can type a key after a given pass.
+struct FakeClock {
+    int sleeps = 0;
+    unsigned slept_ms = 0;
+    int presents = 0;
+    int key_after_pass = -1;
+};
+FakeClock fake;
+
+void fake_sleep(unsigned ms)
+{
+    ++fake.sleeps;
+    fake.slept_ms += ms;
+    if (fake.sleeps == fake.key_after_pass)
+        push_key(0x1E61);
+}
+std::uint64_t fake_now() { return fake.slept_ms; }
+void count_present() { ++fake.presents; }
+
+using Dac = std::array<std::uint8_t, 768>;
+
+// The 48 components of the 16 text colours as the adapter holds them now.
+std::vector<int> text_colours()
+{
+    std::vector<int> components;
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 3; ++c)
+            components.push_back(vga.dac[static_cast<std::size_t>(3 * vga.palette[static_cast<std::size_t>(i)] + c)]);
+    return components;
+}
+
+class FadeTest : public QobTest {
+protected:
+    void SetUp() override
+    {
+        QobTest::SetUp();
+        fake = {};
+        platform::set_clock_seam({fake_now, fake_sleep});
+        keyboard.present = count_present;
+        fade.passes_visible = true;
+    }
+    // Brings fade_state to level the way the program would get there.
+    void reach(int level)
+    {
+        ASSERT_EQ(palette_save(), 0);
+        if (level != 0) {
+            ASSERT_EQ(fade_to(level, 10), 0);
+        }
+        fake = {};
+    }
+};
+
+TEST_F(FadeTest, StateTable)
+{
+    struct Case {
+        int from;
+        int level;
+        int result;
+        int to;
+    };
+    const Case cases[] = {
+        {0, -1, 0, -1}, {0, 1, 0, 1}, {-1, 0, 0, 0}, {-1, 1, 0, 1}, {1, 0, 0, 0}, {1, -1, 0, -1},
+        {0, 0, -1, 0},  {-1, -1, -1, -1}, {1, 1, -1, 1}, {0, 2, -1, 0}, {-1, -2, -1, -1}, {1, 99, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.level);
+        reset_all_state();
+        SetUp();
+        reach(c.from);
+        EXPECT_EQ(fade_to(c.level, 10), c.result);
+        EXPECT_EQ(fade.fade_state, c.to);
+        if (c.result != 0) {
+            EXPECT_EQ(fake.sleeps, 0);
+        }
+        // Saving again is refused whatever the level; restoring always goes back to normal.
+        EXPECT_EQ(palette_save(), -1);
+        EXPECT_EQ(fade.fade_state, c.to);
+        EXPECT_EQ(palette_restore(), 0);
+        EXPECT_EQ(fade.fade_state, 0);
+    }
+}
+
+TEST_F(FadeTest, NothingHappensBeforeTheColoursAreSaved)
+{
+    VgaState before = vga;
+    EXPECT_EQ(palette_restore(), -1);
+    EXPECT_EQ(fade_to(-1, 10), -1);
+    EXPECT_EQ(fade_to(0, 10), -1);
+    EXPECT_EQ(fade_to(1, 10), -1);
+    EXPECT_EQ(fade.fade_state, -10);
+    EXPECT_EQ(vga.dac, before.dac);
+    EXPECT_EQ(fake.sleeps, 0);
+    EXPECT_EQ(fake.presents, 0);
+}
+
+TEST_F(FadeTest, SavingTwiceKeepsTheFirstReading)
+{
+    Dac first = vga.dac;
+    ASSERT_EQ(palette_save(), 0);
+    vga.dac.fill(9);
+    vga.palette.fill(3);
+    EXPECT_EQ(palette_save(), -1);
+    EXPECT_EQ(fade.saved_dac, first);
+    EXPECT_EQ(fade.palette_regs[6], 20);
+    EXPECT_EQ(fade.palette_regs[15], 63);
+}
+
+// A step takes one pass more than the largest distance of any component from its goal;
+// every pass writes the colours, presents them and waits the delay once.
+TEST_F(FadeTest, PassCounts)
+{
+    struct Case {
+        int low;   // every text colour's components set to low..high before saving
+        int high;
+        int from;
+        int level;
+        int passes;
+    };
+    const Case cases[] = {
+        {0, 63, 0, -1, 64},  // the power-on colours: white to black
+        {0, 63, -1, 0, 64},
+        {0, 63, 0, 1, 64},   // black to white
+        {0, 63, 1, -1, 128}, // white to normal, then normal to black
+        {2, 5, 0, -1, 6},
+        {2, 5, -1, 0, 6},
+        {2, 5, 0, 1, 62},
+        {2, 5, -1, 1, 6 + 62},
+        {0, 0, 0, -1, 1},    // already black: one pass that changes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << ": " << c.from << " -> " << c.level);
+        reset_all_state();
+        SetUp();
+        if (c.low != 0 || c.high != 63) {
+            for (int i = 0; i < 16; ++i)
+                for (int k = 0; k < 3; ++k)
+                    vga.dac[static_cast<std::size_t>(3 * vga.palette[static_cast<std::size_t>(i)] + k)] =
+                        static_cast<std::uint8_t>(k == 1 && i == 15 ? c.high : c.low + (i + k) % (c.high - c.low + 1));
+        }
+        reach(c.from);
+        EXPECT_EQ(fade_to(c.level, 10), 0);
+        EXPECT_EQ(fake.sleeps, c.passes);
+        EXPECT_EQ(fake.slept_ms, 10u * static_cast<unsigned>(c.passes));
+        EXPECT_EQ(fake.presents, c.passes);
+    }
+}
+
+TEST_F(FadeTest, FadesEndExactlyAtTheirGoalsAndTouchNothingElse)
+{
+    // Text colours 0 and 1 share DAC register 5, which then moves two units a pass.
+    vga.palette[1] = 5;
+    for (int r = 64; r < 256; ++r)
+        vga.dac[static_cast<std::size_t>(3 * r)] = static_cast<std::uint8_t>(r % 64);
+    Dac original = vga.dac;
+    auto is_text_register = [](int r) {
+        return std::find(vga.palette.begin(), vga.palette.begin() + 16, r) != vga.palette.begin() + 16;
+    };
+    auto others_untouched = [&] {
+        for (int r = 0; r < 256; ++r)
+            for (int c = 0; c < 3 && !is_text_register(r); ++c)
+                if (vga.dac[static_cast<std::size_t>(3 * r + c)] != original[static_cast<std::size_t>(3 * r + c)])
+                    return false;
+        return true;
+    };
+    ASSERT_EQ(palette_save(), 0);
+    std::vector<int> normal = text_colours();
+
+    ASSERT_EQ(fade_to(-1, 10), 0);
+    EXPECT_EQ(text_colours(), std::vector<int>(48, 0));
+    EXPECT_TRUE(others_untouched());
+
+    ASSERT_EQ(fade_to(0, 10), 0);
+    EXPECT_EQ(text_colours(), normal);
+    EXPECT_EQ(vga.dac, original);
+
+    ASSERT_EQ(fade_to(1, 10), 0);
+    EXPECT_EQ(text_colours(), std::vector<int>(48, 63));
+    EXPECT_TRUE(others_untouched());
+
+    ASSERT_EQ(fade_to(-1, 10), 0);
+    EXPECT_EQ(text_colours(), std::vector<int>(48, 0));
+    EXPECT_EQ(palette_restore(), 0);
+    EXPECT_EQ(vga.dac, original);
+}
+
+TEST_F(FadeTest, KeyWaitingBeforeTheFadeStopsEveryPass)
+{
+    Dac original = vga.dac;
+    push_key(0x1E61);
+    ASSERT_EQ(palette_save(), 0);
+    EXPECT_EQ(fade_to(-1, 10), 0);
+    EXPECT_EQ(fade_to(1, 10), 0);
+    EXPECT_EQ(fade.fade_state, 1);
+    EXPECT_EQ(fake.sleeps, 0);
+    EXPECT_EQ(vga.dac, original);
+    ASSERT_EQ(keyboard.buffer.size(), 1u);
+}
+
+// The exit: a key typed during the fade-out ends it after that pass, the fade-in does
+// nothing, the colours come back exactly and the key is still waiting.
+TEST_F(FadeTest, KeyDuringTheExitFadeCutsItShort)
+{
+    open_editor(pattern_bytes(100));
+    Dac original = vga.dac;
+    fake.key_after_pass = 10;
+    exit_sequence();
+    EXPECT_EQ(fake.sleeps, 10);
+    EXPECT_EQ(vga.dac, original);
+    EXPECT_EQ(fade.fade_state, 0);
+    ASSERT_EQ(keyboard.buffer.size(), 1u);
+    EXPECT_EQ(keyboard.buffer.front(), 0x1E61);
+    EXPECT_EQ(screen_text(1), std::string(80, ' '));
+}
+
+TEST_F(FadeTest, ExitFadeRunsOutAndBackIn)
+{
+    open_editor(pattern_bytes(100));
+    Dac original = vga.dac;
+    exit_sequence();
+    EXPECT_EQ(fake.sleeps, 128);
+    EXPECT_EQ(vga.dac, original);
+    EXPECT_EQ(fade.fade_state, 0);
+}
+
+// Where the terminal can't show the colours exactly, no pass is run at all, but the
+// levels still move and the colours are still put back.
+TEST_F(FadeTest, InvisibleFadesRunNoPasses)
+{
+    fade.passes_visible = false;
+    Dac original = vga.dac;
+    ASSERT_EQ(palette_save(), 0);
+    EXPECT_EQ(fade_to(-1, 10), 0);
+    EXPECT_EQ(fade.fade_state, -1);
+    EXPECT_EQ(fade_to(0, 10), 0);
+    EXPECT_EQ(fake.sleeps, 0);
+    EXPECT_EQ(fake.presents, 0);
+    EXPECT_EQ(palette_restore(), 0);
+    EXPECT_EQ(fake.presents, 1);
+    EXPECT_EQ(vga.dac, original);
+}
+
+TEST_F(FadeTest, ApplyWritesOnlyTheSixteenTextColours)
+{
+    ASSERT_EQ(palette_save(), 0);
+    Dac original = vga.dac;
+    fade.work_dac.fill(33);
+    palette_apply();
+    EXPECT_EQ(text_colours(), std::vector<int>(48, 33));
+    EXPECT_EQ(vga.dac[3 * 6], original[3 * 6]);      // DAC 6 is not a text colour: 6 shows DAC 20
+    EXPECT_EQ(vga.dac[3 * 100 + 2], original[3 * 100 + 2]);
+    EXPECT_EQ(fake.presents, 1);
+}
+
+}  // namespace
+}  // namespace qob_test
