@@ -10,6 +10,7 @@
 #include "hooks/fade.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/cursor.h"
 #include "window/page.h"
@@ -30,6 +31,7 @@ void reset_all_state()
     edit = {};
     startup = {};
     search = {};
+    pattern_field = {};
     fade = {};
     critical_error = {};
     platform::clear_faults();

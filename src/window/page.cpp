@@ -33,29 +33,34 @@ void close_file()
     page.file_handle = -1;
 }
 
-// Lays the change list over the page and the bytes that follow it in the buffer.
-static void overlay_changes()
+// Lays the change list over the count bytes read at offset, in list order.
+static void overlay_changes(std::uint32_t offset, std::uint8_t* buffer, std::size_t count)
 {
     for (std::uint32_t i = 0; i < changes.change_count; ++i) {
-        std::uint32_t delta = changes.change_offset[i] - page.page_base;
-        if (changes.change_offset[i] >= page.page_base && delta < page.buffer.size())
-            page.buffer[delta] = changes.change_new[i];
+        std::uint32_t at = changes.change_offset[i];
+        if (at >= offset && at - offset < count)
+            buffer[at - offset] = changes.change_new[i];
     }
+}
+
+std::size_t read_block(std::uint32_t offset, std::uint8_t* buffer, std::size_t count)
+{
+    int err = 0;
+    long n = platform::read_at(page.file_handle, offset, buffer, count, err);
+    overlay_changes(offset, buffer, count);
+    // An unreadable block shows as the end of the file, never as a length outside the block.
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
 
 void load_page(std::uint32_t offset)
 {
     // One read takes the page, the read-ahead byte that tells whether the file goes on,
     // and the few bytes a search compares beyond the page.
-    int err = 0;
-    long n = platform::read_at(page.file_handle, offset, page.buffer.data(), page.buffer.size(), err);
-    if (n < 0)
-        n = 0;  // an unreadable page shows as the end of the file, never as a length outside 0-320
+    std::size_t n = read_block(offset, page.buffer.data(), page.buffer.size());
     page.page_base = offset;
     page.page_length = static_cast<std::int16_t>(n < page_bytes ? n : page_bytes);
     page.lookahead_length = static_cast<std::int16_t>(n > page_bytes ? n - page_bytes : 0);
     page.at_eof = n <= page_bytes ? 1 : 0;
-    overlay_changes();
 }
 
 std::uint32_t find_change(std::uint32_t offset)

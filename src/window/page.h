@@ -3,6 +3,7 @@
 // page holding indexes 16k to 16k+15.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,5 +41,9 @@ extern ChangeList changes;
 int open_file(const char* path);
 void close_file();
 void load_page(std::uint32_t offset);
+// Reads up to count bytes of the file at offset into buffer, with the change list laid
+// over all count of them, and returns how many the file gave (0 past its end or when the
+// read fails). Pages and the search's blocks both come through here.
+std::size_t read_block(std::uint32_t offset, std::uint8_t* buffer, std::size_t count);
 // The entry for offset, or change_count when there is none.
 std::uint32_t find_change(std::uint32_t offset);

@@ -1,0 +1,36 @@
+// The two-line pattern field on rows 23-24: the Byte line shows each byte as two
+// hexadecimal digits (byte k at columns 16+3k and 17+3k of row 23), the Text line the
+// same bytes as characters (byte k at column 16+k of row 24). Both are views of one
+// buffer of at most 20 bytes with one cursor position.
+#pragma once
+#include <cstdint>
+
+#include "console/attr.h"
+
+struct PatternFieldState {
+    // The byte formed by the last enter_hex_byte; read right after each call.
+    std::uint8_t hex_byte_value = 0;
+};
+
+extern PatternFieldState pattern_field;
+
+// How a byte entry ended, and so which key the field handles next.
+enum HexByteEnd : int {
+    hex_byte_done = 0,       // second digit typed
+    hex_byte_removed = 1,    // Backspace or Delete
+    hex_byte_escape = 2,
+    hex_byte_enter = 3,
+    hex_byte_up_down = 4,
+    hex_byte_home = 5,
+    hex_byte_end = 6,
+    hex_byte_left = 7,
+    hex_byte_right = 8,
+};
+
+// Runs the field until Esc or Enter. Returns 0 for Esc, else the number of bytes, which
+// are in out[0..n-1] (out holds at least 20 bytes; no terminator is written).
+std::int16_t enter_pattern(std::uint8_t* out);
+// Types one byte in place on the Byte line, the cursor standing on its first digit cell:
+// old is the byte being retyped, or 256 for a new byte to insert; digit is the first
+// digit as typed. Leaves the byte in hex_byte_value and returns a HexByteEnd.
+int enter_hex_byte(int old, std::uint8_t digit, TextAttr attr);

@@ -1,0 +1,210 @@
+#include "search/pattern_field.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+// One step of a script: a key word, or a string of typed characters.
+struct Keys {
+    Keys(KeyWord k) : words{k} {}
+    Keys(const char* text)
+    {
+        for (const char* p = text; *p; ++p)
+            words.push_back(char_key(*p));
+    }
+    std::vector<KeyWord> words;
+};
+
+class PatternFieldTest : public QobTest {
+protected:
+    void SetUp() override
+    {
+        QobTest::SetUp();
+        console.wrap_advance = 0;
+        set_attr(0x4A);
+        put_string_at("Search  Byte :                                                                  ", 1, 23);
+        put_string_at("        Text :                                                                  ", 1, 24);
+    }
+
+    std::vector<std::uint8_t> run(std::initializer_list<Keys> script)
+    {
+        for (const Keys& k : script)
+            for (KeyWord w : k.words)
+                push_key(w);
+        std::uint8_t out[100] = {};
+        result = enter_pattern(out);
+        EXPECT_EQ(keyboard.ran_dry, 0u) << "the script ran out before the field ended";
+        return std::vector<std::uint8_t>(out, out + result);
+    }
+
+    std::int16_t result = -1;
+};
+
+struct FieldCase {
+    const char* name;
+    std::vector<Keys> script;
+    std::vector<std::uint8_t> expected;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST_F(PatternFieldTest, WhatTheKeysMake)
+{
+    const KeyWord esc = key_esc, enter = key_enter, bs = key_backspace, del = key_delete, ins = key_insert;
+    const std::vector<FieldCase> cases = {
+        {"Esc whatever was typed", {"4142", esc}, {}},
+        {"Enter on the empty field", {enter}, {}},
+        {"two digits", {"41", enter}, {0x41}},
+        {"lower-case hex digits", {"af", enter}, {0xAF}},
+        {"letters after F do nothing, also in a byte entry", {"g4G1", enter}, {0x41}},
+        {"one digit and Enter", {"7", enter}, {0x70}},
+        {"text line", {key_down, "ab", enter}, {0x61, 0x62}},
+        {"an extended key types 0 on the text line", {key_down, key_f1, enter}, {0x00}},
+        {"an extended key does nothing on the byte line", {key_f1, "12", enter}, {0x12}},
+        {"a 21st byte is dropped", {"000102030405060708090A0B0C0D0E0F1011121314", enter},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {"a 21st character is dropped in overwrite mode at the end",
+         {key_down, "abcdefghijklmnopqrst", ins, "u", enter},
+         {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'}},
+        {"overwrite inside the field replaces", {"1234", key_home, ins, "56", enter}, {0x56, 0x34}},
+        {"overwrite on the text line replaces", {key_down, "abc", key_left, key_left, ins, "x", enter}, {'a', 'x', 'c'}},
+        {"Backspace reopens the last byte at its second digit", {"1234", bs, "5", enter}, {0x12, 0x35}},
+        {"Backspace twice removes the last byte", {"1234", bs, bs, enter}, {0x12}},
+        {"Backspace twice before the cursor byte removes the byte before it", {"123456", key_left, bs, bs, enter},
+         {0x12, 0x56}},
+        {"overwrite digit then Backspace removes the first byte", {"1234", key_home, ins, "9", bs, enter}, {0x34}},
+        {"overwrite digit then Delete removes the first byte", {"1234", key_home, ins, "9", del, enter}, {0x34}},
+        {"a new byte ended by Down goes on on the text line at its place", {"7", key_down, "x", enter}, {'x', 0x70}},
+        {"a new byte ended by Right leaves the cursor after it", {"7", key_right, "81", enter}, {0x70, 0x81}},
+        {"a new byte ended by Left leaves the cursor on it", {"7", key_left, "81", enter}, {0x81, 0x70}},
+        {"a new byte ended by Home", {"1234", "5", key_home, "66", enter}, {0x66, 0x12, 0x34, 0x50}},
+        {"a retyped byte ended by End keeps its old second digit", {"1234", key_home, ins, "9", key_end, enter},
+         {0x92, 0x34}},
+        {"a retyped byte ended by Enter", {"1234", key_home, ins, "9", enter}, {0x92, 0x34}},
+        {"a reopened byte ended by Left", {"1234", bs, key_left, "9", enter}, {0x12, 0x90, 0x34}},
+        {"a reopened byte ended by Right", {"1234", bs, key_right, "9", enter}, {0x12, 0x34, 0x90}},
+        {"a reopened byte ended by Esc", {"12", bs, esc}, {}},
+        {"Delete on the text line", {key_down, "abc", key_home, del, enter}, {'b', 'c'}},
+        {"Backspace on the text line", {key_down, "abc", bs, enter}, {'a', 'b'}},
+        {"Backspace and Left at position 0 do nothing", {"12", key_home, bs, key_left, "3", enter}, {0x30, 0x12}},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const Keys& k : c.script)
+            for (KeyWord w : k.words)
+                push_key(w);
+        std::uint8_t out[100] = {};
+        std::int16_t n = enter_pattern(out);
+        EXPECT_EQ(keyboard.ran_dry, 0u);
+        EXPECT_EQ(Bytes(out, out + n), c.expected);
+        EXPECT_EQ(n, static_cast<std::int16_t>(c.expected.size()));
+    }
+}
+
+TEST_F(PatternFieldTest, BothLinesShowTheBytesWithTheCursorByteLitOnTheInactiveLine)
+{
+    auto bytes = run({"41", "4a", key_left, key_enter});
+    EXPECT_EQ(bytes, (Bytes{0x41, 0x4A}));
+    EXPECT_EQ(screen_text(23, 8, 24), " Byte : 41 4A    ");
+    EXPECT_EQ(screen_text(24, 8, 18), " Text : AJ ");
+    EXPECT_EQ(screen_attrs(23, 8, 76), std::vector<std::uint8_t>(69, 0x5F));
+    EXPECT_EQ(attr_at(16, 24), 0x4A);
+    EXPECT_EQ(attr_at(17, 24), 0x5F);  // the cursor byte
+    EXPECT_EQ(attr_at(18, 24), 0x4A);
+    EXPECT_EQ(screen_text(23, 1, 7), "Search ");   // the caller's cells stay
+    EXPECT_EQ(screen_text(23, 77, 80), "    ");
+    EXPECT_EQ(cursor_column(), 19);
+    EXPECT_EQ(cursor_row(), 23);
+    EXPECT_EQ(console.cursor_shape, cursor_block);
+}
+
+TEST_F(PatternFieldTest, TheTextLineActiveLightsTheCursorBytesDigits)
+{
+    run({"112233", key_home, key_right, key_down, key_enter});
+    EXPECT_EQ(screen_attrs(24, 8, 36), std::vector<std::uint8_t>(29, 0x5F));
+    EXPECT_EQ(screen_attrs(23, 16, 21), (std::vector<std::uint8_t>{0x4A, 0x4A, 0x4A, 0x5F, 0x5F, 0x4A}));
+    EXPECT_EQ(cursor_column(), 17);
+    EXPECT_EQ(cursor_row(), 24);
+}
+
+TEST_F(PatternFieldTest, UpAndDownKeepThePosition)
+{
+    run({"11223344", key_left, key_down, key_enter});
+    EXPECT_EQ(cursor_column(), 19);  // byte 3, at column 25 on the byte line
+    EXPECT_EQ(cursor_row(), 24);
+    SetUp();
+    run({"11223344", key_left, key_down, key_up, key_enter});
+    EXPECT_EQ(cursor_column(), 25);
+    EXPECT_EQ(cursor_row(), 23);
+}
+
+TEST_F(PatternFieldTest, InsertTogglesTheCursorShape)
+{
+    run({key_insert, key_enter});
+    EXPECT_EQ(console.cursor_shape, cursor_underline);
+    SetUp();
+    run({key_insert, key_insert, key_enter});
+    EXPECT_EQ(console.cursor_shape, cursor_block);
+}
+
+TEST_F(PatternFieldTest, KeysThatChangeNothingDoNotRedraw)
+{
+    // Until the first redraw the text line shows what the caller left there.
+    set_attr(0x4A);
+    put_string_at("xxxxxxxxxxxxxxxxxxxxx", 16, 24);
+    run({key_left, key_backspace, key_home, key_end, key_right, key_delete, key_enter});
+    EXPECT_EQ(screen_text(24, 16, 36), "xxxxxxxxxxxxxxxxxxxxx");
+    run({key_insert, key_insert, key_enter});
+    EXPECT_EQ(screen_text(24, 16, 36), std::string(21, ' '));
+}
+
+std::vector<std::string> snapshots;
+
+void snapshot_then_finish(bool wait)
+{
+    if (!wait)
+        return;
+    snapshots.push_back(screen_text(23, 16, 28) + "|" + screen_text(24, 16, 20));
+    std::string attrs;
+    for (int column = 16; column <= 19; ++column)
+        attrs += std::to_string(attr_at(column, 24)) + " ";
+    snapshots.push_back(attrs);
+    push_key(char_key('4'));
+    push_key(key_enter);
+}
+
+TEST_F(PatternFieldTest, ANewByteOpensASlotWhileItsSecondDigitIsAwaited)
+{
+    snapshots.clear();
+    keyboard.pump = snapshot_then_finish;
+    auto bytes = run({"4142", key_home, "3"});
+    EXPECT_EQ(bytes, (Bytes{0x34, 0x41, 0x42}));
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0], "30 41 42     |0AB  ");
+    // The provisional byte's glyph in the entry's colour; the shifted cells keep theirs,
+    // so the old cursor byte is still lit one column on.
+    EXPECT_EQ(snapshots[1], "95 95 74 74 ");
+    EXPECT_EQ(cursor_column(), 19);
+}
+
+TEST_F(PatternFieldTest, ARetypedByteShowsTheNewFirstAndTheOldSecondDigit)
+{
+    snapshots.clear();
+    keyboard.pump = snapshot_then_finish;
+    auto bytes = run({"4142", key_home, key_insert, "7"});
+    EXPECT_EQ(bytes, (Bytes{0x74, 0x42}));
+    ASSERT_FALSE(snapshots.empty());
+    EXPECT_EQ(snapshots[0], "71 42        |qB   ");
+}
+
+}  // namespace
+}  // namespace qob_test

@@ -1,0 +1,345 @@
+// The block scan against the window walk it stands for. The walk here is the plain one:
+// load each window at 0, 304, 608, ..., poll before every start, test the starts 0-303 of
+// a window that does not reach the end and the starts that fit in the last one, and
+// compare byte by byte, looking past index 319 into the bytes the page read beyond it.
+// Both run over the same real files and pending changes; every match (window, index,
+// count), every stop and its continue position, and the end must agree.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "platform/clock.h"
+#include "search/matcher.h"
+#include "search/search.h"
+#include "support/fixture.h"
+#include "window/page.h"
+
+namespace qob_test {
+namespace {
+
+struct Event {
+    char kind;  // 'm' match shown, 's' stopped, 'e' end of the file
+    std::uint32_t window;
+    std::uint32_t index;
+    std::uint32_t count;
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Event& e)
+{
+    return out << e.kind << "(" << e.window << "+" << e.index << " #" << e.count << ")";
+}
+
+// ---- The window walk, as plain as it is described.
+
+struct WalkState {
+    std::uint32_t window = 0;
+    std::uint32_t index = 0;
+    std::uint32_t count = 0;
+};
+
+bool walk_match_at(std::uint32_t index, const std::vector<std::uint8_t>& pattern, bool fold)
+{
+    for (std::size_t j = 0; j < pattern.size(); ++j) {
+        std::size_t at = index + j;
+        if (at >= page_bytes && static_cast<int>(at - page_bytes) >= page.lookahead_length)
+            return false;
+        std::uint8_t a = pattern[j];
+        std::uint8_t b = page.buffer[at];
+        if (fold ? fold_case(a) != fold_case(b) : a != b)
+            return false;
+    }
+    return true;
+}
+
+// One run from the state given. It stops at a poll whose state is the next expected
+// event's stop state, as Esc typed just then would; so it stops where the scan stopped
+// only if the scan stopped at a state the walk passes through.
+void walk_run(WalkState& st, const std::vector<std::uint8_t>& pattern, bool fold, const std::vector<Event>& expected,
+              std::size_t& next, std::vector<Event>& events)
+{
+    auto stop_here = [&] {
+        return next < expected.size() && expected[next].kind == 's' && expected[next].window == st.window &&
+               expected[next].index == st.index;
+    };
+    for (;;) {
+        load_page(st.window);
+        for (;;) {
+            if (stop_here()) {
+                events.push_back({'s', st.window, st.index, st.count});
+                ++next;
+                return;
+            }
+            if (page.at_eof == 0 && st.index == 304) {
+                st.index = 0;
+                break;
+            }
+            if (page.at_eof == 1 && st.index + pattern.size() > static_cast<std::size_t>(page.page_length)) {
+                st.index = 0;
+                break;
+            }
+            if (walk_match_at(st.index, pattern, fold)) {
+                ++st.count;
+                events.push_back({'m', st.window, st.index, st.count});
+                ++next;
+                if (events.size() > expected.size() + 2)
+                    return;  // ran away from the scan: the comparison shows where
+            }
+            ++st.index;
+        }
+        if (page.at_eof == 1)
+            break;
+        st.window += 304;
+    }
+    events.push_back({'e', 0, 0, st.count});
+    ++next;
+    st = {};
+}
+
+std::vector<Event> walk_all(const std::vector<std::uint8_t>& pattern, bool fold, const std::vector<Event>& expected)
+{
+    WalkState st;
+    std::vector<Event> events;
+    std::size_t next = 0;
+    do {
+        walk_run(st, pattern, fold, expected, next, events);
+    } while (events.back().kind == 's' && events.size() <= expected.size());
+    return events;
+}
+
+// ---- The real run, with a scripted keyboard and a clock that moves 11 ms a look.
+
+struct Script {
+    std::mt19937 random;
+    double esc_at_match = 0;
+    double esc_on_poll = 0;
+    std::vector<Event> events;
+    std::uint32_t expected_page = 0;
+    std::int16_t expected_cursor = 0;
+    std::uint64_t now = 0;
+};
+
+Script* script = nullptr;
+
+bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(script->random) < p; }
+
+// The first key a poll finds counts; an Esc typed right behind it is dropped with the rest.
+void queue_pair()
+{
+    push_key(char_key('x'));
+    push_key(key_esc);
+}
+
+void scripted_pump(bool wait)
+{
+    if (!wait) {
+        // A poll of the scan: now and then Esc, or another key that hides an Esc behind it.
+        if (chance(script->esc_on_poll))
+            push_key(key_esc);
+        else if (chance(script->esc_on_poll))
+            queue_pair();
+        return;
+    }
+    std::string line = screen_text(23);
+    if (line.starts_with(" Press Enter To Continue.")) {
+        script->events.push_back({'m', search.search_window_offset, search.search_index, search.found_count});
+        EXPECT_EQ(page.page_base, search.search_window_offset);
+        EXPECT_EQ(static_cast<std::uint32_t>(page.cursor_index), search.search_index);
+        script->expected_page = page.page_base;
+        script->expected_cursor = page.cursor_index;
+        push_key(chance(script->esc_at_match) ? key_esc : key_enter);
+    } else if (line.starts_with(" Press Any Key To Continue.")) {
+        script->events.push_back({'e', 0, 0, search.found_count});
+        push_key(char_key('x'));
+    } else {
+        ADD_FAILURE() << "unexpected wait with row 23: " << line;
+        push_key(key_esc);
+    }
+}
+
+std::uint64_t scripted_clock() { return script->now += 11; }
+
+class ScanEquivalenceTest : public QobTest {
+protected:
+    void SetUp() override
+    {
+        QobTest::SetUp();
+        script_ = Script{};
+        script = &script_;
+    }
+    void TearDown() override
+    {
+        script = nullptr;
+        QobTest::TearDown();
+    }
+
+    // Runs the search to its end message through the command loop's Alt+R, and the walk
+    // over the same file; the two event lists must be the same.
+    void compare(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& pattern, bool fold,
+                 const std::vector<std::pair<std::uint32_t, std::uint8_t>>& pending = {})
+    {
+        reset_all_state();
+        script_.events.clear();
+        auto path = make_file(bytes, "case.bin");
+        ASSERT_EQ(open_file(path.c_str()), 0);
+        for (const auto& [offset, value] : pending) {
+            changes.change_offset[changes.change_count] = offset;
+            changes.change_new[changes.change_count] = value;
+            ++changes.change_count;
+        }
+        keyboard.pump = scripted_pump;
+        platform::set_clock_seam({scripted_clock, nullptr});
+        search.pattern_length = static_cast<std::uint16_t>(pattern.size());
+        std::copy(pattern.begin(), pattern.end(), search.search_pattern.begin());
+        search.case_insensitive = fold ? 1 : 0;
+        for (int runs = 0; runs < 100000; ++runs) {
+            script_.expected_page = page.page_base;
+            script_.expected_cursor = page.cursor_index;
+            run_search();
+            ASSERT_EQ(page.page_base, script_.expected_page);
+            ASSERT_EQ(page.cursor_index, script_.expected_cursor);
+            if (!script_.events.empty() && script_.events.back().kind == 'e')
+                break;
+            script_.events.push_back({'s', search.search_window_offset, search.search_index, search.found_count});
+        }
+        keyboard.pump = nullptr;
+        platform::set_clock_seam({});
+        auto walked = walk_all(pattern, fold, script_.events);
+        ASSERT_EQ(walked, script_.events) << "file of " << bytes.size() << " bytes, pattern of " << pattern.size()
+                                          << (fold ? ", either case" : ", case matters");
+    }
+
+    Script script_;
+};
+
+// Bytes from a small alphabet, so that matches are many, overlap and cross windows; the
+// letters come in both cases and with their high-bit twins.
+std::vector<std::uint8_t> alphabet_bytes(std::mt19937& random, std::size_t size, int letters)
+{
+    static constexpr std::uint8_t alphabet[] = {'a', 'A', 'b', 'B', 0xE1, 0xC1, '@', '`'};
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes)
+        b = alphabet[random() % letters];
+    return bytes;
+}
+
+std::size_t edge_size(std::mt19937& random)
+{
+    // Around the window edges: k * 304 + 320 is where a window stops being the last.
+    static constexpr int around[] = {0, 16, 17, 300, 303, 304, 305, 319, 320, 321, 322, 323, 324, 340};
+    std::size_t k = random() % 5;
+    int delta = static_cast<int>(random() % 7) - 3;
+    long size = static_cast<long>(k * 304 + around[random() % std::size(around)]) + delta;
+    return static_cast<std::size_t>(size < 0 ? 0 : size);
+}
+
+TEST_F(ScanEquivalenceTest, RandomFilesAroundTheWindowEdges)
+{
+    std::mt19937 random(20261222);
+    script_.random.seed(7);
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        std::size_t size = edge_size(random);
+        int letters = 2 + static_cast<int>(random() % 7);
+        auto bytes = alphabet_bytes(random, size, letters);
+        std::size_t length = 1 + random() % 20;
+        if (length > size && size > 0)
+            length = 1 + random() % size;
+        std::vector<std::uint8_t> pattern = alphabet_bytes(random, length, letters);
+        // Now and then the pattern itself at a spot where it crosses a window's 320 bytes.
+        if (size >= length + 310 && random() % 2 == 0) {
+            std::size_t window = 304 * (random() % ((size - length) / 304 + 1));
+            std::size_t at = window + 298 + random() % 8;
+            if (at + length <= size)
+                std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
+        }
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> pending;
+        for (int c = 0; size > 0 && c < static_cast<int>(random() % 6); ++c)
+            pending.emplace_back(static_cast<std::uint32_t>(random() % size), alphabet_bytes(random, 1, letters)[0]);
+        script_.esc_at_match = (random() % 3) * 0.15;
+        script_.esc_on_poll = (random() % 3) * 0.1;
+        compare(bytes, pattern, random() % 2 == 1, pending);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(ScanEquivalenceTest, LongPatternsEndingPastTheWindowAtTheLastThreeStarts)
+{
+    std::mt19937 random(5);
+    for (std::size_t length : {18u, 19u, 20u}) {
+        for (std::size_t index : {300u, 301u, 302u, 303u}) {
+            for (std::size_t size : {608u + 4u, 912u, 321u, 322u, 323u, 624u, 625u}) {
+                SCOPED_TRACE(testing::Message() << length << " bytes at " << index << " in " << size);
+                auto bytes = pattern_bytes(size, static_cast<std::uint32_t>(size));
+                auto pattern = pattern_bytes(length, 99);
+                if (index + length <= size)
+                    std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(index));
+                compare(bytes, pattern, false);
+                compare(bytes, pattern, true);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
+{
+    // Larger files, random bytes, the pattern planted where the scan's blocks meet and
+    // where windows meet; pending changes make and break matches there too.
+    std::mt19937 random(11);
+    script_.random.seed(3);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::size_t size = 65536 * (1 + random() % 3) + random() % 700;
+        auto bytes = pattern_bytes(size, static_cast<std::uint32_t>(round));
+        std::size_t length = 1 + random() % 20;
+        auto pattern = pattern_bytes(length, 1000u + static_cast<std::uint32_t>(round));
+        bool fold = round % 2 == 1;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> pending;
+        for (std::size_t edge = 65536; edge < size; edge += 65536)
+            for (long delta : {-21L, 1L - static_cast<long>(length), -1L, 0L, 13L}) {
+                std::size_t at = edge + static_cast<std::size_t>(delta);
+                if (at + length <= size)
+                    std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
+            }
+        for (std::size_t at = size - length; at + length <= size && at > size - 330; at -= 37)
+            std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
+        pending.emplace_back(65536u + 3u, static_cast<std::uint8_t>(pattern[0] ^ 1));
+        pending.emplace_back(65536u - 21u, static_cast<std::uint8_t>(pattern[0] ^ 1));
+        script_.esc_at_match = 0.2;
+        script_.esc_on_poll = 0.05 * (round % 3);
+        compare(bytes, pattern, fold, pending);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(ScanEquivalenceTest, AStopBetweenBlocksLeavesOffAtAMatch)
+{
+    // A few matches right after where the scan's blocks meet (64 KiB on from where a run
+    // began), so that a stop there leaves off right at a match: skipping it or showing
+    // it twice would show.
+    script_.esc_on_poll = 0.5;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        script_.random.seed(seed);
+        std::vector<std::uint8_t> bytes(200000, 'b');
+        for (std::size_t edge = 65536; edge < bytes.size(); edge += 65536)
+            for (std::size_t at = edge; at <= edge + 3; ++at)
+                bytes[at] = 'a';
+        compare(bytes, {'a'}, seed % 2 == 1);
+        compare(bytes, {'a', 'a'}, seed % 2 == 0);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+}  // namespace
+}  // namespace qob_test

@@ -1,0 +1,426 @@
+#include "search/search.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "platform/clock.h"
+#include "support/fixture.h"
+#include "window/page.h"
+
+namespace qob_test {
+namespace {
+
+const std::string command_bar_23 =
+    "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
+
+// What the user saw each time the run waited for a key, and what they answered.
+struct Seen {
+    std::string row23;
+    std::string row24;
+    std::uint32_t page_base;
+    std::int16_t cursor;
+};
+
+std::deque<KeyWord> answers;
+std::vector<Seen> seen;
+
+void answer_waits(bool wait)
+{
+    if (!wait)
+        return;
+    seen.push_back({screen_text(23), screen_text(24), page.page_base, page.cursor_index});
+    KeyWord key = key_esc;
+    if (!answers.empty()) {
+        key = answers.front();
+        answers.pop_front();
+    }
+    push_key(key);
+}
+
+std::string match_line(long found, long bytes)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, " Press Enter To Continue.             Found : % 9ld      Bytes : % 9ld  ", found, bytes);
+    return line;
+}
+
+std::string end_line(long found, long bytes)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, " Press Any Key To Continue.           Found : % 9ld      Bytes : % 9ld  ", found, bytes);
+    return line;
+}
+
+class SearchTest : public QobTest {
+protected:
+    void SetUp() override
+    {
+        QobTest::SetUp();
+        answers.clear();
+        seen.clear();
+        keyboard.pump = answer_waits;
+    }
+
+    // Alt+F with a pattern typed on the Byte line in hexadecimal, then the answer given.
+    void find_hex(const char* hex, char answer, std::initializer_list<KeyWord> at_waits = {})
+    {
+        type_text(hex);
+        push_key(key_enter);
+        push_key(char_key(answer));
+        answers.assign(at_waits);
+        press(key_alt_f);
+    }
+
+    void find_text(const char* text, char answer, std::initializer_list<KeyWord> at_waits = {})
+    {
+        push_key(key_down);
+        type_text(text);
+        push_key(key_enter);
+        push_key(char_key(answer));
+        answers.assign(at_waits);
+        press(key_alt_f);
+    }
+
+    // The (page, cursor) of every match shown since the last clear.
+    std::vector<std::pair<std::uint32_t, int>> matches_seen()
+    {
+        std::vector<std::pair<std::uint32_t, int>> found;
+        for (const Seen& s : seen)
+            if (s.row23.starts_with(" Press Enter"))
+                found.emplace_back(s.page_base, s.cursor);
+        return found;
+    }
+};
+
+using Matches = std::vector<std::pair<std::uint32_t, int>>;
+const KeyWord enter = key_enter;
+
+TEST_F(SearchTest, APatternAsLongAsTheFileIsSearchedOneByteLongerIsRefusedSilently)
+{
+    open_editor(std::vector<std::uint8_t>{0x41, 0x42, 0x43});
+    find_hex("414243", 'y', {enter, 'x'});
+    EXPECT_EQ(matches_seen(), (Matches{{0, 0}}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].row23, end_line(1, 3));
+
+    seen.clear();
+    type_text("41424344");
+    push_key(key_enter);
+    press(key_alt_f);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(screen_text(23), command_bar_23);
+    EXPECT_EQ(search.pattern_length, 3);  // the earlier search is kept
+    EXPECT_EQ(keyboard.buffer.size(), 0u);
+}
+
+TEST_F(SearchTest, TheQuestionTakesYNAndEscOnly)
+{
+    struct Case {
+        std::vector<KeyWord> keys;
+        int case_insensitive;  // -1: cancelled
+    };
+    const Case cases[] = {
+        {{char_key('y')}, 0},        {{char_key('Y')}, 0}, {{char_key('n')}, 1}, {{char_key('N')}, 1},
+        {{char_key('x'), key_enter, char_key('1'), char_key('n')}, 1}, {{key_esc}, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        open_editor(std::vector<std::uint8_t>{0x41, 0x42, 0x43});
+        search.pattern_length = 7;  // an earlier search, which a cancel must keep
+        search.case_insensitive = 5;
+        type_text("42");
+        push_key(key_enter);
+        for (KeyWord k : c.keys)
+            push_key(k);
+        answers.assign({key_esc});
+        press(key_alt_f);
+        if (c.case_insensitive < 0) {
+            EXPECT_EQ(search.pattern_length, 7);
+            EXPECT_EQ(search.case_insensitive, 5);
+            EXPECT_TRUE(seen.empty());
+            EXPECT_EQ(screen_text(23), command_bar_23);
+        } else {
+            EXPECT_EQ(search.pattern_length, 1);
+            EXPECT_EQ(search.case_insensitive, c.case_insensitive);
+            EXPECT_EQ(matches_seen(), (Matches{{0, 1}}));
+        }
+    }
+}
+
+TEST_F(SearchTest, OnlyLettersMatchEitherCaseAndOnlyUnderN)
+{
+    std::string text = "xxABCxxaBcxxabc\xC1\xE1";
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    open_editor(bytes);
+    find_text("abc", 'n', {enter, enter, enter, 'x'});
+    EXPECT_EQ(matches_seen(), (Matches{{0, 2}, {0, 7}, {0, 12}}));
+    seen.clear();
+    find_text("abc", 'y', {enter, 'x'});
+    EXPECT_EQ(matches_seen(), (Matches{{0, 12}}));
+    seen.clear();
+    find_hex("E1", 'n', {enter, 'x'});
+    EXPECT_EQ(matches_seen(), (Matches{{0, 16}}));
+}
+
+TEST_F(SearchTest, OverlappingMatchesAreEachShownWithTheCountsGoingUp)
+{
+    open_editor(std::vector<std::uint8_t>{0x41, 0x41, 0x41, 0x41});
+    find_hex("4141", 'y', {enter, enter, enter, 'x'});
+    EXPECT_EQ(matches_seen(), (Matches{{0, 0}, {0, 1}, {0, 2}}));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].row23, match_line(1, 2));
+    EXPECT_EQ(seen[2].row23, match_line(3, 6));
+    EXPECT_EQ(seen[2].row24, " Press <ESC> To Stop Any Time.                                                  ");
+    EXPECT_EQ(seen[3].row23, end_line(3, 6));
+    EXPECT_EQ(seen[3].row24, std::string(80, ' '));
+    // The run ends on the page of the last match, the cursor on its first byte.
+    EXPECT_EQ(page.cursor_index, 2);
+    EXPECT_EQ(screen_text(23), command_bar_23);
+    EXPECT_EQ(search.found_count, 0u);
+}
+
+TEST_F(SearchTest, EachOccurrenceIsShownInTheWindowThatTestsItsStart)
+{
+    struct Case {
+        std::size_t file_size;
+        std::uint32_t at;
+        std::uint32_t page;
+        int cursor;
+    };
+    const Case cases[] = {
+        {1000, 303, 0, 303},  {1000, 304, 304, 0},  {1000, 319, 304, 15}, {1000, 912, 912, 0},
+        {620, 610, 304, 306},  // starts 304-319 of the last window are its own
+        {624, 623, 304, 319}, {640, 623, 608, 15}, {321, 303, 0, 303}, {321, 305, 304, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file_size << " bytes, pattern at " << c.at);
+        SetUp();
+        std::vector<std::uint8_t> bytes(c.file_size, 0x11);
+        bytes[c.at] = 0x99;
+        open_editor(bytes);
+        find_hex("99", 'y', {enter, 'x'});
+        EXPECT_EQ(matches_seen(), (Matches{{c.page, c.cursor}}));
+    }
+}
+
+TEST_F(SearchTest, ALongMatchPastTheWindowIsLitUpToTheEndOfThePage)
+{
+    std::vector<std::uint8_t> bytes(1000, 0x11);
+    for (int j = 0; j < 20; ++j)
+        bytes[303 + j] = static_cast<std::uint8_t>(0xA0 + j);
+    open_editor(bytes);
+    std::vector<std::uint8_t> lit;
+    keyboard.pump = [](bool wait) {
+        if (!wait)
+            return;
+        // Row 21 holds indexes 288-303, row 22 holds 304-319.
+        std::string attrs;
+        for (int column = 17; column <= 64; column += 3)
+            attrs += attr_at(column, 22) == 0x4F ? 'H' : '.';
+        attrs += ' ';
+        attrs += attr_at(62, 21) == 0x4F && attr_at(80, 21) == 0x4F && attr_at(59, 21) == 0x17 ? "303" : "---";
+        attrs += ' ';
+        for (int column = 65; column <= 80; ++column)
+            attrs += attr_at(column, 22) == 0x4F ? 'H' : '.';
+        seen.push_back({attrs, screen_text(21, 62, 63), page.page_base, page.cursor_index});
+        push_key(key_esc);
+    };
+    find_hex("A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3", 'y');
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].page_base, 0u);
+    EXPECT_EQ(seen[0].cursor, 303);
+    EXPECT_EQ(seen[0].row23, "HHHHHHHHHHHHHHHH 303 HHHHHHHHHHHHHHHH");
+    EXPECT_EQ(seen[0].row24, "A0");
+    EXPECT_EQ(search.search_index, 304u);  // Esc at the match: go on after it
+}
+
+TEST_F(SearchTest, WithoutAMatchTheEndShowsZerosAndGivesBackThePageAndCursor)
+{
+    open_editor(pattern_bytes(2000, 3));
+    press({key_page_down, key_right, key_right});
+    find_hex("00112233445566778899", 'n', {'x'});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].row23, end_line(0, 0));
+    EXPECT_EQ(page.page_base, 320u);
+    EXPECT_EQ(page.cursor_index, 2);
+    EXPECT_EQ(screen_text(23), command_bar_23);
+    EXPECT_EQ(console.cursor_shape, cursor_block);
+}
+
+TEST_F(SearchTest, EscAtAMatchThenAltRGoesOnCountingAfterIt)
+{
+    std::vector<std::uint8_t> bytes(3000, 0);
+    for (std::size_t at : {10u, 700u, 2990u})
+        bytes[at] = 0x55;
+    open_editor(bytes);
+    find_hex("55", 'y', {key_esc});
+    EXPECT_EQ(matches_seen(), (Matches{{0, 10}}));
+    EXPECT_EQ(screen_text(23), command_bar_23);
+    EXPECT_EQ(page.cursor_index, 10);
+    seen.clear();
+    answers.assign({enter, key_esc});
+    press(key_alt_r);
+    EXPECT_EQ(matches_seen(), (Matches{{608, 92}, {2736, 254}}));
+    EXPECT_EQ(seen[1].row23, match_line(3, 3));
+    EXPECT_EQ(page.page_base, 2736u);
+    seen.clear();
+    answers.assign({'x'});
+    press(key_alt_r);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].row23, end_line(3, 3));
+    // Reached the end: the next Alt+R searches the file again from its start.
+    seen.clear();
+    answers.assign({key_esc});
+    press(key_alt_r);
+    EXPECT_EQ(matches_seen(), (Matches{{0, 10}}));
+    EXPECT_EQ(seen[0].row23, match_line(1, 1));
+}
+
+int esc_typed = 0;
+
+TEST_F(SearchTest, EscDuringTheScanKeepsThePlaceAndThePage)
+{
+    std::vector<std::uint8_t> bytes(1000, 0);
+    bytes[900] = 0x77;
+    open_editor(bytes);
+    search.pattern_length = 1;
+    search.search_pattern[0] = 0x77;
+    search.search_window_offset = 608;
+    search.search_index = 17;
+    // One Esc, typed before the scan's first look at the keyboard.
+    keyboard.pump = [](bool wait) {
+        if (wait)
+            push_key(key_enter);
+        else if (esc_typed++ == 0)
+            push_key(key_esc);
+    };
+    press({key_down, key_alt_r});
+    EXPECT_EQ(search.search_window_offset, 608u);
+    EXPECT_EQ(search.search_index, 17u);
+    EXPECT_EQ(page.page_base, 0u);
+    EXPECT_EQ(page.cursor_index, 16);
+    EXPECT_EQ(screen_text(23), command_bar_23);
+    keyboard.pump = answer_waits;
+    answers.assign({key_esc});
+    press(key_alt_r);
+    EXPECT_EQ(matches_seen(), (Matches{{608, 292}}));
+}
+
+TEST_F(SearchTest, APendingChangeIsSearchedWithItsNewValue)
+{
+    auto bytes = std::vector<std::uint8_t>(700, 0x20);
+    auto path = make_file(bytes);
+    open_editor(path);
+    changes.change_offset[0] = 650;
+    changes.change_old[0] = 0x20;
+    changes.change_new[0] = 0x3C;
+    changes.change_count = 1;
+    find_hex("3C", 'y', {enter, 'x'});
+    EXPECT_EQ(matches_seen(), (Matches{{608, 42}}));
+    EXPECT_EQ(read_file(path), bytes);
+}
+
+struct ProgressCase {
+    std::uint32_t file_length;
+    std::uint32_t window;
+    const char* text;
+    int filled;
+};
+
+TEST_F(SearchTest, TheBarShowsTheWindowsOffsetInTwoPercentCells)
+{
+    const ProgressCase cases[] = {
+        {50, 0, "00%", 0},      {1000, 0, "00%", 0},   {1000, 304, "30%", 15}, {1000, 608, "60%", 30},
+        {1000, 912, "91%", 46}, {321, 304, "101", 51}, {6099, 5776, "96%", 48},
+    };
+    for (const ProgressCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file_length << " at " << c.window);
+        SetUp();
+        console.wrap_advance = 0;
+        set_attr(0x4A);
+        put_string_at(std::string(80, ' ').c_str(), 1, 23);
+        page.file_length = c.file_length;
+        search.search_window_offset = c.window;
+        draw_progress();
+        EXPECT_EQ(screen_text(23, 27, 29), c.text);
+        int filled = 0;
+        while (attr_at(2 + filled, 23) == 0x70)
+            ++filled;
+        EXPECT_EQ(filled, c.filled);
+        int bar_end = c.filled > 50 ? 52 : 51;
+        for (int column = 2 + c.filled; column <= bar_end; ++column)
+            EXPECT_EQ(attr_at(column, 23), 0x07) << column;
+        for (int column = bar_end + 1; column <= 80; ++column)
+            EXPECT_EQ(attr_at(column, 23), 0x4A) << column;
+        EXPECT_EQ(attr_at(1, 23), 0x4A);
+    }
+}
+
+std::vector<std::pair<std::uint32_t, std::string>> bars;
+std::uint64_t fake_now = 0;
+
+TEST_F(SearchTest, TheBarFollowsTheWindowUnderScan)
+{
+    open_editor(pattern_bytes(300000, 9));
+    bars.clear();
+    keyboard.present = [] { bars.emplace_back(search.search_window_offset, screen_text(23)); };
+    platform::set_clock_seam({[] { return fake_now += 31; }, nullptr});
+    find_hex("0011223344556677", 'y', {'x'});
+    ASSERT_GT(bars.size(), 3u);
+    EXPECT_EQ(bars[0].first, 0u);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        SCOPED_TRACE(bars[i].first);
+        EXPECT_EQ(bars[i].first % 304, 0u);
+        if (i > 0) {
+            EXPECT_GT(bars[i].first, bars[i - 1].first);
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%02u%%", bars[i].first / 3000);
+        EXPECT_EQ(bars[i].second.substr(26, 3), std::string(text).substr(0, 3));
+        EXPECT_EQ(bars[i].second[0], ' ');
+    }
+}
+
+std::vector<std::uint64_t> polls;
+std::vector<std::uint64_t> presents;
+
+TEST_F(SearchTest, TheKeyboardIsPolledEvery50MsAtMostAndTheBarShownEvery30MsAtLeast)
+{
+    // A sparse file reads fast and holds no 'x': the run scans it all to the end message.
+    auto path = make_file({}, "big.bin");
+    std::filesystem::resize_file(path, 256u << 20);
+    open_editor(path);
+    polls.clear();
+    presents.clear();
+    keyboard.pump = [](bool wait) {
+        if (wait)
+            push_key(key_esc);
+        else
+            polls.push_back(platform::monotonic_ms());
+    };
+    keyboard.present = [] { presents.push_back(platform::monotonic_ms()); };
+    search.pattern_length = 1;
+    search.search_pattern[0] = 'x';
+    std::uint64_t start = platform::monotonic_ms();
+    run_search();
+    std::uint64_t end = platform::monotonic_ms();
+    ASSERT_GE(polls.size(), 2u);
+    std::uint64_t longest = polls.front() - start;
+    for (std::size_t i = 1; i < polls.size(); ++i)
+        longest = std::max(longest, polls[i] - polls[i - 1]);
+    EXPECT_LT(longest, 50u) << polls.size() << " polls in " << end - start << " ms";
+    for (std::size_t i = 1; i < presents.size(); ++i)
+        EXPECT_GE(presents[i] - presents[i - 1], 30u);
+    EXPECT_EQ(search.found_count, 0u);
+}
+
+}  // namespace
+}  // namespace qob_test
