@@ -120,11 +120,8 @@ void edit_character(KeyWord key)
 void advance_after_edit()
 {
     if (page.at_eof == 0 && page.cursor_index == page_bytes - 1) {
-        forget_highlight();
-        page.page_base += line_bytes;
         page.cursor_index = page_bytes - line_bytes;
-        load_page(page.page_base);
-        render_page();
+        show_page(page.page_base + line_bytes);
         refresh_cursor();
         return;
     }

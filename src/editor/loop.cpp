@@ -16,14 +16,6 @@ EditorState editor;
 
 namespace {
 
-// Loads the page at base and draws it; the old highlight is gone with the render.
-void show_page(std::uint32_t base)
-{
-    load_page(base);
-    render_page();
-    forget_highlight();
-}
-
 void clamp_cursor_to_page()
 {
     if (page.cursor_index >= page.page_length)

@@ -176,9 +176,7 @@ void show_failure(const SaveResult& result)
 
 void show_saved_file()
 {
-    load_page(page.page_base);
-    render_page();
-    forget_highlight();
+    show_page(page.page_base);
     refresh_cursor();
 }
 

@@ -27,9 +27,7 @@ void show_offset(std::uint32_t target)
     std::uint32_t line_start = target - column;
     std::uint32_t lines = std::min(context_lines, line_start / line_bytes);
     page.cursor_index = static_cast<std::int16_t>(column + line_bytes * lines);
-    forget_highlight();
-    load_page(line_start - line_bytes * lines);
-    render_page();
+    show_page(line_start - line_bytes * lines);
     refresh_cursor();
 }
 

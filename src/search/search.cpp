@@ -61,8 +61,7 @@ void end_prompt(int x0, int y0)
 // Puts the page of saved_page_base back with the cursor highlight.
 void show_saved_page()
 {
-    load_page(search.saved_page_base);
-    render_page();
+    show_page(search.saved_page_base);
 }
 
 void finish_stopped()

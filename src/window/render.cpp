@@ -4,6 +4,7 @@
 
 #include "console/attr.h"
 #include "console/screen.h"
+#include "window/cursor.h"
 #include "window/page.h"
 
 PaneImages panes;
@@ -61,4 +62,11 @@ void render_page()
     restore_rect(17, 3, 64, 22, panes.hex_pane_image.data());
     restore_rect(65, 3, 80, 22, panes.char_pane_image.data());
     set_cursor_shape(cursor_block);
+}
+
+void show_page(std::uint32_t base)
+{
+    load_page(base);
+    render_page();
+    forget_highlight();
 }

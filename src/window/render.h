@@ -17,5 +17,8 @@ struct PaneImages {
 extern PaneImages panes;
 
 void render_page();
+// Loads the page at base and draws it; the highlight the render overwrote is forgotten,
+// so the next refresh_cursor draws the new one without removing the old.
+void show_page(std::uint32_t base);
 void draw_offset_column();
 void build_pane_images();

@@ -18,15 +18,8 @@ protected:
     // page at base.
     void start(const std::vector<std::uint8_t>& bytes, int mode, std::uint32_t base = 0, int index = 0)
     {
-        file = make_file(bytes);
-        open_editor(file);
-        if (base != 0) {
-            load_page(base);
-            render_page();
-            forget_highlight();
-        }
-        page.cursor_index = static_cast<std::int16_t>(index);
-        refresh_cursor();
+        start_at(bytes, base, index);
+        file = dir / "data.bin";
         press(key_alt_e);
         if (mode == 1)
             press(key_alt_m);

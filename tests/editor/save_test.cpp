@@ -124,9 +124,7 @@ protected:
     {
         std::uint32_t base = offset / 16 * 16;
         if (offset < page.page_base || offset >= page.page_base + page_bytes) {
-            load_page(base);
-            render_page();
-            forget_highlight();
+            show_page(base);
         }
         page.cursor_index = static_cast<std::int16_t>(offset - page.page_base);
         refresh_cursor();

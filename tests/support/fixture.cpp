@@ -99,12 +99,14 @@ void QobTest::open_editor(const std::vector<std::uint8_t>& bytes) { open_editor(
 
 void QobTest::start_at(std::size_t size, std::uint32_t base, int index)
 {
-    open_editor(pattern_bytes(size));
-    if (base != 0) {
-        load_page(base);
-        render_page();
-        forget_highlight();
-    }
+    start_at(pattern_bytes(size), base, index);
+}
+
+void QobTest::start_at(const std::vector<std::uint8_t>& bytes, std::uint32_t base, int index)
+{
+    open_editor(bytes);
+    if (base != 0)
+        show_page(base);
     page.cursor_index = static_cast<std::int16_t>(index);
     refresh_cursor();
 }

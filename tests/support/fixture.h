@@ -37,6 +37,7 @@ protected:
     void open_editor(const std::vector<std::uint8_t>& bytes);
     // Opens a file of size bytes with the cursor at index on the page at base.
     void start_at(std::size_t size, std::uint32_t base, int index);
+    void start_at(const std::vector<std::uint8_t>& bytes, std::uint32_t base, int index);
     // Offers each key to the command loop, as typed one after the other.
     void press(std::initializer_list<KeyWord> keys);
     void press(KeyWord key) { press({key}); }
