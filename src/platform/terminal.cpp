@@ -113,8 +113,8 @@ void on_fatal_signal(int sig)
     ::raise(sig);  // SA_RESETHAND: the default action now ends the process
 }
 
-// Ctrl+Z is a key in raw mode; a SIGTSTP sent from outside still suspends: give the
-// terminal back, stop, and on SIGCONT take it again.
+// Suspending, by Ctrl+Z or a SIGTSTP from outside: give the terminal back, stop, and
+// on SIGCONT take it again.
 void on_suspend(int)
 {
     bool was_active = terminal.active;
@@ -130,8 +130,10 @@ void on_suspend(int)
     action.sa_handler = on_suspend;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTSTP, &action, nullptr);
-    if (was_active && !terminal.active)
+    if (was_active && !terminal.active) {
         take_terminal();
+        terminal.redraw = 1;
+    }
 }
 
 void on_continue(int)
@@ -230,11 +232,19 @@ void present_now()
     terminal.last_present = monotonic_ms();
 }
 
+// Ctrl+Z suspends qob as it would any program in a cooked terminal; the resume redraws.
+constexpr KeyWord key_ctrl_z = 0x2C1A;
+
 void deliver_keys()
 {
-    for (KeyWord key : terminal.keys)
-        push_key(key);
-    terminal.keys.clear();
+    std::vector<KeyWord> keys;
+    keys.swap(terminal.keys);
+    for (KeyWord key : keys) {
+        if (key == key_ctrl_z)
+            ::raise(SIGTSTP);
+        else
+            push_key(key);
+    }
 }
 
 // The terminal hung up: nothing more will come. End as a hang-up does.

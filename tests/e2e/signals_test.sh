@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Signals from outside end or suspend qob with the terminal given back in cooked mode;
-# Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q typed in raw mode are only keys.
+# Ctrl+C, Ctrl+S and Ctrl+Q typed in raw mode are only keys; Ctrl+Z suspends.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
@@ -31,7 +31,8 @@ for sig in TERM HUP INT QUIT SEGV; do
     e2e_stop
 done
 
-# Control keys are keys: the viewer is still there and moving after them.
+# Control keys are keys: the viewer is still there and moving after them. (Ctrl+Z
+# suspends, but a stop can't reach the orphaned process group of this session.)
 start_viewer
 e2e_keys C-c C-z C-s C-q C-backslash Right
 e2e_wait_cursor 19,2
@@ -56,4 +57,20 @@ e2e_wait_cursor 19,2
 e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_wait_format '#{alternate_on}' 0
+e2e_stop
+
+# Ctrl+Z typed suspends the same way, and fg brings the screen back.
+e2e_start "cd '$E2E_DIR' && set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; stty -a; read -r line; fg; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : DATA.BIN"
+e2e_keys Right
+e2e_wait_cursor 19,2
+e2e_keys C-z
+e2e_wait_for "STOPPED=148"
+expect_cooked "Ctrl+Z"
+e2e_keys Enter
+e2e_wait_format '#{alternate_on}' 1
+e2e_wait_for "Filename : DATA.BIN"
+e2e_wait_cursor 19,2
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
 exit 0
