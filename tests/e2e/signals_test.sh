@@ -38,39 +38,35 @@ e2e_keys C-c C-z C-s C-q C-backslash Right
 e2e_wait_cursor 19,2
 e2e_stop
 
-# SIGTSTP from outside suspends with the terminal given back; fg (SIGCONT) takes it
-# again and draws the whole screen. Job control puts qob in a process group of its own,
-# as an interactive shell does: the kernel discards stop signals to an orphaned group.
-e2e_start "cd '$E2E_DIR' && set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; stty -a; read -r line; fg; echo \"EXIT=\$?\"; exec sleep 600"
-e2e_wait_for "Filename : DATA.BIN"
-e2e_keys Right
-e2e_wait_cursor 19,2
-viewer_pid="$(ps -o pid= --ppid "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_pid}')" | tr -d ' ')"
-[ -n "$viewer_pid" ] || fail "no qob process"
-kill -s TSTP "$viewer_pid"
-e2e_wait_for "STOPPED=148"
-expect_cooked "SIGTSTP"
-e2e_keys Enter
-e2e_wait_format '#{alternate_on}' 1
-e2e_wait_for "Filename : DATA.BIN"
-e2e_wait_cursor 19,2
-e2e_keys Escape
-e2e_wait_for "EXIT=0"
-e2e_wait_format '#{alternate_on}' 0
-e2e_stop
+# A suspension, by SIGTSTP from outside or by Ctrl+Z typed, gives the terminal back; fg
+# (SIGCONT) takes it again and draws the whole screen. Job control puts qob in a process
+# group of its own, as an interactive shell does: the kernel discards stop signals to an
+# orphaned group.
+suspend_and_resume() {
+    local how="$1"
+    e2e_start "cd '$E2E_DIR' && set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; stty -a; read -r line; fg; echo \"EXIT=\$?\"; exec sleep 600"
+    e2e_wait_for "Filename : DATA.BIN"
+    e2e_keys Right
+    e2e_wait_cursor 19,2
+    if [ "$how" = signal ]; then
+        viewer_pid="$(ps -o pid= --ppid "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_pid}')" | tr -d ' ')"
+        [ -n "$viewer_pid" ] || fail "no qob process"
+        kill -s TSTP "$viewer_pid"
+    else
+        e2e_keys C-z
+    fi
+    e2e_wait_for "STOPPED=148"
+    expect_cooked "suspended by $how"
+    e2e_keys Enter
+    e2e_wait_format '#{alternate_on}' 1
+    e2e_wait_for "Filename : DATA.BIN"
+    e2e_wait_cursor 19,2
+    e2e_keys Escape
+    e2e_wait_for "EXIT=0"
+    e2e_wait_format '#{alternate_on}' 0
+    e2e_stop
+}
 
-# Ctrl+Z typed suspends the same way, and fg brings the screen back.
-e2e_start "cd '$E2E_DIR' && set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; stty -a; read -r line; fg; echo \"EXIT=\$?\"; exec sleep 600"
-e2e_wait_for "Filename : DATA.BIN"
-e2e_keys Right
-e2e_wait_cursor 19,2
-e2e_keys C-z
-e2e_wait_for "STOPPED=148"
-expect_cooked "Ctrl+Z"
-e2e_keys Enter
-e2e_wait_format '#{alternate_on}' 1
-e2e_wait_for "Filename : DATA.BIN"
-e2e_wait_cursor 19,2
-e2e_keys Escape
-e2e_wait_for "EXIT=0"
+suspend_and_resume signal
+suspend_and_resume key
 exit 0

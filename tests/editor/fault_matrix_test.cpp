@@ -37,6 +37,15 @@ protected:
         platform::set_device_error_handler(nullptr);
         QobTest::TearDown();
     }
+    // Starts the case afresh with a 1000-byte file of its own; returns its bytes.
+    std::vector<std::uint8_t> fresh_start(int seed)
+    {
+        reset_all_state();
+        SetUp();
+        auto bytes = pattern_bytes(1000, static_cast<std::uint32_t>(seed));
+        make_file(bytes);
+        return bytes;
+    }
     void edit_three_bytes()
     {
         press({key_alt_e, char_key('4'), char_key('1'), key_right, char_key('4'), char_key('2'), key_page_down,
@@ -62,10 +71,8 @@ TEST_F(FaultMatrixTest, SaveCallsLeaveTheFileOldOrExactlyEdited)
             for (KeyWord answer : {retry_key, abort_key}) {
                 SCOPED_TRACE(testing::Message() << "call " << static_cast<int>(call) << " errno " << err
                                                 << (answer == retry_key ? " retry" : " abort"));
-                reset_all_state();
-                SetUp();
-                auto bytes = pattern_bytes(1000, static_cast<std::uint32_t>(err));
-                auto path = make_file(bytes);
+                auto bytes = fresh_start(err);
+                auto path = dir / "data.bin";
                 // The mode changes only for a file this user may not write; root writes
                 // any file as it is, so no mode call happens for it to fail.
                 bool mode_call_made = ::geteuid() != 0;
@@ -106,10 +113,8 @@ TEST_F(FaultMatrixTest, ReadCallsNeverLeaveThePageOutsideItsBounds)
             for (KeyWord answer : {retry_key, abort_key}) {
                 SCOPED_TRACE(testing::Message() << "call " << static_cast<int>(call) << " errno " << err
                                                 << (answer == retry_key ? " retry" : " abort"));
-                reset_all_state();
-                SetUp();
-                auto bytes = pattern_bytes(1000, static_cast<std::uint32_t>(err));
-                auto path = make_file(bytes);
+                auto bytes = fresh_start(err);
+                auto path = dir / "data.bin";
                 bool device = platform::device_error_code(err, call) >= 0;
                 queue({answer});
                 platform::inject_fault(call, err, call == FileCall::read ? 0 : 1);
