@@ -26,15 +26,6 @@ struct SaveResult {
     bool bytes_written = false;  // some bytes reached the file before the failure
 };
 
-// One row of rows 23-24 in the command bar's colour, padded or cut to 80 columns.
-void put_bar_line(const char* text, int row)
-{
-    char line[screen_columns + 1];
-    std::snprintf(line, sizeof line, "%-80.80s", text);
-    set_attr(attr_bar);
-    put_string_at(line, 1, row);
-}
-
 // Waits for Y, y or Enter (1) or N, n or Esc (0); other keys are dropped.
 int ask_save(bool read_only)
 {

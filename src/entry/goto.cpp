@@ -17,9 +17,6 @@ namespace {
 // Ten lines of context above the target's line, fewer near the start of the file.
 constexpr std::uint32_t context_lines = 10;
 
-const char blank_row[] =
-    "                                                                                ";
-
 // Shows the page holding target with the cursor on it; target must be a byte of the file.
 void show_offset(std::uint32_t target)
 {
@@ -37,9 +34,8 @@ void goto_offset()
 {
     int column = cursor_column();
     int row = cursor_row();
-    set_attr(attr_bar);
-    put_string_at(blank_row, 1, 23);
-    put_string_at(blank_row, 1, 24);
+    put_bar_line("", 23);
+    put_bar_line("", 24);
 
     std::uint32_t target = enter_number();
     // An empty file has no byte to show, so any offset leaves it as it is.

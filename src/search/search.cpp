@@ -18,16 +18,6 @@ SearchState search;
 
 namespace {
 
-// Writes text at column 1 of row in the prompt colour, padded with blanks to 80 columns
-// (which leaves the cursor at column 1 of the row).
-void write_prompt(const char* text, int row)
-{
-    char line[screen_columns + 1];
-    std::snprintf(line, sizeof line, "%-80s", text);
-    set_attr(attr_bar);
-    put_string_at(line, 1, row);
-}
-
 // Found and byte counts as the "% 9ld" of a 32-bit long shows them.
 void write_counts()
 {
@@ -76,9 +66,9 @@ void finish_stopped()
 void finish_at_end()
 {
     show_saved_page();
-    write_prompt(" Press Any Key To Continue.           Found :                Bytes :            ", 23);
+    put_bar_line(" Press Any Key To Continue.           Found :                Bytes :            ", 23);
     write_counts();
-    write_prompt("", 24);
+    put_bar_line("", 24);
     set_cursor_shape(cursor_hidden);
     read_char();
     search.search_window_offset = 0;
@@ -96,16 +86,16 @@ void start_search()
 {
     int x0 = cursor_column();
     int y0 = cursor_row();
-    write_prompt("Search  Byte :", 23);
-    write_prompt("        Text :", 24);
+    put_bar_line("Search  Byte :", 23);
+    put_bar_line("        Text :", 24);
     std::array<std::uint8_t, 100> entered{};
     std::int16_t n = enter_pattern(entered.data());
     if (n == 0 || static_cast<std::uint32_t>(n) > page.file_length) {
         end_prompt(x0, y0);
         return;
     }
-    write_prompt(" Case-Sensitive [Y/N] :", 23);
-    write_prompt(" Press <ESC> To Abort.", 24);
+    put_bar_line(" Case-Sensitive [Y/N] :", 23);
+    put_bar_line(" Press <ESC> To Abort.", 24);
     go_to(25, 23);
     int rule = ask_case_rule();
     if (rule < 0) {
@@ -128,8 +118,8 @@ int run_search()
 {
     search.saved_page_base = page.page_base;
     set_cursor_shape(cursor_hidden);
-    write_prompt("", 23);
-    write_prompt(" Press <ESC> To Stop Any Time.", 24);
+    put_bar_line("", 23);
+    put_bar_line(" Press <ESC> To Stop Any Time.", 24);
     if (scan_file() == scan_stopped)
         finish_stopped();
     else
@@ -154,7 +144,7 @@ int show_match()
             ++row;
         }
     }
-    write_prompt(" Press Enter To Continue.             Found :                Bytes :            ", 23);
+    put_bar_line(" Press Enter To Continue.             Found :                Bytes :            ", 23);
     write_counts();
     for (;;) {
         KeyWord key = read_key();

@@ -1,5 +1,7 @@
 #include "window/command_bar.h"
 
+#include <cstdio>
+
 #include "console/attr.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -29,4 +31,12 @@ void draw_command_bar()
     }
     set_cursor_shape(cursor_block);
     go_to(column, row);
+}
+
+void put_bar_line(const char* text, int row)
+{
+    char line[screen_columns + 1];
+    std::snprintf(line, sizeof line, "%-80.80s", text);
+    set_attr(attr_bar);
+    put_string_at(line, 1, row);
 }
