@@ -44,5 +44,7 @@ sleep 0.1
 e2e_keys x
 e2e_wait_for "EXIT=0"
 elapsed=$(( $(now_ms) - start ))
-[ "$elapsed" -lt 900 ] || fail "a key did not cut the fade short: $elapsed ms"
+# The full fade sleeps 1280 ms at the least, so anything well below that was cut short;
+# the margin is for a loaded machine.
+[ "$elapsed" -lt 1100 ] || fail "a key did not cut the fade short: $elapsed ms"
 exit 0

@@ -391,7 +391,11 @@ TEST_F(SearchTest, TheBarFollowsTheWindowUnderScan)
 
 std::vector<std::uint64_t> polls;
 std::vector<std::uint64_t> presents;
+std::uint64_t fake_ms = 0;
 
+// The clock moves one millisecond each time it is read, so the pacing of the polls and of
+// the bar is checked against the scan's own reading of time, whatever the machine's load;
+// the real speed is the benchmark's business.
 TEST_F(SearchTest, TheKeyboardIsPolledEvery50MsAtMostAndTheBarShownEvery30MsAtLeast)
 {
     // A sparse file reads fast and holds no 'x': the run scans it all to the end message.
@@ -400,25 +404,29 @@ TEST_F(SearchTest, TheKeyboardIsPolledEvery50MsAtMostAndTheBarShownEvery30MsAtLe
     open_editor(path);
     polls.clear();
     presents.clear();
+    fake_ms = 0;
+    platform::set_clock_seam({[] { return ++fake_ms; }, nullptr});
     keyboard.pump = [](bool wait) {
         if (wait)
             push_key(key_esc);
         else
-            polls.push_back(platform::monotonic_ms());
+            polls.push_back(fake_ms);
     };
-    keyboard.present = [] { presents.push_back(platform::monotonic_ms()); };
+    keyboard.present = [] { presents.push_back(fake_ms); };
     search.pattern_length = 1;
     search.search_pattern[0] = 'x';
-    std::uint64_t start = platform::monotonic_ms();
+    std::uint64_t start = fake_ms;
     run_search();
-    std::uint64_t end = platform::monotonic_ms();
     ASSERT_GE(polls.size(), 2u);
     std::uint64_t longest = polls.front() - start;
     for (std::size_t i = 1; i < polls.size(); ++i)
         longest = std::max(longest, polls[i] - polls[i - 1]);
-    EXPECT_LT(longest, 50u) << polls.size() << " polls in " << end - start << " ms";
+    EXPECT_LT(longest, 50u) << polls.size() << " polls in " << fake_ms - start << " ms";
     for (std::size_t i = 1; i < presents.size(); ++i)
         EXPECT_GE(presents[i] - presents[i - 1], 30u);
+    EXPECT_GE(presents.size(), 2u);
+    // 4096 blocks of 64 KiB: the scan reads the clock as it goes and polls all along.
+    EXPECT_GE(polls.size(), 100u);
     EXPECT_EQ(search.found_count, 0u);
 }
 
