@@ -38,14 +38,6 @@ void draw_changed_byte(std::uint8_t value)
     put_cell(value, attr_changed);
 }
 
-void show_entry_status(std::uint32_t entry)
-{
-    set_attr(attr_help);
-    put_string_at("Byte Change", 65, 1);
-    go_to(65, 2);
-    write_format("%02X ---> %02X", changes.change_old[entry], changes.change_new[entry]);
-}
-
 }  // namespace
 
 int check_hex_key(KeyWord key)
@@ -93,7 +85,7 @@ int edit_hex_digit(KeyWord key)
         edit.nibble_state = 1;
         record_change(value);
         page.buffer[page.cursor_index] = value;
-        show_entry_status(find_change(cursor_offset()));
+        show_change_status();
         go_to(digit_column(page.cursor_index) + 1, pane_row(page.cursor_index));
         set_cursor_shape(cursor_block);
         return 0;

@@ -16,14 +16,6 @@ EditorState editor;
 
 namespace {
 
-void clamp_cursor_to_page()
-{
-    if (page.cursor_index >= page.page_length)
-        page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
-    if (page.cursor_index < 0)
-        page.cursor_index = 0;
-}
-
 void draw_size_line()
 {
     set_attr(attr_bar);
@@ -59,7 +51,7 @@ void move_page_down()
     if (page.at_eof != 0)
         return;
     show_page(page.page_base + page_bytes);
-    clamp_cursor_to_page();
+    keep_cursor_in_page();
     refresh_cursor();
 }
 
@@ -72,7 +64,7 @@ void move_end()
     } else {
         std::uint32_t base = (page.file_length - page_bytes + 15) & ~std::uint32_t{15};
         show_page(base);
-        clamp_cursor_to_page();
+        keep_cursor_in_page();
     }
     refresh_cursor();
 }
@@ -108,7 +100,7 @@ void move_down()
 {
     if (page.cursor_index > 303 && page.at_eof == 0) {
         show_page(page.page_base + line_bytes);
-        clamp_cursor_to_page();
+        keep_cursor_in_page();
     } else if (page.cursor_index + 16 < page.page_length) {
         page.cursor_index = static_cast<std::int16_t>(page.cursor_index + 16);
     }

@@ -48,24 +48,17 @@ void end_prompt(int x0, int y0)
     go_to(x0, y0);
 }
 
-// Puts the page of saved_page_base back with the cursor highlight.
-void show_saved_page()
-{
-    show_page(search.saved_page_base);
-}
-
 void finish_stopped()
 {
     set_cursor_shape(cursor_block);
-    show_saved_page();
-    forget_highlight();
+    show_page(search.saved_page_base);
     refresh_cursor();
     draw_command_bar();
 }
 
 void finish_at_end()
 {
-    show_saved_page();
+    show_page(search.saved_page_base);
     put_bar_line(" Press Any Key To Continue.           Found :                Bytes :            ", 23);
     write_counts();
     put_bar_line("", 24);
@@ -75,7 +68,6 @@ void finish_at_end()
     search.search_index = 0;
     search.found_count = 0;
     set_cursor_shape(cursor_block);
-    forget_highlight();
     refresh_cursor();
     draw_command_bar();
 }

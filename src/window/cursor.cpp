@@ -15,7 +15,7 @@ void forget_highlight()
     highlight.highlight_row = 0;
 }
 
-static void show_change_status()
+void show_change_status()
 {
     std::uint32_t entry = find_change(page.page_base + static_cast<std::uint32_t>(page.cursor_index));
     set_attr(attr_help);
@@ -65,9 +65,7 @@ static void remove_digit_highlight()
     put_cell(b, attr_changed);
 }
 
-// A file that shrank since it was opened can give a page shorter than the cursor's
-// place in it; the cursor then goes to the page's last byte.
-static void keep_cursor_in_page()
+void keep_cursor_in_page()
 {
     if (page.cursor_index >= page.page_length)
         page.cursor_index = static_cast<std::int16_t>(page.page_length > 0 ? page.page_length - 1 : 0);

@@ -14,6 +14,11 @@ struct HighlightState {
 extern HighlightState highlight;
 
 void refresh_cursor();
+// "Byte Change" with the old and new value when the cursor byte has an entry, else blanks.
+void show_change_status();
+// Holds cursor_index inside the page: on its last byte when the page is shorter than the
+// index (a short last page, or a file another program shortened), on 0 when it is empty.
+void keep_cursor_in_page();
 // Callers that redraw the panes forget the old highlight, which the render overwrote.
 void forget_highlight();
 
