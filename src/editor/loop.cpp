@@ -131,6 +131,25 @@ void move_right()
     refresh_cursor();
 }
 
+// Insert and Delete in the panes: the file's length never changes, so the bar says why
+// nothing happens until the next key.
+void show_in_place_note()
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    put_bar_line(" qob edits in place and never changes a file's length: it can't insert or delete", 23);
+    go_to(column, row);
+    editor.bar_note_shown = 1;
+}
+
+void clear_bar_note()
+{
+    if (editor.bar_note_shown == 0)
+        return;
+    editor.bar_note_shown = 0;
+    draw_command_bar();
+}
+
 bool may_edit(std::int16_t mode)
 {
     // An empty file has no byte to edit.
@@ -151,6 +170,7 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    clear_bar_note();
     switch (key) {
     case key_home: move_home(); break;
     case key_page_up: move_page_up(); break;
@@ -181,6 +201,8 @@ void dispatch_key(KeyWord key)
             save_changes();
         break;
     case key_f1: show_help(); break;
+    case key_insert:
+    case key_delete: show_in_place_note(); break;
     default: break;
     }
     if (may_edit(0) && check_hex_key(key) == 0)

@@ -8,6 +8,9 @@
 struct EditorState {
     std::int16_t edit_enabled = 0;
     std::int16_t edit_mode = 0;  // 0: hexadecimal field, 1: character field
+    // 1 while a one-line note stands over row 23 of the command bar; the next key puts
+    // the bar back.
+    std::int16_t bar_note_shown = 0;
 };
 
 extern EditorState editor;
