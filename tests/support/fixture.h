@@ -52,4 +52,12 @@ protected:
 // The key word a US keyboard gives for a printable character.
 KeyWord char_key(char c);
 
+// Names the cases of a parameterised suite by their name field, so that each shows in
+// the test list as what it checks.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 }  // namespace qob_test
