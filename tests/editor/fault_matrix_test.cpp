@@ -33,10 +33,8 @@ using Fault = std::tuple<FileCall, int, KeyWord>;
 
 std::string fault_name(const ::testing::TestParamInfo<Fault>& info)
 {
-    static const char* const call_names[] = {"check", "open",        "size",  "read",  "get_mode", "set_mode",
-                                             "open_update", "write", "flush", "sync", "close"};
     auto [call, err, answer] = info.param;
-    return std::string(call_names[static_cast<int>(call)]) + "_" + strerrorname_np(err) +
+    return file_call_name(call) + "_" + strerrorname_np(err) +
            (answer == retry_key ? "_retry" : "_abort");
 }
 
