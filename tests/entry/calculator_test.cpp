@@ -10,10 +10,7 @@
 namespace qob_test {
 namespace {
 
-using Cells = std::array<Cell, screen_columns * screen_rows>;
-
-// The screen as the box shows it while it waits for the next key; the wait then gets Esc.
-Cells* snapshot = nullptr;
+using Cells = ScreenCells;
 
 class CalculatorTest : public QobTest {
 protected:
@@ -23,21 +20,9 @@ protected:
         type_text(text);
         for (KeyWord key : keys)
             push_key(key);
-        snapshot = &shown;
-        keyboard.pump = [](bool) {
-            *snapshot = console.cells;
-            push_key(key_esc);
-        };
-        press(key_alt_c);
-        keyboard.pump = nullptr;
+        shown = screen_at_wait(key_alt_c, key_esc);
     }
-    std::string text(int row, int from, int to) const
-    {
-        std::string s;
-        for (int column = from; column <= to; ++column)
-            s += static_cast<char>(shown[(row - 1) * 80 + column - 1].code);
-        return s;
-    }
+    std::string text(int row, int from, int to) const { return cells_text(shown, row, from, to); }
     std::string line() const { return text(4, 18, 76); }
     Cells shown{};
 };

@@ -17,13 +17,15 @@
 
 namespace qob_test {
 
-std::string screen_text(int row, int from, int to)
+std::string cells_text(const ScreenCells& cells, int row, int from, int to)
 {
     std::string text;
     for (int column = from; column <= to; ++column)
-        text += static_cast<char>(cell_at(column, row).code);
+        text += static_cast<char>(cells[(row - 1) * screen_columns + column - 1].code);
     return text;
 }
+
+std::string screen_text(int row, int from, int to) { return cells_text(console.cells, row, from, to); }
 
 std::vector<std::uint8_t> screen_attrs(int row, int from, int to)
 {
@@ -127,6 +129,31 @@ void QobTest::type_text(const std::string& text)
 {
     for (char c : text)
         push_key(char_key(c));
+}
+
+namespace {
+
+// Where the pump of screen_at_wait leaves its copy, and the key it then gives.
+struct WaitCapture {
+    ScreenCells* cells = nullptr;
+    KeyWord answer = key_none;
+};
+WaitCapture wait_capture;
+
+}  // namespace
+
+ScreenCells QobTest::screen_at_wait(KeyWord key, KeyWord answer)
+{
+    ScreenCells shown{};
+    wait_capture = {&shown, answer};
+    keyboard.pump = [](bool) {
+        *wait_capture.cells = console.cells;
+        push_key(wait_capture.answer);
+    };
+    press(key);
+    keyboard.pump = nullptr;
+    wait_capture = {};
+    return shown;
 }
 
 KeyWord char_key(char c) { return platform::key_for_char(static_cast<unsigned char>(c)); }

@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/screen.h"
 #include "editor/state.h"
 
 namespace qob_test {
 
-// The text of columns from..to of a row, codes as chars.
+using ScreenCells = std::array<Cell, screen_columns * screen_rows>;
+
+// The text of columns from..to of a row, codes as chars: of the screen now, or of a copy.
 std::string screen_text(int row, int from = 1, int to = 80);
+std::string cells_text(const ScreenCells& cells, int row, int from = 1, int to = 80);
 // The attribute of every cell of columns from..to of a row.
 std::vector<std::uint8_t> screen_attrs(int row, int from = 1, int to = 80);
 std::uint8_t attr_at(int column, int row);
@@ -44,6 +48,9 @@ protected:
     // Queues keys for a dialog that reads its own keys.
     void queue(std::initializer_list<KeyWord> keys);
     void type_text(const std::string& text);
+    // Offers key to the command loop and returns the screen as it stood when the dialog
+    // it opened had used up the queued keys and waited for another; that wait gets answer.
+    ScreenCells screen_at_wait(KeyWord key, KeyWord answer);
 
     std::filesystem::path dir;
 };
