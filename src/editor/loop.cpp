@@ -213,13 +213,20 @@ void dispatch_key(KeyWord key)
         edit_character(key);
 }
 
-void finish_editor()
+bool finish_editor()
 {
-    // A save that failed keeps the changes and asks again, until they are saved or declined.
-    while (changes.change_count != 0 && save_changes() != 0) {
+    // A save that failed keeps the changes and asks again, until they are saved or
+    // declined, or Esc goes back to the editor.
+    while (changes.change_count != 0) {
+        int result = save_changes(true);
+        if (result == save_back)
+            return false;
+        if (result == 0)
+            break;
     }
     close_file();
     set_cursor_shape(cursor_underline);
+    return true;
 }
 
 void command_loop()
@@ -227,9 +234,9 @@ void command_loop()
     start_editor();
     for (;;) {
         KeyWord key = read_key();
-        if (key == key_esc)
-            break;
-        dispatch_key(key);
+        if (key == key_esc && finish_editor())
+            return;
+        if (key != key_esc)
+            dispatch_key(key);
     }
-    finish_editor();
 }

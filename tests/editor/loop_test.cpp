@@ -60,6 +60,7 @@ TEST_F(LoopTest, MovementThroughTheFile)
         {1000, 32, 5, {up}, 16, 5},
         {1000, 0, 5, {up, left, left, left, left, left, left}, 0, 0},
         {1000, 0, 310, {down}, 16, 310},
+        {1000, 0, 303, {down}, 0, 319},
         {1000, 16, 0, {left}, 0, 15},
         {1000, 16, 0, {bs}, 0, 15},
         {1000, 0, 319, {right}, 16, 304},
