@@ -180,8 +180,13 @@ TEST_F(LoopTest, HelpScreenShowsAndPutsEverythingBack)
 TEST_F(LoopTest, HelpScreenLayout)
 {
     start_at(100, 0, 0);
-    ScreenCells shown = screen_at_wait(key_f1, key_enter);
-    auto text = [&](int row, int from, int to) { return cells_text(shown, row, from, to); };
+    // Read the help screen while it waits for its key.
+    user.answer({key_enter});
+    user.take_keyboard();
+    press(key_f1);
+    ASSERT_EQ(user.waits.size(), 1u);
+    const Screen& shown = user.waits[0].screen;
+    auto text = [&](int row, int from, int to) { return screen_text(shown, row, from, to); };
     EXPECT_EQ(text(1, 1, 15), "\xDA\xC4\xB4 QOB 1.25 \xC3\xC4");
     EXPECT_EQ(text(1, 80, 80), "\xBF");
     EXPECT_EQ(text(25, 1, 32), "\xC0\xB4 Press Any Key To Continue. \xC3\xC4");

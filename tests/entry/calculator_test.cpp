@@ -10,7 +10,7 @@
 namespace qob_test {
 namespace {
 
-using Cells = ScreenCells;
+using Cells = Screen;
 
 class CalculatorTest : public QobTest {
 protected:
@@ -20,9 +20,14 @@ protected:
         type_text(text);
         for (KeyWord key : keys)
             push_key(key);
-        shown = screen_at_wait(key_alt_c, key_esc);
+        user = {};
+        user.take_keyboard();
+        press(key_alt_c);
+        keyboard.pump = nullptr;
+        ASSERT_EQ(user.waits.size(), 1u);
+        shown = user.waits[0].screen;
     }
-    std::string text(int row, int from, int to) const { return cells_text(shown, row, from, to); }
+    std::string text(int row, int from, int to) const { return screen_text(shown, row, from, to); }
     std::string line() const { return text(4, 18, 76); }
     Cells shown{};
 };

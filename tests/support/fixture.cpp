@@ -17,27 +17,6 @@
 
 namespace qob_test {
 
-std::string cells_text(const ScreenCells& cells, int row, int from, int to)
-{
-    std::string text;
-    for (int column = from; column <= to; ++column)
-        text += static_cast<char>(cells[(row - 1) * screen_columns + column - 1].code);
-    return text;
-}
-
-std::string screen_text(int row, int from, int to) { return cells_text(console.cells, row, from, to); }
-
-std::vector<std::uint8_t> screen_attrs(int row, int from, int to)
-{
-    std::vector<std::uint8_t> attrs;
-    for (int column = from; column <= to; ++column)
-        attrs.push_back(cell_at(column, row).attr);
-    return attrs;
-}
-
-std::uint8_t attr_at(int column, int row) { return cell_at(column, row).attr; }
-std::uint8_t code_at(int column, int row) { return cell_at(column, row).code; }
-
 std::vector<std::uint8_t> pattern_bytes(std::size_t size, std::uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -62,6 +41,7 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 void QobTest::SetUp()
 {
     reset_all_state();
+    user = {};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
@@ -107,10 +87,22 @@ void QobTest::start_at(std::size_t size, std::uint32_t base, int index)
 void QobTest::start_at(const std::vector<std::uint8_t>& bytes, std::uint32_t base, int index)
 {
     open_editor(bytes);
-    if (base != 0)
+    place_cursor(base, index);
+}
+
+void QobTest::place_cursor(std::uint32_t base, int index)
+{
+    if (base != page.page_base)
         show_page(base);
     page.cursor_index = static_cast<std::int16_t>(index);
     refresh_cursor();
+}
+
+void QobTest::place_cursor_on(std::uint32_t offset)
+{
+    bool shown = offset >= page.page_base && offset < page.page_base + page_bytes;
+    std::uint32_t base = shown ? page.page_base : offset / 16 * 16;
+    place_cursor(base, static_cast<int>(offset - base));
 }
 
 void QobTest::press(std::initializer_list<KeyWord> keys)
@@ -129,31 +121,6 @@ void QobTest::type_text(const std::string& text)
 {
     for (char c : text)
         push_key(char_key(c));
-}
-
-namespace {
-
-// Where the pump of screen_at_wait leaves its copy, and the key it then gives.
-struct WaitCapture {
-    ScreenCells* cells = nullptr;
-    KeyWord answer = key_none;
-};
-WaitCapture wait_capture;
-
-}  // namespace
-
-ScreenCells QobTest::screen_at_wait(KeyWord key, KeyWord answer)
-{
-    ScreenCells shown{};
-    wait_capture = {&shown, answer};
-    keyboard.pump = [](bool) {
-        *wait_capture.cells = console.cells;
-        push_key(wait_capture.answer);
-    };
-    press(key);
-    keyboard.pump = nullptr;
-    wait_capture = {};
-    return shown;
 }
 
 KeyWord char_key(char c) { return platform::key_for_char(static_cast<unsigned char>(c)); }

@@ -1,5 +1,5 @@
-// Shared test support: a fixture that resets all state and makes real files in a
-// temporary folder, and readers for the in-memory screen.
+// Shared test support: a fixture that resets all state, makes real files in a temporary
+// folder, opens one at a given page and cursor, and holds a scripted keyboard.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,20 +10,11 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/screen.h"
 #include "editor/state.h"
+#include "support/picture.h"
+#include "support/scripted_keyboard.h"
 
 namespace qob_test {
-
-using ScreenCells = std::array<Cell, screen_columns * screen_rows>;
-
-// The text of columns from..to of a row, codes as chars: of the screen now, or of a copy.
-std::string screen_text(int row, int from = 1, int to = 80);
-std::string cells_text(const ScreenCells& cells, int row, int from = 1, int to = 80);
-// The attribute of every cell of columns from..to of a row.
-std::vector<std::uint8_t> screen_attrs(int row, int from = 1, int to = 80);
-std::uint8_t attr_at(int column, int row);
-std::uint8_t code_at(int column, int row);
 
 std::vector<std::uint8_t> pattern_bytes(std::size_t size, std::uint32_t seed = 1);
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path);
@@ -42,17 +33,20 @@ protected:
     // Opens a file of size bytes with the cursor at index on the page at base.
     void start_at(std::size_t size, std::uint32_t base, int index);
     void start_at(const std::vector<std::uint8_t>& bytes, std::uint32_t base, int index);
+    // Shows the page at base, unless it is shown already, and puts the cursor at index.
+    void place_cursor(std::uint32_t base, int index);
+    // The same for the byte at a file offset, on the page that starts at its line.
+    void place_cursor_on(std::uint32_t offset);
     // Offers each key to the command loop, as typed one after the other.
     void press(std::initializer_list<KeyWord> keys);
     void press(KeyWord key) { press({key}); }
     // Queues keys for a dialog that reads its own keys.
     void queue(std::initializer_list<KeyWord> keys);
     void type_text(const std::string& text);
-    // Offers key to the command loop and returns the screen as it stood when the dialog
-    // it opened had used up the queued keys and waited for another; that wait gets answer.
-    ScreenCells screen_at_wait(KeyWord key, KeyWord answer);
 
     std::filesystem::path dir;
+    // Answers the program's waits for a key once a test lets it take the keyboard.
+    ScriptedKeyboard user;
 };
 
 // The key word a US keyboard gives for a printable character.
