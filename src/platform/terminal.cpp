@@ -231,7 +231,6 @@ void settle_signals()
     if (terminal.redraw) {
         terminal.redraw = 0;
         terminal.shadow.valid = false;
-        terminal.shows_screen = false;  // the shell's screen stands there until then
     }
 }
 
@@ -265,8 +264,8 @@ void present_now()
 }
 
 // Whether the user can see the screen: the terminal is big enough for it and shows it,
-// not the too-small notice nor, after a resume, the shell's screen. A resize between
-// two sizes that fit keeps it seen: it stands at the top left either way.
+// not the too-small notice. A resize between two sizes that fit, or a resume, keeps it
+// seen: the screen the user saw last is the one in memory, drawn again at once.
 bool screen_seen()
 {
     settle_signals();
