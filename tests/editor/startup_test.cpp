@@ -15,12 +15,7 @@ namespace {
 
 class StartupTest : public QobTest {
 protected:
-    int check(const std::string& name)
-    {
-        std::string program = "qob";
-        char* argv[] = {program.data(), const_cast<char*>(name.c_str()), nullptr};
-        return check_file_name(2, argv);
-    }
+    int check(const std::string& name) { return check_file_name(name.c_str()); }
 };
 
 TEST_F(StartupTest, FileNameCheckAcceptsOnlyRegularFiles)
@@ -57,9 +52,6 @@ TEST_F(StartupTest, FileNameCheckAcceptsOnlyRegularFiles)
         EXPECT_EQ(startup.file_path, c.result ? c.name : "");
     }
     ::close(sock);
-    std::string program = "qob";
-    char* only_program[] = {program.data(), nullptr};
-    EXPECT_EQ(check_file_name(1, only_program), 0);
 }
 
 TEST_F(StartupTest, FrameShowsHeadingsAndTheLast40CharactersOfTheNameInCapitals)

@@ -94,9 +94,9 @@ TEST_F(CriticalErrorTest, BoxIsDrawnToTheCellAndRetryPutsEverythingBack)
     ASSERT_EQ(script.shown.size(), 1u);
     const Screen& box = script.shown[0];
     auto at = [&](int column, int row) { return box[(row - 1) * screen_columns + column - 1]; };
-    auto line = [](const std::string& inside) { return "\xBA" + inside + std::string(38 - inside.size(), ' ') + "\xBA"; };
+    auto line = [](const std::string& inside) { return std::string("\xBA").append(inside).append(38 - inside.size(), ' ').append("\xBA"); };
     std::vector<std::string> expected = {
-        "\xC9" + std::string(38, '\xCD') + "\xBB",
+        std::string("\xC9").append(38, '\xCD').append("\xBB"),
         line(""),
         line(" ERROR : Write Fault"),
         line(" Device : Drive C"),
@@ -108,7 +108,7 @@ TEST_F(CriticalErrorTest, BoxIsDrawnToTheCellAndRetryPutsEverythingBack)
         line(""),
         line(" Select : "),
         line(""),
-        "\xC8" + std::string(38, '\xCD') + "\xBC",
+        std::string("\xC8").append(38, '\xCD').append("\xBC"),
     };
     for (int row = 7; row <= 19; ++row) {
         EXPECT_EQ(text_of(box, row, 21, 60), expected[static_cast<std::size_t>(row - 7)]) << "row " << row;

@@ -26,7 +26,7 @@ TEST_F(PageTest, LengthAndEndOfFileAtThePageEdges)
     for (const PageCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.file_size << " offset " << c.offset);
         reset_all_state();
-        auto path = make_file(pattern_bytes(c.file_size), "f" + std::to_string(c.file_size));
+        auto path = make_file(pattern_bytes(c.file_size), std::string("f").append(std::to_string(c.file_size)));
         ASSERT_EQ(open_file(path.c_str()), 0);
         EXPECT_EQ(page.file_length, c.file_size);
         load_page(c.offset);
