@@ -11,8 +11,6 @@
 namespace qob_test {
 namespace {
 
-std::array<Cell, screen_columns * screen_rows>* capture = nullptr;
-
 class LoopTest : public QobTest {};
 
 struct MoveCase {
@@ -62,6 +60,7 @@ TEST_F(LoopTest, MovementThroughTheFile)
         {1000, 32, 5, {up}, 16, 5},
         {1000, 0, 5, {up, left, left, left, left, left, left}, 0, 0},
         {1000, 0, 310, {down}, 16, 310},
+        {1000, 0, 303, {down}, 0, 319},
         {1000, 16, 0, {left}, 0, 15},
         {1000, 16, 0, {bs}, 0, 15},
         {1000, 0, 319, {right}, 16, 304},
@@ -181,22 +180,13 @@ TEST_F(LoopTest, HelpScreenShowsAndPutsEverythingBack)
 TEST_F(LoopTest, HelpScreenLayout)
 {
     start_at(100, 0, 0);
-    std::array<Cell, screen_columns * screen_rows> shown{};
-    keyboard.pump = nullptr;
-    // Read the help screen while it waits: the pump runs when the buffer is empty.
-    capture = &shown;
-    keyboard.pump = [](bool) {
-        *capture = console.cells;
-        push_key(key_enter);
-    };
+    // Read the help screen while it waits for its key.
+    user.answer({key_enter});
+    user.take_keyboard();
     press(key_f1);
-    keyboard.pump = nullptr;
-    auto text = [&](int row, int from, int to) {
-        std::string s;
-        for (int column = from; column <= to; ++column)
-            s += static_cast<char>(shown[(row - 1) * 80 + column - 1].code);
-        return s;
-    };
+    ASSERT_EQ(user.waits.size(), 1u);
+    const Screen& shown = user.waits[0].screen;
+    auto text = [&](int row, int from, int to) { return screen_text(shown, row, from, to); };
     EXPECT_EQ(text(1, 1, 15), "\xDA\xC4\xB4 QOB 1.25 \xC3\xC4");
     EXPECT_EQ(text(1, 80, 80), "\xBF");
     EXPECT_EQ(text(25, 1, 32), "\xC0\xB4 Press Any Key To Continue. \xC3\xC4");
@@ -208,6 +198,32 @@ TEST_F(LoopTest, HelpScreenLayout)
     EXPECT_EQ(text(23, 46, 74), "Delete A Number Of Characters");
     for (const Cell& cell : shown)
         EXPECT_EQ(cell.attr, 0x1F);
+}
+
+TEST_F(LoopTest, InsertAndDeleteSayWhyAndTheNextKeyPutsTheBarBack)
+{
+    const std::string note = " qob edits in place and never changes a file's length: it can't insert or delete";
+    for (KeyWord key : {key_insert, key_delete}) {
+        SCOPED_TRACE(key);
+        reset_all_state();
+        start_at(1000, 0, 21);
+        // In the character field with editing on, neither key may type a byte either.
+        press({key_alt_e, key_alt_m});
+        auto bar = console.cells;
+        press(key);
+        EXPECT_EQ(screen_text(23), note);
+        EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
+        EXPECT_EQ(changes.change_count, 0u);
+        EXPECT_EQ(cursor_column(), 65 + 5);
+        EXPECT_EQ(cursor_row(), 4);
+        press(key);  // pressed again, the note stays
+        EXPECT_EQ(screen_text(23), note);
+        press(key_right);
+        for (int row = 23; row <= 24; ++row)
+            for (int column = 1; column <= 80; ++column)
+                EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
+        EXPECT_EQ(page.cursor_index, 22);
+    }
 }
 
 TEST_F(LoopTest, EscWithoutChangesEndsWithTheUnderlineCursor)
