@@ -15,7 +15,6 @@
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/directory.h"
-#include "window/command_bar.h"
 #include "window/page.h"
 
 namespace {
@@ -44,14 +43,13 @@ int main(int argc, char** argv)
     int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     reset_all_state();
     console.wrap_advance = 0;
-    startup.file_path = argv[1];
-    if (open_file(argv[1]) != 0) {
+    int fd = -1;
+    std::uint32_t length = 0;
+    if (open_file_handle(argv[1], fd, length) != 0) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 2;
     }
-    draw_frame();
-    draw_command_bar();
-    start_editor();
+    start_with_file(argv[1], fd, length);
     keyboard.pump = note_first_wait;
     double best_ms = 1e9;
     for (int run = 0; run < runs; ++run) {

@@ -37,10 +37,16 @@ protected:
     }
 
     // Opens the browser with the keys given, one for each wait, then Esc.
-    void browse(std::initializer_list<KeyWord> keys)
+    // With gone given, that entry of the tree is removed at the wait before the last key.
+    void browse(std::initializer_list<KeyWord> keys, const std::string& gone = "")
     {
         user = {};
         user.answer(keys);
+        if (!gone.empty())
+            user.on_wait = [this, gone, last = keys.size()] {
+                if (user.waits.size() == last)
+                    fs::remove(tree / gone);
+            };
         user.take_keyboard();
         press(key_alt_b);
         keyboard.pump = nullptr;
@@ -155,22 +161,15 @@ TEST_F(BrowserTest, IntoAFolderAndBackUp)
 
 TEST_F(BrowserTest, AFolderThatCantBeReadSaysWhyAndStays)
 {
-    user = {};
     // The folder goes away between the listing and the Enter.
-    user.answer({key_home, key_down, key_down, key_enter, key_down});
-    user.on_wait = [this] {
-        if (user.waits.size() == 4)
-            fs::remove(tree / "mid");
-    };
-    user.take_keyboard();
-    press(key_alt_b);
-    ASSERT_EQ(user.waits.size(), 6u);
+    browse({key_home, key_down, key_down, key_enter}, "mid");
+    ASSERT_EQ(user.waits.size(), 5u);
     const Wait& after = user.waits[4];
     EXPECT_EQ(after.text(23), std::string(" Can't read the folder mid: No such file or directory.").append(26, ' '));
     EXPECT_EQ(names(after)[2], "mid");
     EXPECT_EQ(selected_row(after), 6);
-    // The next key puts the command bar back.
-    EXPECT_EQ(user.waits[5].text(23, 1, 11), "Alt+ \xB3 (G)o");
+    // The next key (Esc here) puts the command bar back.
+    EXPECT_EQ(screen_text(23, 1, 11), "Alt+ \xB3 (G)o");
 }
 
 TEST_F(BrowserTest, SpecialFilesAreListedButNotOpened)
@@ -262,14 +261,7 @@ TEST_F(BrowserTest, AFileThatFailsToOpenSaysWhyAndTheOldOneStays)
 {
     press({key_alt_e, char_key('4'), char_key('1')});
     int old_fd = page.file_handle;
-    user = {};
-    user.answer({key_home, char_key('c'), key_enter});
-    user.on_wait = [this] {
-        if (user.waits.size() == 3)
-            fs::remove(tree / "c.bin");
-    };
-    user.take_keyboard();
-    press(key_alt_b);
+    browse({key_home, char_key('c'), key_enter}, "c.bin");
     ASSERT_EQ(user.waits.size(), 4u);
     EXPECT_EQ(user.waits[3].text(23, 1, 50), " Can't open c.bin: No such file or directory.     ");
     EXPECT_EQ(page.file_handle, old_fd);
