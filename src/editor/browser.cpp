@@ -28,7 +28,6 @@ constexpr std::size_t list_rows = box_bottom - box_top - 1;  // 18
 constexpr int name_column = 5;
 constexpr std::size_t name_width = 50;
 constexpr int size_right_column = 76;
-constexpr std::size_t size_width = 20;
 // " File Browser: " and the folder's name and a blank end at column 76, inside the frame.
 constexpr std::size_t title_width = 56;
 
