@@ -10,8 +10,8 @@ struct StartupState {
 
 extern StartupState startup;
 
-// 1 when the first argument names a regular file (file_path set), else 0.
-int check_file_name(int argc, char** argv);
+// 1 when the name is that of a regular file (file_path set), else 0.
+int check_file_name(const char* name);
 void draw_frame();
 // A fresh start on another file, open on fd with length bytes, without leaving the
 // terminal: the old file closed, every state of the file as start-up gives it, and the
