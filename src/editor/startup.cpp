@@ -68,13 +68,6 @@ void exit_sequence()
     palette_restore();
 }
 
-static const char* open_failure_reason(int err)
-{
-    if (err == EFBIG)
-        return "file is 4 GiB or larger, beyond the 32-bit offsets qob can address";
-    return std::strerror(err);
-}
-
 int run_program(int argc, char** argv)
 {
     install_critical_error_handler();
@@ -85,7 +78,7 @@ int run_program(int argc, char** argv)
     }
     int err = open_file(startup.file_path.c_str());
     if (err != 0) {
-        std::fprintf(stderr, "qob: %s: %s\n", startup.file_path.c_str(), open_failure_reason(err));
+        std::fprintf(stderr, "qob: %s: %s\n", startup.file_path.c_str(), std::strerror(err));
         return 1;
     }
     std::string problem;

@@ -1,6 +1,6 @@
 #include "window/page.h"
 
-#include <cerrno>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -18,12 +18,8 @@ int open_file(const char* path)
         platform::close_fd(fd);
         return err;
     }
-    if (size > UINT32_MAX) {
-        platform::close_fd(fd);
-        return EFBIG;
-    }
     page.file_handle = fd;
-    page.file_length = static_cast<std::uint32_t>(size);
+    page.file_length = size;
     return 0;
 }
 
@@ -34,16 +30,16 @@ void close_file()
 }
 
 // Lays the change list over the count bytes read at offset, in list order.
-static void overlay_changes(std::uint32_t offset, std::uint8_t* buffer, std::size_t count)
+static void overlay_changes(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
     for (std::uint32_t i = 0; i < changes.change_count; ++i) {
-        std::uint32_t at = changes.change_offset[i];
+        FileOffset at = changes.change_offset[i];
         if (at >= offset && at - offset < count)
             buffer[at - offset] = changes.change_new[i];
     }
 }
 
-std::size_t read_block(std::uint32_t offset, std::uint8_t* buffer, std::size_t count)
+std::size_t read_block(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
     int err = 0;
     long n = platform::read_at(page.file_handle, offset, buffer, count, err);
@@ -52,7 +48,7 @@ std::size_t read_block(std::uint32_t offset, std::uint8_t* buffer, std::size_t c
     return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
 
-void load_page(std::uint32_t offset)
+void load_page(FileOffset offset)
 {
     // One read takes the page, the read-ahead byte that tells whether the file goes on,
     // and the few bytes a search compares beyond the page.
@@ -63,7 +59,29 @@ void load_page(std::uint32_t offset)
     page.at_eof = n <= page_bytes ? 1 : 0;
 }
 
-std::uint32_t find_change(std::uint32_t offset)
+FileOffset current_file_length()
+{
+    std::uint64_t size = 0;
+    int err = 0;
+    return platform::file_size(page.file_handle, size, err) ? size : page.file_length;
+}
+
+FileOffset content_end(FileOffset offset, FileOffset limit)
+{
+    std::vector<std::uint8_t> block(64 * 1024);
+    for (FileOffset end = offset + limit; offset < end;) {
+        int err = 0;
+        long n = platform::read_at(page.file_handle, offset, block.data(), block.size(), err);
+        if (n <= 0)
+            break;
+        offset += static_cast<FileOffset>(n);
+        if (static_cast<std::size_t>(n) < block.size())
+            break;
+    }
+    return offset;
+}
+
+std::uint32_t find_change(FileOffset offset)
 {
     std::uint32_t found = changes.change_count;
     for (std::uint32_t i = 0; i < changes.change_count; ++i)

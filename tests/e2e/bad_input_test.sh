@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Names that lead to no regular file get the usage line; files beyond 32-bit offsets a
-# clear message; a file cut short or removed while qob shows it reads as short pages.
+# Names that lead to no regular file get the usage line; a file cut short or removed
+# while qob shows it reads as short pages.
 source "$(dirname "$0")/lib.sh"
 
 d="$E2E_DIR"
 mkfifo "$d/fifo"
 python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('$d/sock')"
-truncate -s 4G "$d/four.bin"
-truncate -s 5G "$d/five.bin"
 long="$(printf 'a%.0s' $(seq 1 4096))"
 
 for name in "" "$long" "$d/fifo" "$d/sock" /dev/null; do
@@ -19,16 +17,7 @@ for name in "" "$long" "$d/fifo" "$d/sock" /dev/null; do
     [ "$out" = "Usage : QOB Filename" ] || fail "'${name:0:40}': printed '$out'"
 done
 
-for name in "$d/four.bin" "$d/five.bin"; do
-    set +e
-    out="$("$QOB" "$name" 2>&1 </dev/null)"
-    rc=$?
-    set -e
-    [ "$rc" = 1 ] || fail "$name: exit code $rc"
-    grep -qF "4 GiB" <<<"$out" || fail "$name: printed '$out'"
-done
-
-# The largest file qob addresses opens, and its last page is reachable.
+# The largest file of 32-bit offsets opens, and its last page is reachable.
 truncate -s 4294967295 "$d/max.bin"
 e2e_start "'$QOB' '$d/max.bin'; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "FFFFFFFF-4294967295"

@@ -88,7 +88,7 @@ TEST_F(StartupTest, FrameShowsHeadingsAndTheLast40CharactersOfTheNameInCapitals)
     }
 }
 
-TEST_F(StartupTest, SizeLineShowsTheLengthInBothBases)
+TEST_F(StartupTest, SizeLineShowsTheExactLength)
 {
     struct {
         std::uint64_t size;
@@ -98,6 +98,10 @@ TEST_F(StartupTest, SizeLineShowsTheLengthInBothBases)
         {999999999, "\xB3 Size : 3B9AC9FF-0999999999"},
         {1000000000, "\xB3 Size : 3B9ACA00-1000000000"},
         {0xFFFFFFFF, "\xB3 Size : FFFFFFFF-4294967295"},
+        // From 4 GiB on both bases would take 20 columns of the 19: hexadecimal, whole.
+        {0x100000000, "\xB3 Size : 100000000          "},
+        {0x180000000, "\xB3 Size : 180000000          "},
+        {std::uint64_t{1} << 40, "\xB3 Size : 10000000000        "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);

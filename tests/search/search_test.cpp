@@ -25,7 +25,7 @@ const std::string command_bar_23 =
 struct Seen {
     std::string row23;
     std::string row24;
-    std::uint32_t page_base;
+    FileOffset page_base;
     std::int16_t cursor;
 };
 
@@ -286,6 +286,39 @@ TEST_F(SearchTest, EscAtAMatchThenAltRGoesOnCountingAfterIt)
 
 int esc_typed = 0;
 
+TEST_F(SearchTest, CountsTooWideForTheirColumnsPushOnInsteadOfOverwriting)
+{
+    std::vector<std::uint8_t> bytes(400, 0);
+    bytes[100] = 0x55;
+    open_editor(bytes);
+    search.search_pattern[0] = 0x55;
+    search.pattern_length = 1;
+    struct {
+        std::uint64_t found_before;
+        std::uint16_t length;
+        const char* counts;  // row 23 from column 26
+    } const cases[] = {
+        {999999998, 1, "             Found : 999999999      Bytes : 999999999  "},
+        {4294967295, 1, "             Found : 4294967296     Bytes : 4294967296 "},
+        {4294967295, 20, "             Found : 4294967296     Bytes : 85899345920"},
+        {99999999999999, 20, "       Found : 100000000000000 Bytes : 2000000000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts);
+        search.pattern_length = c.length;
+        std::fill(search.search_pattern.begin() + 1, search.search_pattern.end(), 0);
+        search.search_window_offset = 0;
+        search.search_index = 0;
+        search.found_count = c.found_before;
+        seen.clear();
+        answers.assign({key_esc});
+        press(key_alt_r);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].row23.substr(0, 25), " Press Enter To Continue.");
+        EXPECT_EQ(seen[0].row23.substr(25), c.counts);
+    }
+}
+
 TEST_F(SearchTest, EscDuringTheScanKeepsThePlaceAndThePage)
 {
     std::vector<std::uint8_t> bytes(1000, 0);
@@ -329,8 +362,8 @@ TEST_F(SearchTest, APendingChangeIsSearchedWithItsNewValue)
 }
 
 struct ProgressCase {
-    std::uint32_t file_length;
-    std::uint32_t window;
+    FileOffset file_length;
+    FileOffset window;
     const char* text;
     int filled;
 };
@@ -340,6 +373,10 @@ TEST_F(SearchTest, TheBarShowsTheWindowsOffsetInTwoPercentCells)
     const ProgressCase cases[] = {
         {50, 0, "00%", 0},      {1000, 0, "00%", 0},   {1000, 304, "30%", 15}, {1000, 608, "60%", 30},
         {1000, 912, "91%", 46}, {321, 304, "101", 51}, {6099, 5776, "96%", 48},
+        // Past 4 GiB the percentages still count from the file's whole length.
+        {0x180000000, 0xC0000000, "50%", 25}, {std::uint64_t{1} << 40, (std::uint64_t{1} << 40) - 304, "99%", 50},
+        // A file that grew past its length since it was opened keeps the bar in its row.
+        {1000, 50000, "101", 51},
     };
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file_length << " at " << c.window);
