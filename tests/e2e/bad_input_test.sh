@@ -17,6 +17,22 @@ for name in "" "$long" "$d/fifo" "$d/sock" /dev/null; do
     [ "$out" = "Usage : QOB Filename" ] || fail "'${name:0:40}': printed '$out'"
 done
 
+# A name's control bytes never reach the terminal in a message: as another user, the
+# file in a folder closed to that user can't be opened, and the message names it.
+if setpriv --reuid=65534 --regid=65534 --clear-groups "$QOB" </dev/null >/dev/null 2>&1; then
+    chmod 755 "$d"
+    mkdir "$d/"$'esc\x1b[2J.dir'
+    touch "$d/"$'esc\x1b[2J.dir/f.bin'
+    chmod 700 "$d/"$'esc\x1b[2J.dir'
+    set +e
+    out="$(setpriv --reuid=65534 --regid=65534 --clear-groups "$QOB" "$d/"$'esc\x1b[2J.dir/f.bin' 2>&1 </dev/null)"
+    set -e
+    grep -qF "esc?[2J.dir/f.bin" <<<"$out" || fail "control name: printed '$out'"
+    if grep -q $'\x1b' <<<"$out"; then fail "control name: escape code in the message"; fi
+else
+    echo "skipped the control-name message: can't run qob as another user"
+fi
+
 # The largest file of 32-bit offsets opens, and its last page is reachable.
 truncate -s 4294967295 "$d/max.bin"
 e2e_start "'$QOB' '$d/max.bin'; echo \"EXIT=\$?\"; exec sleep 600"
