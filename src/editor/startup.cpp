@@ -24,7 +24,8 @@ int check_file_name(int argc, char** argv)
         return 0;
     platform::PathCheck check = platform::check_path(name);
     switch (check.kind) {
-    case platform::PathKind::regular: break;
+    case platform::PathKind::regular:
+    case platform::PathKind::block_device: break;
     case platform::PathKind::directory:
     case platform::PathKind::special: return 0;
     case platform::PathKind::missing:

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -168,12 +170,14 @@ TEST_F(LargeFileTest, EndShowsTheLastPageOf6GiBAnd1TiB)
 TEST_F(LargeFileTest, APatternAcross4GiBIsFoundOnceInItsWindow)
 {
     open_editor(marked_4gib_file(four_gib + 0x1000));
-    // AC to B3: from 0xFFFFFFFC to 0x100000003.
-    type_text("ACADAEAFB0B1B2B3");
-    push_key(key_enter);
-    push_key(char_key('y'));
+    // AC to B3: from 0xFFFFFFFC to 0x100000003. The run goes on from a window 64 KiB
+    // before them, as Alt+R after a stop there would, rather than read 4 GiB of hole.
+    const std::uint8_t pattern[] = {0xAC, 0xAD, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3};
+    std::copy(std::begin(pattern), std::end(pattern), search.search_pattern.begin());
+    search.pattern_length = 8;
+    search.search_window_offset = (four_gib - 65536) / 304 * 304;
     answers.assign({key_enter, char_key('x')});
-    press(key_alt_f);
+    press(key_alt_r);
     ASSERT_EQ(waits.size(), 2u);
     EXPECT_TRUE(waits[0].starts_with(" Press Enter To Continue.             Found :         1      Bytes :         8"))
         << waits[0];
