@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,32 +39,12 @@ std::uint8_t byte_at(const std::filesystem::path& path, FileOffset offset)
     return b;
 }
 
-std::deque<KeyWord> answers;
-
-// Answers each wait of a dialog with the next key queued here, Esc when none is left,
-// and keeps row 23 as the wait showed it.
-std::vector<std::string> waits;
-void answer_waits(bool wait)
-{
-    if (!wait)
-        return;
-    waits.push_back(screen_text(23));
-    KeyWord key = key_esc;
-    if (!answers.empty()) {
-        key = answers.front();
-        answers.pop_front();
-    }
-    push_key(key);
-}
-
 class LargeFileTest : public QobTest {
 protected:
     void SetUp() override
     {
         QobTest::SetUp();
-        answers.clear();
-        waits.clear();
-        keyboard.pump = answer_waits;
+        user.take_keyboard();
     }
 
     // A sparse file of size bytes with the given bytes written at their offsets.
@@ -148,7 +127,7 @@ TEST_F(LargeFileTest, EndShowsTheLastPageOf6GiBAnd1TiB)
     for (FileOffset size : {6 * gib, tib}) {
         SCOPED_TRACE(size);
         reset_all_state();
-        keyboard.pump = answer_waits;
+        user.take_keyboard();
         open_editor(sparse_file(size, {{size - 1, {0x7E}}}));
         press(key_end);
         EXPECT_EQ(page.page_base, size - page_bytes);
@@ -176,13 +155,11 @@ TEST_F(LargeFileTest, APatternAcross4GiBIsFoundOnceInItsWindow)
     std::copy(std::begin(pattern), std::end(pattern), search.search_pattern.begin());
     search.pattern_length = 8;
     search.search_window_offset = (four_gib - 65536) / 304 * 304;
-    answers.assign({key_enter, char_key('x')});
+    user.answer({key_enter, char_key('x')});
     press(key_alt_r);
-    ASSERT_EQ(waits.size(), 2u);
-    EXPECT_TRUE(waits[0].starts_with(" Press Enter To Continue.             Found :         1      Bytes :         8"))
-        << waits[0];
-    EXPECT_TRUE(waits[1].starts_with(" Press Any Key To Continue.           Found :         1      Bytes :         8"))
-        << waits[1];
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[0].text(23), " Press Enter To Continue.             Found :         1      Bytes :         8  ");
+    EXPECT_EQ(user.waits[1].text(23), " Press Any Key To Continue.           Found :         1      Bytes :         8  ");
     // The window that tests the start: the multiple of 304 at or below it.
     FileOffset start = four_gib - 4;
     EXPECT_EQ(page.page_base, start / 304 * 304);
@@ -197,7 +174,7 @@ TEST_F(LargeFileTest, AnEditPast4GiBIsSavedAtItsOffset)
     press({key_alt_e, char_key('5'), char_key('A')});
     go_to_offset("FFFFFFFF", false);
     press({char_key('C'), char_key('3')});
-    answers.assign({char_key('y')});
+    user.answer({char_key('y')});
     press(key_alt_s);
     EXPECT_EQ(changes.change_count, 0u);
     EXPECT_EQ(byte_at(path, four_gib + 5), 0x5A);
@@ -258,7 +235,7 @@ TEST_F(LargeFileTest, AFileThatGrowsPast4GiBWhileShownKeepsItsOffsets)
     EXPECT_EQ(page.buffer[0x80], 0x99);
     page.cursor_index = 0x80;
     press({key_alt_e, char_key('1'), char_key('2')});
-    answers.assign({char_key('y')});
+    user.answer({char_key('y')});
     press(key_alt_s);
     EXPECT_EQ(byte_at(path, four_gib + 0x140), 0x12);
     EXPECT_EQ(byte_at(path, 0x140), pattern_bytes(1000)[0x140]);

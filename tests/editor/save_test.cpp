@@ -1,12 +1,10 @@
 #include "editor/save.h"
 
 #include <cerrno>
-#include <deque>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "editor/loop.h"
@@ -26,36 +24,6 @@ const std::string kept_line = " Changes are kept. Press Any Key To Continue.";
 const std::string partly_kept_line = " Changes are kept; some may be in the file already. Press Any Key To Continue.";
 
 std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
-// What rows 23-24 and the cursor showed each time a dialog waited for a key.
-struct Shot {
-    std::string row_23;
-    std::string row_24;
-    std::vector<std::uint8_t> attrs_23;
-    int column;
-    int row;
-};
-
-// The keys a dialog gets one at a time, so that the screen can be seen before each;
-// when they run out, Esc.
-struct Script {
-    std::deque<KeyWord> keys;
-    std::vector<Shot> shots;
-};
-Script script;
-
-void scripted_pump(bool wait)
-{
-    if (!wait)
-        return;
-    script.shots.push_back({screen_text(23), screen_text(24), screen_attrs(23), cursor_column(), cursor_row()});
-    KeyWord key = key_esc;
-    if (!script.keys.empty()) {
-        key = script.keys.front();
-        script.keys.pop_front();
-    }
-    push_key(key);
-}
 
 // Device errors met during a save, and the mode the file had at that moment.
 struct DeviceLog {
@@ -91,7 +59,6 @@ protected:
     void SetUp() override
     {
         QobTest::SetUp();
-        script = {};
         device_log = {};
         platform::set_device_error_handler(logging_handler);
     }
@@ -116,24 +83,19 @@ protected:
         }
         device_log.path = file.string();
         open_editor(file);
-        keyboard.pump = scripted_pump;
+        user.take_keyboard();
         press(key_alt_e);
     }
     // Types value into the byte at offset through the hexadecimal field.
     void type_byte_at(std::uint32_t offset, std::uint8_t value)
     {
-        std::uint32_t base = offset / 16 * 16;
-        if (offset < page.page_base || offset >= page.page_base + page_bytes) {
-            show_page(base);
-        }
-        page.cursor_index = static_cast<std::int16_t>(offset - page.page_base);
-        refresh_cursor();
+        place_cursor_on(offset);
         press({hex_key(value >> 4), hex_key(value)});
     }
     // Saves with the answers given, one key at a time.
     void save_with(std::initializer_list<KeyWord> keys)
     {
-        script.keys = keys;
+        user.answer(keys);
         press(key_alt_s);
     }
     std::vector<std::uint32_t> pending() const
@@ -165,15 +127,14 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
         type_byte_at(offset, value);
         want[offset] = value;
     }
-    page.cursor_index = 3;
-    refresh_cursor();
+    place_cursor(page.page_base, 3);
     save_with({char_key('y')});
-    ASSERT_EQ(script.shots.size(), 1u);
-    EXPECT_EQ(script.shots[0].row_23, padded(save_question));
-    EXPECT_EQ(script.shots[0].row_24, padded(" [Y/N/ENTER/ESC] :"));
-    EXPECT_EQ(script.shots[0].attrs_23, std::vector<std::uint8_t>(80, 0x4A));
-    EXPECT_EQ(script.shots[0].column, 20);
-    EXPECT_EQ(script.shots[0].row, 24);
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(23), padded(save_question));
+    EXPECT_EQ(user.waits[0].text(24), padded(" [Y/N/ENTER/ESC] :"));
+    EXPECT_EQ(user.waits[0].attrs(23), std::vector<std::uint8_t>(80, 0x4A));
+    EXPECT_EQ(user.waits[0].column, 20);
+    EXPECT_EQ(user.waits[0].row, 24);
 
     EXPECT_EQ(read_file(file), want);
     EXPECT_EQ(mode_of(file), 0640u);
@@ -189,8 +150,8 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
     EXPECT_EQ(cursor_column(), digit_column(3));
     // Without changes Alt+S asks nothing.
     save_with({char_key('y')});
-    EXPECT_EQ(script.keys.size(), 1u);
-    EXPECT_EQ(script.shots.size(), 1u);
+    EXPECT_EQ(user.answers.size(), 1u);
+    EXPECT_EQ(user.waits.size(), 1u);
 }
 
 TEST_F(SaveTest, AnswersOfTheQuestion)
@@ -216,9 +177,9 @@ TEST_F(SaveTest, AnswersOfTheQuestion)
         auto bytes = pattern_bytes(100);
         start(bytes);
         type_byte_at(10, 0xAB);
-        script.keys.assign(c.keys.begin(), c.keys.end());
+        user.answers.assign(c.keys.begin(), c.keys.end());
         press(key_alt_s);
-        EXPECT_EQ(script.shots.size(), c.keys.size());
+        EXPECT_EQ(user.waits.size(), c.keys.size());
         EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
         EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
         TearDown();
@@ -230,8 +191,7 @@ TEST_F(SaveTest, DeclinedSaveLeavesEverythingAsItWasAHalfTypedByteIncluded)
     auto bytes = pattern_bytes(1000);
     start(bytes);
     type_byte_at(40, 0x99);
-    page.cursor_index = 50;
-    refresh_cursor();
+    place_cursor(page.page_base, 50);
     press(char_key('7'));
     auto screen_before = console.cells;
     int column = cursor_column();
@@ -251,8 +211,7 @@ TEST_F(SaveTest, HalfTypedByteIsSavedWithItsNewHighDigit)
 {
     std::vector<std::uint8_t> bytes(64, 0x3C);
     start(bytes);
-    page.cursor_index = 9;
-    refresh_cursor();
+    place_cursor(page.page_base, 9);
     press(char_key('7'));
     save_with({key_enter});
     bytes[9] = 0x7C;
@@ -279,8 +238,8 @@ TEST_F(SaveTest, ReadOnlyModeGetsTheStrongerQuestionAndComesBackExactly)
         platform::inject_fault(platform::FileCall::sync, EIO, 1);
         device_log.answer = platform::device_retry;
         save_with({char_key('y')});
-        ASSERT_EQ(script.shots.size(), 1u);
-        EXPECT_EQ(script.shots[0].row_23, padded(read_only ? read_only_question : save_question));
+        ASSERT_EQ(user.waits.size(), 1u);
+        EXPECT_EQ(user.waits[0].text(23), padded(read_only ? read_only_question : save_question));
         bytes[299] = 0xEE;
         EXPECT_EQ(read_file(file), bytes);
         EXPECT_EQ(mode_of(file), c.mode);
@@ -321,9 +280,9 @@ TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting
     platform::inject_fault(platform::FileCall::sync, EIO, 1);
     platform::set_device_error_handler(fail_mode_restore);
     save_with({char_key('y'), char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 3u);
-    EXPECT_EQ(script.shots[2].row_23, padded(" Saved, but the file's mode can't be put back: Operation not permitted."));
-    EXPECT_EQ(script.shots[2].row_24, padded(" Press Any Key To Continue."));
+    ASSERT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(user.waits[2].text(23), padded(" Saved, but the file's mode can't be put back: Operation not permitted."));
+    EXPECT_EQ(user.waits[2].text(24), padded(" Press Any Key To Continue."));
     EXPECT_EQ(changes.change_count, 0u);
     EXPECT_EQ(read_file(file)[4], 0x04);
     EXPECT_EQ(mode_of(file), 0644u);
@@ -337,7 +296,7 @@ TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
     type_byte_at(331, 0x02);
     int index = page.cursor_index;
     press(key_alt_a);
-    EXPECT_TRUE(script.shots.empty());
+    EXPECT_TRUE(user.waits.empty());
     EXPECT_EQ(changes.change_count, 0u);
     EXPECT_EQ(page.cursor_index, index);
     EXPECT_EQ(page.buffer[330 - page.page_base], bytes[330]);
@@ -374,9 +333,9 @@ TEST_F(SaveTest, WayOutQuestionYesNoOrBackToTheEditor)
         press(char_key('7'));  // a half-typed byte at offset 1
         int column = cursor_column();
         std::string bar = screen_text(23) + screen_text(24);
-        script.keys = {c.answer};
+        user.answers = {c.answer};
         EXPECT_EQ(finish_editor(), c.ended);
-        EXPECT_EQ(script.shots.size(), 1u);
+        EXPECT_EQ(user.waits.size(), 1u);
         EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
         if (c.ended) {
             EXPECT_EQ(page.file_handle, -1);
@@ -388,7 +347,7 @@ TEST_F(SaveTest, WayOutQuestionYesNoOrBackToTheEditor)
             EXPECT_EQ(screen_text(23) + screen_text(24), bar);
             EXPECT_NE(page.file_handle, -1);
             // The next Esc asks again; N then leaves.
-            script.keys = {char_key('n')};
+            user.answers = {char_key('n')};
             EXPECT_TRUE(finish_editor());
             EXPECT_EQ(read_file(file), bytes);
         }
@@ -432,10 +391,10 @@ TEST_F(SaveTest, ReadOnlyMountKeepsTheChangesUntilASaveCanWrite)
     type_byte_at(1, 0x01);
     type_byte_at(2, 0x02);
     save_with({char_key('y'), char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed, can't open the file for writing: Read-only file system."));
-    EXPECT_EQ(script.shots[1].row_24, padded(kept_line));
-    EXPECT_EQ(script.shots[1].attrs_23, std::vector<std::uint8_t>(80, 0x4A));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed, can't open the file for writing: Read-only file system."));
+    EXPECT_EQ(user.waits[1].text(24), padded(kept_line));
+    EXPECT_EQ(user.waits[1].attrs(23), std::vector<std::uint8_t>(80, 0x4A));
     EXPECT_EQ(device_log.codes, std::vector<int>{0});
     EXPECT_EQ(pending(), (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(screen_text(23), bar_23);
@@ -474,9 +433,9 @@ TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
     type_byte_at(5, 0x35);
     type_byte_at(700000, 0x5A);
     save_with({char_key('y'), char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed while writing the file: No space left on device."));
-    EXPECT_EQ(script.shots[1].row_24, padded(partly_kept_line));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed while writing the file: No space left on device."));
+    EXPECT_EQ(user.waits[1].text(24), padded(partly_kept_line));
     EXPECT_EQ(device_log.codes, std::vector<int>{20});
     EXPECT_EQ(pending(), (std::vector<std::uint32_t>{5, 700000}));
     EXPECT_EQ(read_file(path)[5], 0x35);
@@ -505,8 +464,8 @@ TEST_F(SaveTest, FileReplacedOrRemovedByAnotherProgramIsNeverWrittenOrCreated)
             std::filesystem::remove(file);
         }
         save_with({char_key('y'), char_key(' ')});
-        ASSERT_EQ(script.shots.size(), 2u);
-        EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file was replaced or removed by another program."));
+        ASSERT_EQ(user.waits.size(), 2u);
+        EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
         EXPECT_EQ(changes.change_count, 1u);
         if (replaced) {
             EXPECT_EQ(read_file(file), other);
@@ -526,8 +485,8 @@ TEST_F(SaveTest, FileShortenedByAnotherProgramIsNotLengthened)
     type_byte_at(390, 0x39);
     std::filesystem::resize_file(file, 300);
     save_with({char_key('y'), char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file is shorter now than when it was opened."));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file is shorter now than when it was opened."));
     EXPECT_EQ(std::filesystem::file_size(file), 300u);
     EXPECT_EQ(read_file(file), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 300));
     EXPECT_EQ(changes.change_count, 2u);
@@ -561,9 +520,9 @@ TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
         type_byte_at(4, 0x04);
         platform::inject_fault(c.call, c.err, 1);
         save_with({char_key('y'), char_key('x')});
-        ASSERT_EQ(script.shots.size(), 2u);
-        EXPECT_EQ(script.shots[1].row_23, padded(c.row_23));
-        EXPECT_EQ(script.shots[1].row_24, padded(c.partly ? partly_kept_line : kept_line));
+        ASSERT_EQ(user.waits.size(), 2u);
+        EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
+        EXPECT_EQ(user.waits[1].text(24), padded(c.partly ? partly_kept_line : kept_line));
         EXPECT_EQ(device_log.codes, c.device_codes);
         EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
         EXPECT_EQ(mode_of(file), c.mode);
@@ -587,8 +546,8 @@ TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
     platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
     platform::inject_fault(platform::FileCall::set_mode, EPERM, 1);
     save_with({char_key('y'), char_key('x')});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed, can't make the file writable: Operation not permitted."));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed, can't make the file writable: Operation not permitted."));
     EXPECT_EQ(read_file(file), bytes);
     EXPECT_EQ(mode_of(file), 0444u);
     EXPECT_EQ(changes.change_count, 1u);
@@ -597,7 +556,7 @@ TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
     platform::inject_fault(platform::FileCall::get_mode, EIO, 1);
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     save_with({char_key('y')});
-    EXPECT_EQ(script.shots.back().row_23, padded(read_only_question));
+    EXPECT_EQ(user.waits.back().text(23), padded(read_only_question));
     EXPECT_EQ(changes.change_count, 0u);
     EXPECT_EQ(read_file(file)[3], 0x03);
     EXPECT_EQ(mode_of(file), 0640u);
@@ -611,9 +570,9 @@ TEST_F(SaveTest, FailedSaveOnTheWayOutAsksAgain)
         start(bytes);
         type_byte_at(8, 0x88);
         platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
-        script.keys = {char_key('y'), char_key(' '), second};
+        user.answers = {char_key('y'), char_key(' '), second};
         finish_editor();
-        EXPECT_EQ(script.shots.size(), 3u);
+        EXPECT_EQ(user.waits.size(), 3u);
         EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
         EXPECT_EQ(page.file_handle, -1);
         TearDown();
