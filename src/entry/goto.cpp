@@ -34,7 +34,7 @@ void go_to_file_offset(std::uint64_t target)
 {
     if (page.file_length == 0)
         return;
-    show_offset(static_cast<std::uint32_t>(std::min<std::uint64_t>(target, page.file_length - 1)));
+    show_offset(std::min<FileOffset>(target, page.file_length - 1));
 }
 
 void goto_offset()
