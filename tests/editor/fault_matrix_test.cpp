@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
+#include <tuple>
 
 #include "console/keyboard.h"
 #include "editor/loop.h"
@@ -23,7 +26,19 @@ constexpr int errnos[] = {EROFS, ENXIO, ENODEV, ENOMEDIUM, EIO, ENOSPC, EDQUOT, 
 constexpr KeyWord retry_key = 0x1372;  // r
 constexpr KeyWord abort_key = 0x1E61;  // a
 
-class FaultMatrixTest : public QobTest {
+using platform::FileCall;
+
+// One cell of the matrix: the call that fails, its errno, and the box's answer.
+using Fault = std::tuple<FileCall, int, KeyWord>;
+
+std::string fault_name(const ::testing::TestParamInfo<Fault>& info)
+{
+    auto [call, err, answer] = info.param;
+    return file_call_name(call) + "_" + strerrorname_np(err) +
+           (answer == retry_key ? "_retry" : "_abort");
+}
+
+class FaultMatrixTest : public QobTest, public ::testing::WithParamInterface<Fault> {
 protected:
     void SetUp() override
     {
@@ -37,11 +52,9 @@ protected:
         platform::set_device_error_handler(nullptr);
         QobTest::TearDown();
     }
-    // Starts the case afresh with a 1000-byte file of its own; returns its bytes.
-    std::vector<std::uint8_t> fresh_start(int seed)
+    // A 1000-byte file of the case's own; returns its bytes.
+    std::vector<std::uint8_t> make_case_file(int seed)
     {
-        reset_all_state();
-        SetUp();
         auto bytes = pattern_bytes(1000, static_cast<std::uint32_t>(seed));
         make_file(bytes);
         return bytes;
@@ -61,86 +74,85 @@ protected:
     }
 };
 
-TEST_F(FaultMatrixTest, SaveCallsLeaveTheFileOldOrExactlyEdited)
+class SaveFault : public FaultMatrixTest {};
+
+TEST_P(SaveFault, LeavesTheFileOldOrExactlyEdited)
 {
-    using platform::FileCall;
-    const FileCall calls[] = {FileCall::get_mode, FileCall::set_mode, FileCall::open_update,
-                              FileCall::write,    FileCall::sync,     FileCall::close};
-    for (FileCall call : calls)
-        for (int err : errnos)
-            for (KeyWord answer : {retry_key, abort_key}) {
-                SCOPED_TRACE(testing::Message() << "call " << static_cast<int>(call) << " errno " << err
-                                                << (answer == retry_key ? " retry" : " abort"));
-                auto bytes = fresh_start(err);
-                auto path = dir / "data.bin";
-                // The mode changes only for a file this user may not write; root writes
-                // any file as it is, so no mode call happens for it to fail.
-                bool mode_call_made = ::geteuid() != 0;
-                if (call == FileCall::set_mode)
-                    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-                open_editor(path);
-                edit_three_bytes();
-                platform::inject_fault(call, err, 1);
-                // The question ignores the box's keys and the box ignores the question's,
-                // so one script serves a box shown before the question or after it.
-                queue({answer, char_key('y'), answer, char_key(' '), char_key(' ')});
-                press(key_alt_s);
-                keyboard.buffer.clear();
-                auto disk = read_file(path);
-                EXPECT_TRUE(disk == bytes || disk == edited(bytes));
-                if (changes.change_count != 0) {
-                    EXPECT_EQ(changes.change_count, 3u);
-                    EXPECT_EQ(changes.change_offset[2], 323u);
-                } else {
-                    EXPECT_EQ(disk, edited(bytes));
-                }
-                bool device = platform::device_error_code(err, call) >= 0 && call != FileCall::close &&
-                              (call != FileCall::set_mode || mode_call_made);
-                if (device && answer == retry_key) {
-                    EXPECT_EQ(changes.change_count, 0u) << "a retried call goes on with the save";
-                }
-                EXPECT_EQ(program_ends, device && answer == abort_key ? 1 : 0);
-                EXPECT_EQ(std::filesystem::file_size(path), 1000u);
-                TearDown();
-            }
+    auto [call, err, answer] = GetParam();
+    auto bytes = make_case_file(err);
+    auto path = dir / "data.bin";
+    // The mode changes only for a file this user may not write; root writes
+    // any file as it is, so no mode call happens for it to fail.
+    bool mode_call_made = ::geteuid() != 0;
+    if (call == FileCall::set_mode)
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    open_editor(path);
+    edit_three_bytes();
+    platform::inject_fault(call, err, 1);
+    // The question ignores the box's keys and the box ignores the question's,
+    // so one script serves a box shown before the question or after it.
+    queue({answer, char_key('y'), answer, char_key(' '), char_key(' ')});
+    press(key_alt_s);
+    keyboard.buffer.clear();
+    auto disk = read_file(path);
+    EXPECT_TRUE(disk == bytes || disk == edited(bytes));
+    if (changes.change_count != 0) {
+        EXPECT_EQ(changes.change_count, 3u);
+        EXPECT_EQ(changes.change_offset[2], 323u);
+    } else {
+        EXPECT_EQ(disk, edited(bytes));
+    }
+    bool device = platform::device_error_code(err, call) >= 0 && call != FileCall::close &&
+                  (call != FileCall::set_mode || mode_call_made);
+    if (device && answer == retry_key) {
+        EXPECT_EQ(changes.change_count, 0u) << "a retried call goes on with the save";
+    }
+    EXPECT_EQ(program_ends, device && answer == abort_key ? 1 : 0);
+    EXPECT_EQ(std::filesystem::file_size(path), 1000u);
 }
 
-TEST_F(FaultMatrixTest, ReadCallsNeverLeaveThePageOutsideItsBounds)
+INSTANTIATE_TEST_SUITE_P(FaultMatrix, SaveFault,
+                         ::testing::Combine(::testing::Values(FileCall::get_mode, FileCall::set_mode,
+                                                              FileCall::open_update, FileCall::write,
+                                                              FileCall::sync, FileCall::close),
+                                            ::testing::ValuesIn(errnos), ::testing::Values(retry_key, abort_key)),
+                         fault_name);
+
+class ReadFault : public FaultMatrixTest {};
+
+TEST_P(ReadFault, NeverLeavesThePageOutsideItsBounds)
 {
-    using platform::FileCall;
-    for (FileCall call : {FileCall::open, FileCall::size, FileCall::read})
-        for (int err : errnos)
-            for (KeyWord answer : {retry_key, abort_key}) {
-                SCOPED_TRACE(testing::Message() << "call " << static_cast<int>(call) << " errno " << err
-                                                << (answer == retry_key ? " retry" : " abort"));
-                auto bytes = fresh_start(err);
-                auto path = dir / "data.bin";
-                bool device = platform::device_error_code(err, call) >= 0;
-                queue({answer});
-                platform::inject_fault(call, err, call == FileCall::read ? 0 : 1);
-                int opened = open_file(path.c_str());
-                EXPECT_EQ(opened == 0, (device && answer == retry_key) || call == FileCall::read);
-                if (opened != 0) {
-                    EXPECT_EQ(page.file_handle, -1);
-                    TearDown();
-                    continue;
-                }
-                close_file();
-                open_editor(path);
-                edit_three_bytes();
-                platform::inject_fault(call, err, 1);
-                queue({answer});
-                press({key_page_down, key_end, key_home});
-                keyboard.buffer.clear();
-                EXPECT_GE(page.page_length, 0);
-                EXPECT_LE(page.page_length, 320);
-                EXPECT_LT(page.cursor_index, std::max<int>(page.page_length, 1));
-                EXPECT_EQ(changes.change_count, 3u);
-                EXPECT_EQ(read_file(path), bytes);
-                EXPECT_EQ(program_ends, call == FileCall::read && device && answer == abort_key ? 1 : 0);
-                TearDown();
-            }
+    auto [call, err, answer] = GetParam();
+    auto bytes = make_case_file(err);
+    auto path = dir / "data.bin";
+    bool device = platform::device_error_code(err, call) >= 0;
+    queue({answer});
+    platform::inject_fault(call, err, call == FileCall::read ? 0 : 1);
+    int opened = open_file(path.c_str());
+    EXPECT_EQ(opened == 0, (device && answer == retry_key) || call == FileCall::read);
+    if (opened != 0) {
+        EXPECT_EQ(page.file_handle, -1);
+        return;
+    }
+    close_file();
+    open_editor(path);
+    edit_three_bytes();
+    platform::inject_fault(call, err, 1);
+    queue({answer});
+    press({key_page_down, key_end, key_home});
+    keyboard.buffer.clear();
+    EXPECT_GE(page.page_length, 0);
+    EXPECT_LE(page.page_length, 320);
+    EXPECT_LT(page.cursor_index, std::max<int>(page.page_length, 1));
+    EXPECT_EQ(changes.change_count, 3u);
+    EXPECT_EQ(read_file(path), bytes);
+    EXPECT_EQ(program_ends, call == FileCall::read && device && answer == abort_key ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultMatrix, ReadFault,
+                         ::testing::Combine(::testing::Values(FileCall::open, FileCall::size, FileCall::read),
+                                            ::testing::ValuesIn(errnos), ::testing::Values(retry_key, abort_key)),
+                         fault_name);
 
 }  // namespace
 }  // namespace qob_test

@@ -154,37 +154,40 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
     EXPECT_EQ(user.waits.size(), 1u);
 }
 
-TEST_F(SaveTest, AnswersOfTheQuestion)
+struct AnswerCase {
+    const char* name;
+    std::vector<KeyWord> keys;
+    bool saved;
+};
+
+const AnswerCase answer_cases[] = {
+    {"y", {char_key('y')}, true},
+    {"Y", {char_key('Y')}, true},
+    {"enter", {key_enter}, true},
+    {"n", {char_key('n')}, false},
+    {"N", {char_key('N')}, false},
+    {"esc", {key_esc}, false},
+    // Space, Alt+Y and Ctrl+Enter are no answers: the question waits on.
+    {"no_answers_then_y", {char_key(' '), 0x1500, 0x1C0A, char_key('y')}, true},
+    {"no_answers_then_n", {char_key(' '), 0x1500, 0x1C0A, char_key('n')}, false},
+};
+
+class SaveAnswer : public SaveTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SaveAnswer, SavesOrKeepsTheChanges)
 {
-    struct Case {
-        std::vector<KeyWord> keys;
-        bool saved;
-    };
-    const Case cases[] = {
-        {{char_key('y')}, true},
-        {{char_key('Y')}, true},
-        {{key_enter}, true},
-        {{char_key('n')}, false},
-        {{char_key('N')}, false},
-        {{key_esc}, false},
-        // Space, Alt+Y and Ctrl+Enter are no answers: the question waits on.
-        {{char_key(' '), 0x1500, 0x1C0A, char_key('y')}, true},
-        {{char_key(' '), 0x1500, 0x1C0A, char_key('n')}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " last " << std::hex << c.keys.back());
-        SetUp();
-        auto bytes = pattern_bytes(100);
-        start(bytes);
-        type_byte_at(10, 0xAB);
-        user.answers.assign(c.keys.begin(), c.keys.end());
-        press(key_alt_s);
-        EXPECT_EQ(user.waits.size(), c.keys.size());
-        EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
-        EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
-        TearDown();
-    }
+    const AnswerCase& c = GetParam();
+    auto bytes = pattern_bytes(100);
+    start(bytes);
+    type_byte_at(10, 0xAB);
+    user.answers.assign(c.keys.begin(), c.keys.end());
+    press(key_alt_s);
+    EXPECT_EQ(user.waits.size(), c.keys.size());
+    EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
+    EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, SaveAnswer, ::testing::ValuesIn(answer_cases), case_name<AnswerCase>);
 
 TEST_F(SaveTest, DeclinedSaveLeavesEverythingAsItWasAHalfTypedByteIncluded)
 {
@@ -219,38 +222,43 @@ TEST_F(SaveTest, HalfTypedByteIsSavedWithItsNewHighDigit)
     EXPECT_EQ(edit.nibble_state, 0);
 }
 
-TEST_F(SaveTest, ReadOnlyModeGetsTheStrongerQuestionAndComesBackExactly)
+struct ModeCase {
+    const char* name;
+    unsigned mode;
+};
+
+const ModeCase mode_cases[] = {{"rw_r_r", 0644},     {"r_r_r", 0444},          {"r_only_owner", 0400},
+                               {"r_rw_r", 0464},     {"setuid_rw_r_r", 04644}, {"setgid_r_r_r", 02444},
+                               {"sticky_r_r_r", 01444}};
+
+class SaveMode : public SaveTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SaveMode, ReadOnlyGetsTheStrongerQuestionAndTheModeComesBackExactly)
 {
+    const unsigned mode = GetParam().mode;
     bool root = ::geteuid() == 0;
-    struct Case {
-        unsigned mode;
-    };
-    const Case cases[] = {{0644}, {0444}, {0400}, {0464}, {04644}, {02444}, {01444}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << std::oct << c.mode);
-        SetUp();
-        auto bytes = pattern_bytes(300);
-        start(bytes, c.mode);
-        bool read_only = root ? (c.mode & 0222) == 0 : (c.mode & 0200) == 0;
-        type_byte_at(299, 0xEE);
-        // A failing sync shows, through the device-error handler, the mode while writing;
-        // Retry lets the save go on.
-        platform::inject_fault(platform::FileCall::sync, EIO, 1);
-        device_log.answer = platform::device_retry;
-        save_with({char_key('y')});
-        ASSERT_EQ(user.waits.size(), 1u);
-        EXPECT_EQ(user.waits[0].text(23), padded(read_only ? read_only_question : save_question));
-        bytes[299] = 0xEE;
-        EXPECT_EQ(read_file(file), bytes);
-        EXPECT_EQ(mode_of(file), c.mode);
-        EXPECT_EQ(changes.change_count, 0u);
-        ASSERT_EQ(device_log.codes, std::vector<int>{10});
-        // Only the owner's write bit is added, and only when this user can't write.
-        unsigned added = !root && read_only ? 0200u : 0u;
-        EXPECT_EQ(device_log.mode_seen & 0777, (c.mode | added) & 0777);
-        TearDown();
-    }
+    auto bytes = pattern_bytes(300);
+    start(bytes, mode);
+    bool read_only = root ? (mode & 0222) == 0 : (mode & 0200) == 0;
+    type_byte_at(299, 0xEE);
+    // A failing sync shows, through the device-error handler, the mode while writing;
+    // Retry lets the save go on.
+    platform::inject_fault(platform::FileCall::sync, EIO, 1);
+    device_log.answer = platform::device_retry;
+    save_with({char_key('y')});
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(23), padded(read_only ? read_only_question : save_question));
+    bytes[299] = 0xEE;
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(mode_of(file), mode);
+    EXPECT_EQ(changes.change_count, 0u);
+    ASSERT_EQ(device_log.codes, std::vector<int>{10});
+    // Only the owner's write bit is added, and only when this user can't write.
+    unsigned added = !root && read_only ? 0200u : 0u;
+    EXPECT_EQ(device_log.mode_seen & 0777, (mode | added) & 0777);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, SaveMode, ::testing::ValuesIn(mode_cases), case_name<ModeCase>);
 
 // Answers a failing sync with Retry after arranging that putting the mode back fails.
 int fail_mode_restore(int code, int drive)
@@ -310,50 +318,50 @@ TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
 
 // On the way out Y and Enter save and leave, N leaves without saving, and Esc goes back
 // to the editor with every entry kept, the half-typed byte and the screen included.
-TEST_F(SaveTest, WayOutQuestionYesNoOrBackToTheEditor)
+struct ExitAnswerCase {
+    const char* name;
+    KeyWord answer;
+    bool saved;
+    bool ended;
+};
+
+const ExitAnswerCase exit_answer_cases[] = {
+    {"y", char_key('y'), true, true},   {"enter", key_enter, true, true}, {"n", char_key('n'), false, true},
+    {"N", char_key('N'), false, true}, {"esc", key_esc, false, false},
+};
+
+class WayOutQuestion : public SaveTest, public ::testing::WithParamInterface<ExitAnswerCase> {};
+
+TEST_P(WayOutQuestion, YesNoOrBackToTheEditor)
 {
-    struct Case {
-        KeyWord answer;
-        bool saved;
-        bool ended;
-    };
-    const Case cases[] = {
-        {char_key('y'), true, true},
-        {key_enter, true, true},
-        {char_key('n'), false, true},
-        {char_key('N'), false, true},
-        {key_esc, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.answer);
-        SetUp();
-        auto bytes = pattern_bytes(100);
-        start(bytes);
-        type_byte_at(0, 0x42);
-        press(char_key('7'));  // a half-typed byte at offset 1
-        int column = cursor_column();
-        std::string bar = screen_text(23) + screen_text(24);
-        user.answers = {c.answer};
-        EXPECT_EQ(finish_editor(), c.ended);
-        EXPECT_EQ(user.waits.size(), 1u);
-        EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
-        if (c.ended) {
-            EXPECT_EQ(page.file_handle, -1);
-            EXPECT_EQ(console.cursor_shape, cursor_underline);
-        } else {
-            EXPECT_EQ(pending(), (std::vector<std::uint32_t>{0, 1}));
-            EXPECT_EQ(edit.nibble_state, 1);
-            EXPECT_EQ(cursor_column(), column);
-            EXPECT_EQ(screen_text(23) + screen_text(24), bar);
-            EXPECT_NE(page.file_handle, -1);
-            // The next Esc asks again; N then leaves.
-            user.answers = {char_key('n')};
-            EXPECT_TRUE(finish_editor());
-            EXPECT_EQ(read_file(file), bytes);
-        }
-        TearDown();
+    const ExitAnswerCase& c = GetParam();
+    auto bytes = pattern_bytes(100);
+    start(bytes);
+    type_byte_at(0, 0x42);
+    press(char_key('7'));  // a half-typed byte at offset 1
+    int column = cursor_column();
+    std::string bar = screen_text(23) + screen_text(24);
+    user.answers = {c.answer};
+    EXPECT_EQ(finish_editor(), c.ended);
+    EXPECT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
+    if (c.ended) {
+        EXPECT_EQ(page.file_handle, -1);
+        EXPECT_EQ(console.cursor_shape, cursor_underline);
+        return;
     }
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(edit.nibble_state, 1);
+    EXPECT_EQ(cursor_column(), column);
+    EXPECT_EQ(screen_text(23) + screen_text(24), bar);
+    EXPECT_NE(page.file_handle, -1);
+    // The next Esc asks again; N then leaves.
+    user.answers = {char_key('n')};
+    EXPECT_TRUE(finish_editor());
+    EXPECT_EQ(read_file(file), bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, WayOutQuestion, ::testing::ValuesIn(exit_answer_cases), case_name<ExitAnswerCase>);
 
 TEST_F(SaveTest, ThousandEntriesGoOutInOneSaveAndEditingWorksAgain)
 {
@@ -448,34 +456,35 @@ TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
     EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
 }
 
-TEST_F(SaveTest, FileReplacedOrRemovedByAnotherProgramIsNeverWrittenOrCreated)
+class ReplacedOrRemoved : public SaveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReplacedOrRemoved, FileIsNeverWrittenOrCreated)
 {
+    const bool replaced = GetParam();
     auto bytes = pattern_bytes(200);
-    for (bool replaced : {true, false}) {
-        SCOPED_TRACE(replaced ? "replaced" : "removed");
-        SetUp();
-        start(bytes);
-        type_byte_at(20, 0x20);
-        auto other = pattern_bytes(200, 9);
-        if (replaced) {
-            write_file(dir / "other.bin", other);
-            std::filesystem::rename(dir / "other.bin", file);
-        } else {
-            std::filesystem::remove(file);
-        }
-        save_with({char_key('y'), char_key(' ')});
-        ASSERT_EQ(user.waits.size(), 2u);
-        EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
-        EXPECT_EQ(changes.change_count, 1u);
-        if (replaced) {
-            EXPECT_EQ(read_file(file), other);
-            EXPECT_EQ(mode_of(file), 0644u);
-        } else {
-            EXPECT_FALSE(std::filesystem::exists(file));
-        }
-        TearDown();
+    start(bytes);
+    type_byte_at(20, 0x20);
+    auto other = pattern_bytes(200, 9);
+    if (replaced) {
+        write_file(dir / "other.bin", other);
+        std::filesystem::rename(dir / "other.bin", file);
+    } else {
+        std::filesystem::remove(file);
+    }
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
+    EXPECT_EQ(changes.change_count, 1u);
+    if (replaced) {
+        EXPECT_EQ(read_file(file), other);
+        EXPECT_EQ(mode_of(file), 0644u);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(file));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, ReplacedOrRemoved, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "replaced" : "removed"; });
 
 TEST_F(SaveTest, FileShortenedByAnotherProgramIsNotLengthened)
 {
@@ -492,50 +501,59 @@ TEST_F(SaveTest, FileShortenedByAnotherProgramIsNotLengthened)
     EXPECT_EQ(changes.change_count, 2u);
 }
 
-TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
+struct StepFailureCase {
+    const char* name;
+    platform::FileCall call;
+    int err;
+    unsigned mode;
+    std::string row_23;
+    std::vector<int> device_codes;
+    bool partly = false;
+};
+
+const StepFailureCase step_failure_cases[] = {
+    {"open_refused", platform::FileCall::open_update, EACCES, 0644,
+     " Save failed, can't open the file for writing: Permission denied.", {}},
+    {"write_fails", platform::FileCall::write, EIO, 0644, " Save failed while writing the file: Input/output error.",
+     {10}},
+    {"sync_fails", platform::FileCall::sync, EIO, 0644,
+     " Save failed while flushing the file to disk: Input/output error.", {10}, true},
+    {"sync_over_quota", platform::FileCall::sync, EDQUOT, 0644,
+     " Save failed while flushing the file to disk: Disk quota exceeded.", {20}, true},
+    {"close_fails", platform::FileCall::close, EIO, 0644, " Save failed while closing the file: Input/output error.",
+     {}, true},
+    {"length_unreadable", platform::FileCall::size, EBADF, 0644,
+     " Save failed, can't read the file's length: Bad file descriptor.", {}},
+};
+
+class StepFailure : public SaveTest, public ::testing::WithParamInterface<StepFailureCase> {};
+
+TEST_P(StepFailure, NamesTheReasonAndKeepsTheList)
 {
-    using platform::FileCall;
-    struct Case {
-        FileCall call;
-        int err;
-        unsigned mode;
-        std::string row_23;
-        std::vector<int> device_codes;
-        bool partly = false;
-    };
-    const Case cases[] = {
-        {FileCall::open_update, EACCES, 0644, " Save failed, can't open the file for writing: Permission denied.", {}},
-        {FileCall::write, EIO, 0644, " Save failed while writing the file: Input/output error.", {10}},
-        {FileCall::sync, EIO, 0644, " Save failed while flushing the file to disk: Input/output error.", {10}, true},
-        {FileCall::sync, EDQUOT, 0644, " Save failed while flushing the file to disk: Disk quota exceeded.", {20}, true},
-        {FileCall::close, EIO, 0644, " Save failed while closing the file: Input/output error.", {}, true},
-        {FileCall::size, EBADF, 0644, " Save failed, can't read the file's length: Bad file descriptor.", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row_23);
-        SetUp();
-        auto bytes = pattern_bytes(100);
-        start(bytes, c.mode);
-        type_byte_at(3, 0x03);
-        type_byte_at(4, 0x04);
-        platform::inject_fault(c.call, c.err, 1);
-        save_with({char_key('y'), char_key('x')});
-        ASSERT_EQ(user.waits.size(), 2u);
-        EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
-        EXPECT_EQ(user.waits[1].text(24), padded(c.partly ? partly_kept_line : kept_line));
-        EXPECT_EQ(device_log.codes, c.device_codes);
-        EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
-        EXPECT_EQ(mode_of(file), c.mode);
-        EXPECT_EQ(screen_text(23), bar_23);
-        EXPECT_EQ(page.cursor_index, 5);
-        EXPECT_EQ(cursor_column(), digit_column(5));
-        // The fault is gone: the same changes save now.
-        save_with({char_key('y')});
-        EXPECT_EQ(changes.change_count, 0u);
-        EXPECT_EQ(read_file(file)[4], 0x04);
-        TearDown();
-    }
+    const StepFailureCase& c = GetParam();
+    auto bytes = pattern_bytes(100);
+    start(bytes, c.mode);
+    type_byte_at(3, 0x03);
+    type_byte_at(4, 0x04);
+    platform::inject_fault(c.call, c.err, 1);
+    save_with({char_key('y'), char_key('x')});
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
+    EXPECT_EQ(user.waits[1].text(24), padded(c.partly ? partly_kept_line : kept_line));
+    EXPECT_EQ(device_log.codes, c.device_codes);
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
+    EXPECT_EQ(mode_of(file), c.mode);
+    EXPECT_EQ(screen_text(23), bar_23);
+    EXPECT_EQ(page.cursor_index, 5);
+    EXPECT_EQ(cursor_column(), digit_column(5));
+    // The fault is gone: the same changes save now.
+    save_with({char_key('y')});
+    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(read_file(file)[4], 0x04);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, StepFailure, ::testing::ValuesIn(step_failure_cases),
+                         case_name<StepFailureCase>);
 
 TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
 {
@@ -562,22 +580,24 @@ TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
     EXPECT_EQ(mode_of(file), 0640u);
 }
 
-TEST_F(SaveTest, FailedSaveOnTheWayOutAsksAgain)
+class SecondExitAnswer : public SaveTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(SecondExitAnswer, FailedSaveOnTheWayOutAsksAgain)
 {
+    const KeyWord second = char_key(GetParam());
     auto bytes = pattern_bytes(100);
-    for (KeyWord second : {char_key('y'), char_key('n')}) {
-        SetUp();
-        start(bytes);
-        type_byte_at(8, 0x88);
-        platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
-        user.answers = {char_key('y'), char_key(' '), second};
-        finish_editor();
-        EXPECT_EQ(user.waits.size(), 3u);
-        EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
-        EXPECT_EQ(page.file_handle, -1);
-        TearDown();
-    }
+    start(bytes);
+    type_byte_at(8, 0x88);
+    platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
+    user.answers = {char_key('y'), char_key(' '), second};
+    finish_editor();
+    EXPECT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
+    EXPECT_EQ(page.file_handle, -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, SecondExitAnswer, ::testing::Values('y', 'n'),
+                         [](const auto& info) { return std::string(1, info.param); });
 
 }  // namespace
 }  // namespace qob_test
