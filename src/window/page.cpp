@@ -7,19 +7,31 @@
 PageState page;
 ChangeList changes;
 
-int open_file(const char* path)
+int open_file_handle(const char* path, int& fd, FileOffset& length)
 {
     int err = 0;
-    int fd = platform::open_read(path, err);
+    fd = platform::open_read(path, err);
     if (fd < 0)
         return err;
     std::uint64_t size = 0;
     if (!platform::file_size(fd, size, err)) {
         platform::close_fd(fd);
+        fd = -1;
         return err;
     }
+    length = size;
+    return 0;
+}
+
+int open_file(const char* path)
+{
+    int fd = -1;
+    FileOffset length = 0;
+    int err = open_file_handle(path, fd, length);
+    if (err != 0)
+        return err;
     page.file_handle = fd;
-    page.file_length = size;
+    page.file_length = length;
     return 0;
 }
 

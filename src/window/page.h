@@ -42,6 +42,9 @@ extern ChangeList changes;
 // Opens the file (or block device) read-only and takes its length. Returns 0, or an
 // errno value.
 int open_file(const char* path);
+// The same without touching the page: the descriptor and the length, for a file that is
+// to replace the open one only once it is known to open.
+int open_file_handle(const char* path, int& fd, FileOffset& length);
 void close_file();
 void load_page(FileOffset offset);
 // Reads up to count bytes of the file at offset into buffer, with the change list laid
