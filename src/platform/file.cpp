@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -12,9 +13,10 @@ namespace platform {
 
 namespace {
 
+// The count is atomic: the search's read-ahead thread takes read faults too.
 struct Fault {
     int err = 0;
-    int times = 0;
+    std::atomic<int> times = 0;
 };
 
 struct FileLayerState {
@@ -27,17 +29,19 @@ FileLayerState file_layer;
 bool take_fault(FileCall call, int& err)
 {
     Fault& fault = file_layer.faults[static_cast<int>(call)];
-    if (fault.times <= 0)
+    int times = fault.times.load();
+    while (times > 0 && !fault.times.compare_exchange_weak(times, times - 1)) {
+    }
+    if (times <= 0)
         return false;
-    --fault.times;
     err = fault.err;
     return true;
 }
 
-// Runs one system call until it succeeds or fails with something other than EINTR or a
-// device error the handler answers with Retry. op returns false with errno set.
+// Runs one system call until it succeeds or fails with something other than EINTR; op
+// returns false with errno set.
 template <typename Op>
-bool run_call(FileCall call, int& err, Op op)
+bool run_call_once(FileCall call, int& err, Op op)
 {
     for (;;) {
         bool ok;
@@ -47,21 +51,55 @@ bool run_call(FileCall call, int& err, Op op)
             ok = op();
             err = ok ? 0 : errno;
         }
-        if (ok)
-            return true;
-        if (err == EINTR)
-            continue;
-        int code = device_error_code(err, call);
-        if (code < 0 || !file_layer.handler)
-            return false;
-        if (file_layer.handler(code, device_drive_number) != device_retry)
-            return false;
+        if (ok || err != EINTR)
+            return ok;
     }
+}
+
+// Runs one system call until it succeeds or fails with something other than EINTR or a
+// device error the handler answers with Retry. op returns false with errno set.
+template <typename Op>
+bool run_call(FileCall call, int& err, Op op)
+{
+    while (!run_call_once(call, err, op))
+        if (!retry_after_device_error(err, call))
+            return false;
+    return true;
+}
+
+// Reads up to count bytes at offset; repeat answers a device error (true: read again).
+template <typename Repeat>
+long read_with(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err, Repeat repeat)
+{
+    std::size_t done = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (done < count) {
+        ssize_t n = 0;
+        auto op = [&] {
+            n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+            return n >= 0;
+        };
+        while (!run_call_once(FileCall::read, err, op))
+            if (!repeat(err))
+                return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
 }
 
 }  // namespace
 
 void set_device_error_handler(DeviceErrorHandler handler) { file_layer.handler = handler; }
+
+bool retry_after_device_error(int err, FileCall call)
+{
+    int code = device_error_code(err, call);
+    if (code < 0 || !file_layer.handler)
+        return false;
+    return file_layer.handler(code, device_drive_number) == device_retry;
+}
 
 PathCheck check_path(const char* path)
 {
@@ -111,20 +149,12 @@ bool file_size(int fd, std::uint64_t& size, int& err)
 
 long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err)
 {
-    std::size_t done = 0;
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    while (done < count) {
-        ssize_t n = 0;
-        if (!run_call(FileCall::read, err, [&] {
-                n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
-                return n >= 0;
-            }))
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(done);
+    return read_with(fd, offset, buffer, count, err, [](int e) { return retry_after_device_error(e, FileCall::read); });
+}
+
+long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err)
+{
+    return read_with(fd, offset, buffer, count, err, [](int) { return false; });
 }
 
 void advise_sequential(int fd, std::uint64_t offset)
@@ -242,8 +272,17 @@ bool close_update(int fd, int& err)
     return true;
 }
 
-void inject_fault(FileCall call, int err, int times) { file_layer.faults[static_cast<int>(call)] = Fault{err, times}; }
+void inject_fault(FileCall call, int err, int times)
+{
+    Fault& fault = file_layer.faults[static_cast<int>(call)];
+    fault.err = err;
+    fault.times = times;
+}
 
-void clear_faults() { file_layer.faults = {}; }
+void clear_faults()
+{
+    for (Fault& fault : file_layer.faults)
+        fault.times = 0;
+}
 
 }  // namespace platform

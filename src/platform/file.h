@@ -20,6 +20,10 @@ inline constexpr int device_abort = 2;
 // drive number shown with it; returns device_retry or device_abort.
 using DeviceErrorHandler = int (*)(int code, int drive);
 void set_device_error_handler(DeviceErrorHandler handler);
+// Answers a device error met by a call made without the handler (read_at_quietly): shows
+// it to the handler, on the thread that may do so; true when the answer is Retry. False
+// for an error that is no device error, or without a handler.
+bool retry_after_device_error(int err, FileCall call);
 
 // The error-box code for an errno met by a call, or -1 when it is not a device error.
 int device_error_code(int err, FileCall call);
@@ -42,6 +46,10 @@ int open_read(const char* path, int& err);
 bool file_size(int fd, std::uint64_t& size, int& err);
 // Reads up to count bytes at offset, as many as the file holds there; -1 on error.
 long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
+// The same without the device-error handler: any failure returns -1 with err set at
+// once. Safe on any thread; the caller hands err to retry_after_device_error on the main
+// thread.
+long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
 void close_fd(int fd);
 // Tells the kernel that the file will be read from offset on to its end, in order, so
 // that it reads ahead of an uncached file further and sooner.
