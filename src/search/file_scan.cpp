@@ -65,24 +65,26 @@ void read_again(Scan& scan)
     read_on(scan);
 }
 
-// The next block, with the change list laid over it. A read that failed is answered
-// here, with the read-ahead stopped (the device-error box waits for the user, and Abort
-// may end the program): on Retry the block is read again, as any read is; otherwise it
-// stands for the end of the file, as a failed read does.
+// The next block, with the change list laid over it. A block read ahead that came up
+// short, or failed, is read again here, with the read-ahead stopped: the end of the file
+// is taken as it is when the scan gets there, and a failed read is answered here (the
+// device-error box waits for the user, and Abort may end the program). On Retry the
+// block is read as any read is; otherwise it stands for the end, as a failed read does.
 void next_block(Scan& scan)
 {
     ReadBlock& block = scan.reader.next();
     scan.base = block.base;
     scan.bytes = block.bytes;
-    if (block.length >= 0) {
+    if (block.length == static_cast<long>(block_read)) {
         overlay_changes(block.base, block.bytes, block_read);
-        take_length(scan, static_cast<std::size_t>(block.length));
+        take_length(scan, block_read);
         return;
     }
     scan.reader.stop();
-    bool retry = platform::retry_after_device_error(block.err, platform::FileCall::read);
-    take_length(scan, retry ? read_block(block.base, block.bytes, block_read) : 0);
-    read_on(scan);
+    if (block.length >= 0 || platform::retry_after_device_error(block.err, platform::FileCall::read))
+        read_again(scan);
+    else
+        take_length(scan, 0);
 }
 
 // One past the last start the loaded block can test.
