@@ -19,9 +19,16 @@ struct Fault {
     std::atomic<int> times = 0;
 };
 
+// A bad spot on the disk: every read that takes in the byte at offset fails with err.
+struct ReadFault {
+    std::atomic<std::uint64_t> offset = UINT64_MAX;
+    std::atomic<int> err = 0;
+};
+
 struct FileLayerState {
     DeviceErrorHandler handler = nullptr;
     std::array<Fault, static_cast<int>(FileCall::count)> faults{};
+    ReadFault bad_spot;
 };
 
 FileLayerState file_layer;
@@ -76,6 +83,11 @@ long read_with(int fd, std::uint64_t offset, void* buffer, std::size_t count, in
     while (done < count) {
         ssize_t n = 0;
         auto op = [&] {
+            std::uint64_t bad = file_layer.bad_spot.offset.load();
+            if (bad >= offset + done && bad - (offset + done) < count - done) {
+                errno = file_layer.bad_spot.err.load();
+                return false;
+            }
             n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
             return n >= 0;
         };
@@ -279,10 +291,17 @@ void inject_fault(FileCall call, int err, int times)
     fault.times = times;
 }
 
+void inject_read_fault_at(std::uint64_t offset, int err)
+{
+    file_layer.bad_spot.err = err;
+    file_layer.bad_spot.offset = offset;
+}
+
 void clear_faults()
 {
     for (Fault& fault : file_layer.faults)
         fault.times = 0;
+    file_layer.bad_spot.offset = UINT64_MAX;
 }
 
 }  // namespace platform

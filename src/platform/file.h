@@ -81,7 +81,11 @@ bool sync_fd(int fd, int& err);
 bool close_update(int fd, int& err);
 
 // Test seam: the next `times` calls of `call` fail with `err` before reaching the system.
+// (Read faults may be taken by the search's read-ahead, on blocks it then drops.)
 void inject_fault(FileCall call, int err, int times);
+// Test seam: a bad spot on the disk; every read that takes in the byte at offset fails
+// with err until the faults are cleared.
+void inject_read_fault_at(std::uint64_t offset, int err);
 void clear_faults();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The scan's reads over files of several blocks, read ahead on a second thread: a read
-// that fails shows the device-error box on the main thread and Retry or Abort work as for
-// any read; a file shortened or extended while the scan runs gives the matches its bytes
+// that fails shows the device-error box on the main thread when the scan gets to it, and
+// Retry or Abort work as for any read; a file shortened or extended while the scan runs gives the matches its bytes
 // hold when the scan gets there, never one from bytes read ahead that are gone.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,7 @@ std::uint64_t scripted_clock() { return fake_ms += 11; }
 struct Seen {
     std::vector<FileOffset> matches;
     int boxes = 0;
+    std::size_t box_after_matches = 0;  // the matches shown before the first box
     bool ended = false;
     std::uint64_t found_at_end = 0;
 };
@@ -54,6 +56,7 @@ protected:
         fake_ms = 0;
         install_critical_error_handler();
         critical_error.end_program = record_end;
+        box_seen = nullptr;
     }
     void TearDown() override
     {
@@ -71,16 +74,20 @@ protected:
         return make_file(bytes);
     }
 
-    // Runs the search for the pattern to its end message, the next read_faults reads
-    // failing with EIO, answering the device-error box with box_answer, Enter at each
-    // match, and a key at the end.
-    Seen search_all(const std::filesystem::path& path, int read_faults = 0, KeyWord box_answer = retry_key)
+    std::function<void()> box_seen;
+
+    // Runs the search for the pattern to its end message, answering the device-error box
+    // with box_answer (after box_seen), Enter at each match, and a key at the end.
+    Seen search_all(const std::filesystem::path& path, KeyWord box_answer = retry_key)
     {
         open_editor(path);
         Seen seen;
         user.on_wait = [&] {
             if (screen_text(9).find("Read Fault") != std::string::npos) {
-                ++seen.boxes;
+                if (seen.boxes++ == 0)
+                    seen.box_after_matches = seen.matches.size();
+                if (box_seen)
+                    box_seen();
                 user.answers.push_back(box_answer);
             } else if (screen_text(23).starts_with(" Press Enter To Continue.")) {
                 seen.matches.push_back(search.search_window_offset + search.search_index);
@@ -102,7 +109,6 @@ protected:
         search.search_window_offset = 0;
         search.search_index = 0;
         search.found_count = 0;
-        platform::inject_fault(platform::FileCall::read, EIO, read_faults);
         run_search();
         return seen;
     }
@@ -115,31 +121,39 @@ void let_the_read_ahead_fill() { std::this_thread::sleep_for(std::chrono::millis
 const std::vector<std::size_t> marks = {100, 3 * block - 4, 5 * block + 1000, 8 * block - 8};
 const std::size_t marked_size = 8 * block;
 
-TEST_F(ScanReadsTest, ReadFaultsOnAnyBlockShowTheBoxAndRetryReadsOnWithNothingMissed)
+// A bad spot in the sixth block: the box shows when the scan gets there, however often
+// the read-ahead met it before, and the spot heals after the third box.
+constexpr FileOffset bad_spot = 5 * block + 10;
+
+TEST_F(ScanReadsTest, ABadSpotShowsTheBoxWhenTheScanGetsThereAndRetryGoesOnWithNothingMissed)
 {
     auto path = make_marked_file(marked_size, marks);
-    for (int faults : {1, 2, 5}) {
-        SCOPED_TRACE(faults);
-        Seen seen = search_all(path, faults);
-        EXPECT_EQ(seen.boxes, faults);
-        EXPECT_EQ(seen.matches, (std::vector<FileOffset>(marks.begin(), marks.end())));
-        EXPECT_TRUE(seen.ended);
-        EXPECT_EQ(seen.found_at_end, marks.size());
-        EXPECT_EQ(program_ends, 0);
-    }
+    platform::inject_read_fault_at(bad_spot, EIO);
+    int boxes = 0;
+    box_seen = [&] {
+        if (++boxes == 3)
+            platform::clear_faults();
+    };
+    Seen seen = search_all(path);
+    EXPECT_EQ(seen.boxes, 3);
+    EXPECT_EQ(seen.matches, (std::vector<FileOffset>(marks.begin(), marks.end())));
+    EXPECT_EQ(seen.box_after_matches, 2u);  // the ones before the bad spot
+    EXPECT_TRUE(seen.ended);
+    EXPECT_EQ(seen.found_at_end, marks.size());
+    EXPECT_EQ(program_ends, 0);
 }
 
-TEST_F(ScanReadsTest, AbortAtAReadFaultEndsTheProgramFromTheBoxOnce)
+TEST_F(ScanReadsTest, AbortAtABadSpotEndsTheProgramFromTheBox)
 {
     auto path = make_marked_file(marked_size, marks);
-    Seen seen = search_all(path, 1, abort_key);
+    platform::inject_read_fault_at(bad_spot, EIO);
+    Seen seen = search_all(path, abort_key);
     EXPECT_EQ(seen.boxes, 1);
     EXPECT_EQ(program_ends, 1);
-    // Where the program goes on (here, with its end stubbed), the failed block counts as
-    // the end of the file: the matches shown are the first ones, in order, none twice.
+    // Where the program goes on (here, its end stubbed), the failed block counts as the
+    // end of the file: the matches before it are shown, in order, none twice.
     EXPECT_TRUE(seen.ended);
-    ASSERT_LE(seen.matches.size(), marks.size());
-    EXPECT_EQ(seen.matches, (std::vector<FileOffset>(marks.begin(), marks.begin() + static_cast<long>(seen.matches.size()))));
+    EXPECT_EQ(seen.matches, (std::vector<FileOffset>{marks[0], marks[1]}));
 }
 
 TEST_F(ScanReadsTest, AFileShortenedDuringTheScanShowsNoMatchPastItsNewEnd)
