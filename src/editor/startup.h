@@ -1,6 +1,7 @@
 // The program's entry and exit: the file-name check, the fixed frame of rows 1, 2 and 25,
 // the command loop, and the exit sequence that fades the colours around the last clear.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct StartupState {
@@ -13,5 +14,8 @@ extern StartupState startup;
 int check_file_name(const char* name);
 void draw_frame();
 void exit_sequence();
+// The terminal's title while qob runs: the name as typed and the length, which the
+// file-name row shows too, but a terminal of 24 rows leaves that row out.
+std::string window_title(const std::string& path, std::uint64_t length);
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);

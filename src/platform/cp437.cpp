@@ -43,12 +43,15 @@ constexpr std::array<char32_t, 256> glyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
 };
 
-// What a terminal without UTF-8 shows instead: the nearest ASCII character.
+// What a terminal without UTF-8 shows instead: ASCII as itself, the box and block
+// characters of frames and separators as lines ('+', '-', '|', '#'), the arrows and
+// triangles of the help as '^', 'v', '<', '>', blanks as blanks, and every other code,
+// which has no ASCII form, as '.': a look-alike letter or digit would read as a real byte.
 constexpr char stand_ins[] =
-    " ooo****o#o**dd*><|!PS_|^v><L-^v !\"#$%&'()*+,-./0123456789:;<=>?"
-    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>###|++++++|+++++"
-    "++++-++++++++-+++++++++++++#####aBGpSsutFOOd8fen=+><||/~o..vn2# ";
+    " ...............><......^v><..^v !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~."
+    "................................................###|++++++|+++++"
+    "++++-++++++++-+++++++++++++#####............................... ";
 static_assert(sizeof stand_ins == 257);
 
 }  // namespace
@@ -56,6 +59,8 @@ static_assert(sizeof stand_ins == 257);
 char32_t cp437_glyph(std::uint8_t code) { return glyphs[code]; }
 
 char cp437_stand_in(std::uint8_t code) { return stand_ins[code]; }
+
+char byte_stand_in(std::uint8_t code) { return code >= 0x20 && code < 0x7F ? static_cast<char>(code) : '.'; }
 
 int cp437_from_unicode(char32_t ch)
 {
@@ -85,6 +90,28 @@ void append_utf8(std::string& out, char32_t ch)
         out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (ch & 0x3F));
     }
+}
+
+std::size_t utf8_length_at(const std::string& text, std::size_t i)
+{
+    auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2 || lead > 0xF4)
+        return 0;
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (i + length > text.size())
+        return 0;
+    char32_t ch = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        ch = (ch << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    bool well_formed = ch >= least[length] && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+    return well_formed && ch >= 0xA0 ? length : 0;
 }
 
 }  // namespace platform
