@@ -27,7 +27,8 @@ int check_file_name(const char* name)
         return 0;
     platform::PathCheck check = platform::check_path(name);
     switch (check.kind) {
-    case platform::PathKind::regular: break;
+    case platform::PathKind::regular:
+    case platform::PathKind::block_device: break;
     case platform::PathKind::directory:
     case platform::PathKind::special: return 0;
     case platform::PathKind::missing:
@@ -66,7 +67,7 @@ void draw_frame()
     go_to(column, 25);
 }
 
-void start_with_file(const std::string& path, int fd, std::uint32_t length)
+void start_with_file(const std::string& path, int fd, FileOffset length)
 {
     close_file();
     reset_file_state();
@@ -107,13 +108,6 @@ std::string window_title(const std::string& path, std::uint64_t length)
     return "qob: " + path + size;
 }
 
-static const char* open_failure_reason(int err)
-{
-    if (err == EFBIG)
-        return "file is 4 GiB or larger, beyond the 32-bit offsets qob can address";
-    return std::strerror(err);
-}
-
 int run_program(int argc, char** argv)
 {
     install_critical_error_handler();
@@ -134,7 +128,7 @@ int run_program(int argc, char** argv)
     }
     int err = open_file(startup.file_path.c_str());
     if (err != 0) {
-        std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), open_failure_reason(err));
+        std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), std::strerror(err));
         return 1;
     }
     std::string problem;
