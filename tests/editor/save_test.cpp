@@ -380,10 +380,7 @@ TEST_F(SaveTest, ThousandEntriesGoOutInOneSaveAndEditingWorksAgain)
         std::uint32_t offset = (i * 6007u) % 65536u;
         auto value = static_cast<std::uint8_t>(~bytes[offset]);
         type_byte_at(offset, value);
-        if (i < 999)
-            want[offset] = value;
-        else  // the 1000th entry takes only its high digit
-            want[offset] = static_cast<std::uint8_t>((value & 0xF0) | (bytes[offset] & 0x0F));
+        want[offset] = value;
     }
     ASSERT_EQ(changes.change_count, 1000u);
     save_with({char_key('y')});
