@@ -2,18 +2,27 @@
 
 #include <cerrno>
 #include <deque>
+#include <functional>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "editor/loop.h"
+#include "hooks/critical_error.h"
 #include "platform/file.h"
 #include "window/cursor.h"
 #include "window/page.h"
 #include "window/render.h"
+#include "support/capabilities.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -41,6 +50,8 @@ struct Shot {
 struct Script {
     std::deque<KeyWord> keys;
     std::vector<Shot> shots;
+    // Run while the dialog waits, before its key: another program's doing.
+    std::function<void(std::size_t shot)> meanwhile;
 };
 Script script;
 
@@ -49,6 +60,8 @@ void scripted_pump(bool wait)
     if (!wait)
         return;
     script.shots.push_back({screen_text(23), screen_text(24), screen_attrs(23), cursor_column(), cursor_row()});
+    if (script.meanwhile)
+        script.meanwhile(script.shots.size() - 1);
     KeyWord key = key_esc;
     if (!script.keys.empty()) {
         key = script.keys.front();
@@ -63,6 +76,7 @@ struct DeviceLog {
     std::string path;
     unsigned mode_seen = 0;
     int answer = platform::device_abort;
+    std::function<void()> meanwhile;  // run while the box waits
 };
 DeviceLog device_log;
 
@@ -72,6 +86,8 @@ int logging_handler(int code, int)
     struct stat st {};
     if (!device_log.path.empty() && ::stat(device_log.path.c_str(), &st) == 0)
         device_log.mode_seen = st.st_mode & 07777;
+    if (device_log.meanwhile)
+        device_log.meanwhile();
     int answer = device_log.answer;
     device_log.answer = platform::device_abort;
     return answer;
@@ -329,6 +345,164 @@ TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting
     EXPECT_EQ(mode_of(file), 0644u);
 }
 
+TEST_F(SaveTest, SetIdBitsTheWritesClearedComeBackAndNothingElseChanges)
+{
+    // Root's CAP_FSETID keeps writes from clearing set-ID bits, and CAP_DAC_OVERRIDE lets
+    // it write a file its mode forbids: without them the save meets what any user meets.
+    WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
+    if (::geteuid() == 0 && !as_user.dropped())
+        GTEST_SKIP() << "can't drop CAP_FSETID";
+    struct Case {
+        unsigned mode;
+        unsigned while_writing;  // as the sync's box sees it
+    };
+    const Case cases[] = {
+        {06755, 00755},  // both bits cleared by the writes
+        {04644, 00644},
+        {02644, 02644},  // set-group-ID without group execute stays (it marks locking)
+        {04555, 00755},  // the write bit added, set-user-ID cleared
+        {00444, 00644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << c.mode);
+        SetUp();
+        auto bytes = pattern_bytes(300);
+        start(bytes, c.mode);
+        type_byte_at(7, 0x77);
+        platform::inject_fault(platform::FileCall::sync, EIO, 1);
+        device_log.answer = platform::device_retry;
+        save_with({char_key('y')});
+        EXPECT_EQ(device_log.mode_seen, c.while_writing);
+        EXPECT_EQ(mode_of(file), c.mode);
+        EXPECT_EQ(read_file(file)[7], 0x77);
+        EXPECT_EQ(changes.change_count, 0u);
+        TearDown();
+    }
+}
+
+TEST_F(SaveTest, AnotherProgramsChmodDuringTheSaveStands)
+{
+    WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
+    if (::geteuid() == 0 && !as_user.dropped())
+        GTEST_SKIP() << "can't drop CAP_DAC_OVERRIDE";
+    struct Case {
+        const char* name;
+        unsigned mode;
+        unsigned chmod_to;
+        bool while_box_waits;  // else while the question waits
+    };
+    const Case cases[] = {
+        {"600 while the read-only question waits", 0444, 0600, false},
+        {"640 while the question waits", 0644, 0640, false},
+        {"640 while the box waits, after the write bit was added", 0444, 0640, true},
+        {"4755 while the box waits", 0755, 04755, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        start(pattern_bytes(100), c.mode);
+        type_byte_at(1, 0x11);
+        auto other_chmod = [&] { ASSERT_EQ(::chmod(file.c_str(), c.chmod_to), 0); };
+        if (c.while_box_waits) {
+            platform::inject_fault(platform::FileCall::sync, EIO, 1);
+            device_log.answer = platform::device_retry;
+            device_log.meanwhile = other_chmod;
+        } else {
+            script.meanwhile = [&](std::size_t shot) {
+                if (shot == 0)
+                    other_chmod();
+            };
+        }
+        save_with({char_key('y')});
+        EXPECT_EQ(read_file(file)[1], 0x11);
+        EXPECT_EQ(mode_of(file), c.chmod_to);
+        EXPECT_EQ(changes.change_count, 0u);
+        TearDown();
+    }
+}
+
+// The real box: Abort in a box a save raised fails that save and keeps everything.
+int program_ends = 0;
+void record_end() { ++program_ends; }
+
+TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
+{
+    WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
+    auto small = dir / "small";
+    if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+        GTEST_SKIP() << "no tmpfs mount here";
+    auto path = small / "data.bin";
+    write_file(path, std::vector<std::uint8_t>(16, 0x61));
+    std::filesystem::resize_file(path, 1 << 20);
+    write_file(small / "filler", std::vector<std::uint8_t>(1 << 20, 0xFF));
+    start_file(path, 0444);
+    install_critical_error_handler();
+    program_ends = 0;
+    critical_error.end_program = record_end;
+    type_byte_at(5, 0x35);
+    type_byte_at(700000, 0x5A);
+    auto screen_before = console.cells;
+    // Yes; the box for the full disk: Abort; the failure's message: a key.
+    save_with({char_key('y'), 0x1E61, char_key(' ')});
+    ASSERT_EQ(script.shots.size(), 3u);
+    EXPECT_EQ(script.shots[2].row_23, padded(" Save failed while writing the file: No space left on device."));
+    EXPECT_EQ(script.shots[2].row_24, padded(partly_kept_line));
+    EXPECT_EQ(program_ends, 0);
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{5, 700000}));
+    EXPECT_EQ(mode_of(path), 0444u);
+    EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
+    EXPECT_TRUE(console.cells == screen_before);
+    // Editing goes on.
+    type_byte_at(6, 0x36);
+    EXPECT_EQ(changes.change_count, 3u);
+}
+
+// Sets or clears inode flags (chattr); false when the file system refuses.
+bool set_inode_flags(const std::filesystem::path& path, int flags)
+{
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    bool ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(SaveTest, ImmutableAndAppendOnlyFilesAreNamedAndTheirModeLeftAlone)
+{
+    struct Case {
+        int flag;
+        unsigned mode;
+        const char* row_23;
+    };
+    const Case cases[] = {
+        {FS_IMMUTABLE_FL, 0644, " Save failed: the file is marked immutable (chattr +i), so it can't be changed."},
+        {FS_IMMUTABLE_FL, 0444, " Save failed: the file is marked immutable (chattr +i), so it can't be changed."},
+        {FS_APPEND_FL, 0644, " Save failed: the file is marked append-only (chattr +a): no byte can change."},
+        {FS_APPEND_FL, 0444, " Save failed: the file is marked append-only (chattr +a): no byte can change."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row_23);
+        SetUp();
+        auto bytes = pattern_bytes(100);
+        start(bytes, c.mode);
+        type_byte_at(9, 0x99);
+        if (!set_inode_flags(file, c.flag)) {
+            TearDown();
+            GTEST_SKIP() << "this file system takes no chattr flags";
+        }
+        save_with({char_key('y'), char_key(' ')});
+        set_inode_flags(file, 0);
+        ASSERT_EQ(script.shots.size(), 2u);
+        EXPECT_EQ(script.shots[1].row_23, padded(c.row_23));
+        EXPECT_EQ(script.shots[1].row_24, padded(kept_line));
+        EXPECT_EQ(read_file(file), bytes);
+        EXPECT_EQ(mode_of(file), c.mode);
+        EXPECT_EQ(changes.change_count, 1u);
+        TearDown();
+    }
+}
+
 TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
 {
     auto bytes = pattern_bytes(1000);
@@ -461,48 +635,122 @@ TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
     EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
 }
 
+// A UNIX socket bound at path, as a server would leave it.
+void bind_socket_at(const std::filesystem::path& path)
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
 TEST_F(SaveTest, FileReplacedOrRemovedByAnotherProgramIsNeverWrittenOrCreated)
 {
     auto bytes = pattern_bytes(200);
-    for (bool replaced : {true, false}) {
-        SCOPED_TRACE(replaced ? "replaced" : "removed");
+    enum class Now { other_file, removed, fifo, socket };
+    for (Now now : {Now::other_file, Now::removed, Now::fifo, Now::socket}) {
+        SCOPED_TRACE(static_cast<int>(now));
         SetUp();
         start(bytes);
         type_byte_at(20, 0x20);
         auto other = pattern_bytes(200, 9);
-        if (replaced) {
-            write_file(dir / "other.bin", other);
-            std::filesystem::rename(dir / "other.bin", file);
-        } else {
-            std::filesystem::remove(file);
+        std::filesystem::remove(file);
+        if (now == Now::other_file)
+            write_file(file, other);
+        if (now == Now::fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
         }
+        if (now == Now::socket)
+            bind_socket_at(file);
+        // A FIFO without a reader is never opened (which would block, or fail with the
+        // "no device" of a drive that isn't ready): no device box, the plain message.
         save_with({char_key('y'), char_key(' ')});
         ASSERT_EQ(script.shots.size(), 2u);
         EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file was replaced or removed by another program."));
+        EXPECT_TRUE(device_log.codes.empty());
         EXPECT_EQ(changes.change_count, 1u);
-        if (replaced) {
+        if (now == Now::other_file) {
             EXPECT_EQ(read_file(file), other);
             EXPECT_EQ(mode_of(file), 0644u);
-        } else {
+        }
+        if (now == Now::removed) {
             EXPECT_FALSE(std::filesystem::exists(file));
         }
         TearDown();
     }
 }
 
-TEST_F(SaveTest, FileShortenedByAnotherProgramIsNotLengthened)
+TEST_F(SaveTest, FileShortenedByAnotherProgramIsNeverLengthened)
 {
-    auto bytes = pattern_bytes(400);
-    start(bytes);
-    type_byte_at(10, 0x10);
-    type_byte_at(390, 0x39);
-    std::filesystem::resize_file(file, 300);
+    const std::string shorter = " Save failed: the file is shorter now than when it was opened.";
+    struct Case {
+        const char* name;
+        std::uint64_t length;
+        bool while_box_waits;  // shortened while a write fault's box waits, then Retry
+    };
+    const Case cases[] = {
+        {"before the save, past the entry", 300, false},
+        {"before the save, to the entry's offset", 390, false},
+        {"while the box waits, to the entry's offset", 390, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto bytes = pattern_bytes(400);
+        start(bytes);
+        type_byte_at(10, 0x10);
+        type_byte_at(390, 0x39);
+        if (c.while_box_waits) {
+            // The first write goes through; the second meets a fault, and the file is
+            // shortened before the Retry repeats it.
+            platform::inject_fault(platform::FileCall::write, EIO, 1, 1);
+            device_log.answer = platform::device_retry;
+            device_log.meanwhile = [&] { std::filesystem::resize_file(file, c.length); };
+        } else {
+            std::filesystem::resize_file(file, c.length);
+        }
+        save_with({char_key('y'), char_key(' ')});
+        ASSERT_EQ(script.shots.size(), 2u);
+        EXPECT_EQ(script.shots[1].row_23, padded(shorter));
+        EXPECT_EQ(script.shots[1].row_24, padded(c.while_box_waits ? partly_kept_line : kept_line));
+        EXPECT_EQ(std::filesystem::file_size(file), c.length);
+        auto want = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(c.length));
+        if (c.while_box_waits)
+            want[10] = 0x10;
+        EXPECT_EQ(read_file(file), want);
+        EXPECT_EQ(pending(), (std::vector<std::uint32_t>{10, 390}));
+        TearDown();
+    }
+}
+
+TEST_F(SaveTest, FileShortenedWhileAFullDiskWaitsIsNotLengthenedByTheRetry)
+{
+    auto small = dir / "small";
+    if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+        GTEST_SKIP() << "no tmpfs mount here";
+    auto path = small / "data.bin";
+    write_file(path, std::vector<std::uint8_t>(16, 0x61));
+    std::filesystem::resize_file(path, 1 << 20);
+    write_file(small / "filler", std::vector<std::uint8_t>(1 << 20, 0xFF));
+    start_file(path);
+    type_byte_at(700000, 0x5A);
+    // While the box for the full disk waits, another program cuts the file short and
+    // frees the space; Retry must not write the byte past the new end.
+    device_log.answer = platform::device_retry;
+    device_log.meanwhile = [&] {
+        std::filesystem::resize_file(path, 4096);
+        std::filesystem::remove(small / "filler");
+    };
     save_with({char_key('y'), char_key(' ')});
+    EXPECT_EQ(device_log.codes, std::vector<int>{20});
     ASSERT_EQ(script.shots.size(), 2u);
     EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file is shorter now than when it was opened."));
-    EXPECT_EQ(std::filesystem::file_size(file), 300u);
-    EXPECT_EQ(read_file(file), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 300));
-    EXPECT_EQ(changes.change_count, 2u);
+    EXPECT_EQ(std::filesystem::file_size(path), 4096u);
+    EXPECT_EQ(pending(), std::vector<std::uint32_t>{700000});
 }
 
 TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
