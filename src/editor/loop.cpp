@@ -131,6 +131,25 @@ void move_right()
     refresh_cursor();
 }
 
+// Insert and Delete in the panes: the file's length never changes, so the bar says why
+// nothing happens until the next key.
+void show_in_place_note()
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    put_bar_line(" qob edits in place and never changes a file's length: it can't insert or delete", 23);
+    go_to(column, row);
+    editor.bar_note_shown = 1;
+}
+
+void clear_bar_note()
+{
+    if (editor.bar_note_shown == 0)
+        return;
+    editor.bar_note_shown = 0;
+    draw_command_bar();
+}
+
 bool may_edit(std::int16_t mode)
 {
     // An empty file has no byte to edit. A full change list is the edits' own check.
@@ -150,6 +169,7 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    clear_bar_note();
     switch (key) {
     case key_home: move_home(); break;
     case key_page_up: move_page_up(); break;
@@ -180,6 +200,8 @@ void dispatch_key(KeyWord key)
             save_changes();
         break;
     case key_f1: show_help(); break;
+    case key_insert:
+    case key_delete: show_in_place_note(); break;
     default: break;
     }
     if (may_edit(0) && check_hex_key(key) == 0)
@@ -188,13 +210,20 @@ void dispatch_key(KeyWord key)
         edit_character(key);
 }
 
-void finish_editor()
+bool finish_editor()
 {
-    // A save that failed keeps the changes and asks again, until they are saved or declined.
-    while (changes.change_count != 0 && save_changes() != 0) {
+    // A save that failed keeps the changes and asks again, until they are saved or
+    // declined, or Esc goes back to the editor.
+    while (changes.change_count != 0) {
+        int result = save_changes(true);
+        if (result == save_back)
+            return false;
+        if (result == 0)
+            break;
     }
     close_file();
     set_cursor_shape(cursor_underline);
+    return true;
 }
 
 void command_loop()
@@ -202,9 +231,9 @@ void command_loop()
     start_editor();
     for (;;) {
         KeyWord key = read_key();
-        if (key == key_esc)
-            break;
-        dispatch_key(key);
+        if (key == key_esc && finish_editor())
+            return;
+        if (key != key_esc)
+            dispatch_key(key);
     }
-    finish_editor();
 }

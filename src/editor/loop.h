@@ -8,6 +8,9 @@
 struct EditorState {
     std::int16_t edit_enabled = 0;
     std::int16_t edit_mode = 0;  // 0: hexadecimal field, 1: character field
+    // 1 while a one-line note stands over row 23 of the command bar; the next key puts
+    // the bar back.
+    std::int16_t bar_note_shown = 0;
 };
 
 extern EditorState editor;
@@ -16,8 +19,10 @@ extern EditorState editor;
 void start_editor();
 // Offers one key word to every test of the loop, in order.
 void dispatch_key(KeyWord key);
-// After Esc: the last save question, the file closed, the underline cursor.
-void finish_editor();
+// After Esc: the way-out question while changes are pending, then the file closed and
+// the underline cursor. false, with nothing closed, when Esc at the question sent the
+// user back to the editor.
+bool finish_editor();
 // The whole loop: start_editor, keys until Esc, finish_editor.
 void command_loop();
 void show_help();

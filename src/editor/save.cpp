@@ -26,8 +26,12 @@ struct SaveResult {
     bool bytes_written = false;  // some bytes reached the file before the failure
 };
 
-// Waits for Y, y or Enter (1) or N, n or Esc (0); other keys are dropped.
-int ask_save(bool read_only)
+enum class Answer { yes, no, back };
+
+// Waits for Y, y or Enter (yes), N or n (no), or Esc: no at Alt+S's question, back to the
+// editor at the one asked on the way out, so that the key users press to cancel never
+// throws work away. Other keys are dropped.
+Answer ask_save(bool read_only, bool leaving)
 {
     put_bar_line(read_only ? " File Has Read-Only Attribute ON, Save Changes Anyways ?" : " Save Changes To File ?", 23);
     put_bar_line(" [Y/N/ENTER/ESC] :", 24);
@@ -36,9 +40,11 @@ int ask_save(bool read_only)
         KeyWord key = read_key();
         std::uint8_t c = key_char_upper(key);
         if (c == 'Y' || key == key_enter)
-            return 1;
-        if (c == 'N' || key == key_esc)
-            return 0;
+            return Answer::yes;
+        if (c == 'N')
+            return Answer::no;
+        if (key == key_esc)
+            return leaving ? Answer::back : Answer::no;
     }
 }
 
@@ -181,17 +187,18 @@ void show_saved_file()
 
 }  // namespace
 
-int save_changes()
+int save_changes(bool leaving)
 {
     int column = cursor_column();
     int row = cursor_row();
     set_attr(attr_bar);
     // A mode that can't be read gets the stronger question, as a file that may be read-only.
     platform::FileMode mode = platform::get_mode_fd(page.file_handle);
-    if (ask_save(!mode.ok || mode.read_only) == 0) {
+    Answer answer = ask_save(!mode.ok || mode.read_only, leaving);
+    if (answer != Answer::yes) {
         draw_command_bar();
         go_to(column, row);
-        return 0;
+        return answer == Answer::back ? save_back : 0;
     }
     SaveResult result = write_changes();
     bool written = result.step == SaveStep::none || result.step == SaveStep::restore_mode;

@@ -53,7 +53,14 @@ void draw_frame()
     for (char& c : name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    write_text(name.c_str());
+    // Cell by cell, so that a line feed or a carriage return in the name shows as its
+    // glyph instead of moving the cursor (and scrolling the whole frame up a row).
+    int column = cursor_column();
+    for (char c : name) {
+        go_to(column++, 25);
+        put_cell(static_cast<std::uint8_t>(c), attr_frame);
+    }
+    go_to(column, 25);
 }
 
 void exit_sequence()
@@ -66,6 +73,16 @@ void exit_sequence()
     go_to(1, 22);
     fade_to(0, 10);
     palette_restore();
+}
+
+// The name for a message on the user's terminal: a control byte in it would be taken as
+// a command by the terminal, so each one shows as '?'.
+static std::string printable_name(std::string name)
+{
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return name;
 }
 
 static const char* open_failure_reason(int err)
@@ -85,7 +102,7 @@ int run_program(int argc, char** argv)
     }
     int err = open_file(startup.file_path.c_str());
     if (err != 0) {
-        std::fprintf(stderr, "qob: %s: %s\n", startup.file_path.c_str(), open_failure_reason(err));
+        std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), open_failure_reason(err));
         return 1;
     }
     std::string problem;

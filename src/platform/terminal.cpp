@@ -35,11 +35,12 @@ namespace platform {
 
 namespace {
 
-// Alternate screen; Alt sends ESC (xterm's metaSendsEscape); autowrap off.
-constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?1036h\x1b[?7l";
+// Alternate screen; Alt sends ESC (xterm's metaSendsEscape, whose setting is saved first
+// with XTSAVE); autowrap off.
+constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l";
 // Default colours, default cursor shape, cursor shown, autowrap on, normal cursor keys,
-// numeric keypad, main screen.
-constexpr char restore_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?1049l";
+// numeric keypad, metaSendsEscape as it was (XTRESTORE), main screen.
+constexpr char restore_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?1036r\x1b[?1049l";
 
 // The screen is presented at most this often while keys keep coming.
 constexpr std::uint64_t present_interval_ms = 30;

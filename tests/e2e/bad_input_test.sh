@@ -28,6 +28,14 @@ for name in "$d/four.bin" "$d/five.bin"; do
     grep -qF "4 GiB" <<<"$out" || fail "$name: printed '$out'"
 done
 
+# A name's control bytes never reach the terminal in a message.
+truncate -s 4G "$d/"$'esc\x1b[2J.bin'
+set +e
+out="$("$QOB" "$d/"$'esc\x1b[2J.bin' 2>&1 </dev/null)"
+set -e
+grep -qF "esc?[2J.bin" <<<"$out" || fail "control name: printed '$out'"
+if grep -q $'\x1b' <<<"$out"; then fail "control name: escape code in the message"; fi
+
 # The largest file qob addresses opens, and its last page is reachable.
 truncate -s 4294967295 "$d/max.bin"
 e2e_start "'$QOB' '$d/max.bin'; echo \"EXIT=\$?\"; exec sleep 600"

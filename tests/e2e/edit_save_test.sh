@@ -34,9 +34,16 @@ printf 'zQ!DEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz!@' >"$wan
 expect_file "Alt+S did not write the three bytes"
 [ "$(stat -c %s "$file")" = 64 ] || { echo "FAIL: the length changed" >&2; exit 1; }
 
-# An edit declined on the way out leaves the file as it is.
+# Esc at the way-out question goes back to the editor with the edit kept; an edit
+# declined on the way out leaves the file as it is.
 e2e_keys '#'
 e2e_wait_for "7A 51 21 23"
+e2e_keys Escape
+e2e_wait_for "Save Changes To File ?"
+e2e_keys Escape
+e2e_wait_for "F1=Help"
+e2e_dead && fail "Esc at the way-out question ended qob"
+e2e_screen | grep -qF "7A 51 21 23" || fail "the edit is gone"
 e2e_keys Escape
 e2e_wait_for "Save Changes To File ?"
 e2e_keys n

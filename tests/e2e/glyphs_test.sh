@@ -44,4 +44,15 @@ e2e_wait_for "Filename : ALL.BIN"
 screen="$(e2e_screen)"
 if LC_ALL=C grep -q '[^ -~]' <<<"$screen"; then fail "non-ASCII output in the C locale"; fi
 [[ "$(sed -n 14p <<<"$screen")" == *"###|++++++|+++++" ]] || fail "box stand-ins: $(sed -n 14p <<<"$screen")"
+e2e_stop
+
+# A name with control bytes shows their glyphs on row 25; none is taken as a command, so
+# the frame stays where it is.
+name=$'line\nfeed\x1b[7m.bin'
+cp "$E2E_DIR/all.bin" "$E2E_DIR/$name"
+e2e_start "cd '$E2E_DIR' && exec '$QOB' \"\$(printf 'line\\nfeed\\033[7m.bin')\""
+e2e_wait_for "Filename : LINE◙FEED←[7M.BIN"
+screen="$(e2e_screen)"
+[[ "$(sed -n 1p <<<"$screen")" == "Offset "* ]] || fail "the frame moved: $(sed -n 1p <<<"$screen")"
+[[ "$(sed -n 3p <<<"$screen")" == "000000-00000000 00 01 02"* ]] || fail "the first line moved"
 exit 0

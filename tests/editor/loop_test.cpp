@@ -62,6 +62,7 @@ TEST_F(LoopTest, MovementThroughTheFile)
         {1000, 32, 5, {up}, 16, 5},
         {1000, 0, 5, {up, left, left, left, left, left, left}, 0, 0},
         {1000, 0, 310, {down}, 16, 310},
+        {1000, 0, 303, {down}, 0, 319},
         {1000, 16, 0, {left}, 0, 15},
         {1000, 16, 0, {bs}, 0, 15},
         {1000, 0, 319, {right}, 16, 304},
@@ -208,6 +209,32 @@ TEST_F(LoopTest, HelpScreenLayout)
     EXPECT_EQ(text(23, 46, 74), "Delete A Number Of Characters");
     for (const Cell& cell : shown)
         EXPECT_EQ(cell.attr, 0x1F);
+}
+
+TEST_F(LoopTest, InsertAndDeleteSayWhyAndTheNextKeyPutsTheBarBack)
+{
+    const std::string note = " qob edits in place and never changes a file's length: it can't insert or delete";
+    for (KeyWord key : {key_insert, key_delete}) {
+        SCOPED_TRACE(key);
+        reset_all_state();
+        start_at(1000, 0, 21);
+        // In the character field with editing on, neither key may type a byte either.
+        press({key_alt_e, key_alt_m});
+        auto bar = console.cells;
+        press(key);
+        EXPECT_EQ(screen_text(23), note);
+        EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
+        EXPECT_EQ(changes.change_count, 0u);
+        EXPECT_EQ(cursor_column(), 65 + 5);
+        EXPECT_EQ(cursor_row(), 4);
+        press(key);  // pressed again, the note stays
+        EXPECT_EQ(screen_text(23), note);
+        press(key_right);
+        for (int row = 23; row <= 24; ++row)
+            for (int column = 1; column <= 80; ++column)
+                EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
+        EXPECT_EQ(page.cursor_index, 22);
+    }
 }
 
 TEST_F(LoopTest, EscWithoutChangesEndsWithTheUnderlineCursor)

@@ -523,24 +523,49 @@ TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
     EXPECT_EQ(changes.change_count, 1u);
 }
 
-TEST_F(SaveTest, EscWithPendingChangesAsksOnceThenEnds)
+// On the way out Y and Enter save and leave, N leaves without saving, and Esc goes back
+// to the editor with every entry kept, the half-typed byte and the screen included.
+TEST_F(SaveTest, WayOutQuestionYesNoOrBackToTheEditor)
 {
     struct Case {
         KeyWord answer;
         bool saved;
+        bool ended;
     };
-    for (const Case& c : {Case{char_key('y'), true}, Case{char_key('n'), false}, Case{key_esc, false}}) {
+    const Case cases[] = {
+        {char_key('y'), true, true},
+        {key_enter, true, true},
+        {char_key('n'), false, true},
+        {char_key('N'), false, true},
+        {key_esc, false, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.answer);
         SetUp();
         auto bytes = pattern_bytes(100);
         start(bytes);
         type_byte_at(0, 0x42);
+        press(char_key('7'));  // a half-typed byte at offset 1
+        int column = cursor_column();
+        std::string bar = screen_text(23) + screen_text(24);
         script.keys = {c.answer};
-        finish_editor();
+        EXPECT_EQ(finish_editor(), c.ended);
         EXPECT_EQ(script.shots.size(), 1u);
         EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
-        EXPECT_EQ(page.file_handle, -1);
-        EXPECT_EQ(console.cursor_shape, cursor_underline);
+        if (c.ended) {
+            EXPECT_EQ(page.file_handle, -1);
+            EXPECT_EQ(console.cursor_shape, cursor_underline);
+        } else {
+            EXPECT_EQ(pending(), (std::vector<std::uint32_t>{0, 1}));
+            EXPECT_EQ(edit.nibble_state, 1);
+            EXPECT_EQ(cursor_column(), column);
+            EXPECT_EQ(screen_text(23) + screen_text(24), bar);
+            EXPECT_NE(page.file_handle, -1);
+            // The next Esc asks again; N then leaves.
+            script.keys = {char_key('n')};
+            EXPECT_TRUE(finish_editor());
+            EXPECT_EQ(read_file(file), bytes);
+        }
         TearDown();
     }
 }

@@ -71,6 +71,8 @@ TEST_F(StartupTest, FrameShowsHeadingsAndTheLast40CharactersOfTheNameInCapitals)
         {"c:\\data\\x.bin", "C:\\DATA\\X.BIN"},
         {std::string(40, 'b'), std::string(40, 'B')},
         {"z" + std::string(40, 'b') + "\xE9.1", std::string(37, 'B') + "\xE9.1"},
+        // Control bytes are cells like any other: none moves the cursor or scrolls.
+        {"a\nb\r\x1b[2J\tc\x08", "A\nB\r\x1b[2J\tC\x08"},
     };
     for (const auto& c : cases) {
         reset_all_state();

@@ -69,6 +69,9 @@ TEST_F(GotoTest, TargetsAndWhereThePageLands)
         {1000, 0, 0, typed("3E8"), 832, 167},
         {1000, 0, 0, typed("FFFFFFFF"), 832, 167},
         {1000, 0, 0, typed("\n9999999999"), 832, 167},
+        // A length that is a multiple of 16: the last byte ends its line.
+        {1600, 0, 0, typed("640"), 1424, 175},
+        {1600, 0, 0, typed("\n1600"), 1424, 175},
         // Shorter than a page: always based at 0.
         {100, 0, 7, typed("50"), 0, 80},
         {100, 0, 7, typed("63"), 0, 99},

@@ -109,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> saved = with_changes(model);
         KeyWord key = read_key();
         if (key == key_esc) {
-            finish_editor();
-            ended = true;
+            ended = finish_editor();
         } else {
             dispatch_key(key);
         }

@@ -321,6 +321,28 @@ TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
     }
 }
 
+TEST_F(ScanEquivalenceTest, LongPatternsStartingAtTheLastThreeStartsOfABlock)
+{
+    // A block holds 64 KiB of starts; a pattern of 18 to 20 bytes from one of its last
+    // three runs into the bytes read past the block, in a file that goes on and in one
+    // that ends with the pattern.
+    for (std::size_t length : {18u, 19u, 20u})
+        for (std::size_t from_end : {1u, 2u, 3u})
+            for (bool ends_file : {false, true}) {
+                std::size_t at = 65536 - from_end;
+                std::size_t size = ends_file ? at + length : 2 * 65536;
+                SCOPED_TRACE(testing::Message() << length << " bytes at " << at << " in " << size);
+                auto bytes = pattern_bytes(size, static_cast<std::uint32_t>(length * 7 + from_end));
+                auto pattern = pattern_bytes(length, 77);
+                std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
+                compare(bytes, pattern, false);
+                ASSERT_FALSE(HasFatalFailure());
+                ASSERT_GE(script_.events.size(), 2u);
+                EXPECT_EQ(script_.events.front().kind, 'm');
+                EXPECT_EQ(script_.events.front().window + script_.events.front().index, at);
+            }
+}
+
 TEST_F(ScanEquivalenceTest, AStopBetweenBlocksLeavesOffAtAMatch)
 {
     // A few matches right after where the scan's blocks meet (64 KiB on from where a run
