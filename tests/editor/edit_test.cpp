@@ -1,6 +1,5 @@
 #include "editor/edit.h"
 
-#include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/loop.h"
 #include "window/cursor.h"
@@ -204,27 +203,11 @@ TEST_F(EditTest, NoEditWhileDisabledOrOnAnEmptyFile)
     EXPECT_EQ(changes.change_count, 0u);
 }
 
-// What rows 23-24 and the cursor showed while a message waited for its key.
-struct BarShot {
-    std::string row_23;
-    std::string row_24;
-    int column;
-};
-std::vector<BarShot> bar_shots;
-
-void shooting_pump(bool wait)
-{
-    if (!wait)
-        return;
-    bar_shots.push_back({screen_text(23), screen_text(24), cursor_column()});
-    push_key(char_key(' '));
-}
-
 TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
 {
-    bar_shots.clear();
     start(pattern_bytes(2000), 0);
-    keyboard.pump = shooting_pump;
+    user.when_out = char_key(' ');
+    user.take_keyboard();
     for (int i = 0; i < 999; ++i)
         type_byte(static_cast<std::uint8_t>(i));
     ASSERT_EQ(changes.change_count, 999u);
@@ -235,7 +218,7 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
     EXPECT_EQ(changes.change_new[999], 0xF0);
     EXPECT_EQ(changes.change_offset[999], offset);
     EXPECT_EQ(edit.nibble_state, 0);
-    EXPECT_TRUE(bar_shots.empty());
+    EXPECT_TRUE(user.waits.empty());
 
     // A new byte gets no entry in either field: the bar says why until a key, then comes
     // back with the cursor where it was.
@@ -243,11 +226,12 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
     int column = cursor_column();
     std::uint8_t next_byte = page.buffer[page.cursor_index];
     press({char_key('7'), key_alt_m, char_key('x'), key_alt_m});
-    ASSERT_EQ(bar_shots.size(), 2u);
-    for (const BarShot& shot : bar_shots) {
-        EXPECT_EQ(shot.row_23, " The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes. ");
-        EXPECT_EQ(shot.row_24, " Press Any Key To Continue." + std::string(53, ' '));
-        EXPECT_EQ(shot.column, 28);
+    ASSERT_EQ(user.waits.size(), 2u);
+    for (const Wait& wait : user.waits) {
+        EXPECT_EQ(wait.text(23), " The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes. ");
+        EXPECT_EQ(wait.text(24), " Press Any Key To Continue." + std::string(53, ' '));
+        EXPECT_EQ(wait.column, 28);
+        EXPECT_EQ(wait.row, 24);
     }
     EXPECT_EQ(changes.change_count, 1000u);
     EXPECT_EQ(page.buffer[page.cursor_index], next_byte);
@@ -257,7 +241,7 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
 
     // Bytes with an entry still take edits, in both fields.
     press({key_left, char_key('1'), char_key('2'), key_home, key_home, key_alt_m, char_key('x')});
-    EXPECT_EQ(bar_shots.size(), 2u);
+    EXPECT_EQ(user.waits.size(), 2u);
     EXPECT_EQ(changes.change_new[999], 0x12);
     EXPECT_EQ(changes.change_new[0], 'x');
     EXPECT_EQ(changes.change_count, 1000u);

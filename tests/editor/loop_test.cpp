@@ -11,8 +11,6 @@
 namespace qob_test {
 namespace {
 
-std::array<Cell, screen_columns * screen_rows>* capture = nullptr;
-
 class LoopTest : public QobTest {};
 
 struct MoveCase {
@@ -182,22 +180,13 @@ TEST_F(LoopTest, HelpScreenShowsAndPutsEverythingBack)
 TEST_F(LoopTest, HelpScreenLayout)
 {
     start_at(100, 0, 0);
-    std::array<Cell, screen_columns * screen_rows> shown{};
-    keyboard.pump = nullptr;
-    // Read the help screen while it waits: the pump runs when the buffer is empty.
-    capture = &shown;
-    keyboard.pump = [](bool) {
-        *capture = console.cells;
-        push_key(key_enter);
-    };
+    // Read the help screen while it waits for its key.
+    user.answer({key_enter});
+    user.take_keyboard();
     press(key_f1);
-    keyboard.pump = nullptr;
-    auto text = [&](int row, int from, int to) {
-        std::string s;
-        for (int column = from; column <= to; ++column)
-            s += static_cast<char>(shown[(row - 1) * 80 + column - 1].code);
-        return s;
-    };
+    ASSERT_EQ(user.waits.size(), 1u);
+    const Screen& shown = user.waits[0].screen;
+    auto text = [&](int row, int from, int to) { return screen_text(shown, row, from, to); };
     EXPECT_EQ(text(1, 1, 15), "\xDA\xC4\xB4 QOB 1.25 \xC3\xC4");
     EXPECT_EQ(text(1, 80, 80), "\xBF");
     EXPECT_EQ(text(25, 1, 32), "\xC0\xB4 Press Any Key To Continue. \xC3\xC4");

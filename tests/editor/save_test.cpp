@@ -1,9 +1,8 @@
 #include "editor/save.h"
 
 #include <cerrno>
-#include <deque>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -13,7 +12,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "editor/loop.h"
@@ -35,40 +33,6 @@ const std::string kept_line = " Changes are kept. Press Any Key To Continue.";
 const std::string partly_kept_line = " Changes are kept; some may be in the file already. Press Any Key To Continue.";
 
 std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
-// What rows 23-24 and the cursor showed each time a dialog waited for a key.
-struct Shot {
-    std::string row_23;
-    std::string row_24;
-    std::vector<std::uint8_t> attrs_23;
-    int column;
-    int row;
-};
-
-// The keys a dialog gets one at a time, so that the screen can be seen before each;
-// when they run out, Esc.
-struct Script {
-    std::deque<KeyWord> keys;
-    std::vector<Shot> shots;
-    // Run while the dialog waits, before its key: another program's doing.
-    std::function<void(std::size_t shot)> meanwhile;
-};
-Script script;
-
-void scripted_pump(bool wait)
-{
-    if (!wait)
-        return;
-    script.shots.push_back({screen_text(23), screen_text(24), screen_attrs(23), cursor_column(), cursor_row()});
-    if (script.meanwhile)
-        script.meanwhile(script.shots.size() - 1);
-    KeyWord key = key_esc;
-    if (!script.keys.empty()) {
-        key = script.keys.front();
-        script.keys.pop_front();
-    }
-    push_key(key);
-}
 
 // Device errors met during a save, and the mode the file had at that moment.
 struct DeviceLog {
@@ -107,7 +71,6 @@ protected:
     void SetUp() override
     {
         QobTest::SetUp();
-        script = {};
         device_log = {};
         platform::set_device_error_handler(logging_handler);
     }
@@ -132,24 +95,19 @@ protected:
         }
         device_log.path = file.string();
         open_editor(file);
-        keyboard.pump = scripted_pump;
+        user.take_keyboard();
         press(key_alt_e);
     }
     // Types value into the byte at offset through the hexadecimal field.
     void type_byte_at(std::uint32_t offset, std::uint8_t value)
     {
-        std::uint32_t base = offset / 16 * 16;
-        if (offset < page.page_base || offset >= page.page_base + page_bytes) {
-            show_page(base);
-        }
-        page.cursor_index = static_cast<std::int16_t>(offset - page.page_base);
-        refresh_cursor();
+        place_cursor_on(offset);
         press({hex_key(value >> 4), hex_key(value)});
     }
     // Saves with the answers given, one key at a time.
     void save_with(std::initializer_list<KeyWord> keys)
     {
-        script.keys = keys;
+        user.answer(keys);
         press(key_alt_s);
     }
     std::vector<std::uint32_t> pending() const
@@ -166,7 +124,30 @@ protected:
         return true;
     }
 
+    // Starts on a sparse 1 MiB file on a full 256 KiB tmpfs: its first 16 bytes are data,
+    // and a byte written into its hole needs a block the disk no longer has. false
+    // without a tmpfs.
+    bool start_on_full_disk(unsigned mode = 0644)
+    {
+        small = dir / "small";
+        if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+            return false;
+        auto path = small / "data.bin";
+        write_file(path, std::vector<std::uint8_t>(16, 0x61));
+        std::filesystem::resize_file(path, 1 << 20);
+        std::vector<std::uint8_t> chunk(4096, 0xFF);
+        FILE* filler = std::fopen((small / "filler").c_str(), "wb");
+        EXPECT_NE(filler, nullptr);
+        while (filler && std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size()) {
+        }
+        if (filler)
+            std::fclose(filler);
+        start_file(path, mode);
+        return true;
+    }
+
     std::filesystem::path file;
+    std::filesystem::path small;
     std::vector<std::string> mounts;
 };
 
@@ -181,15 +162,14 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
         type_byte_at(offset, value);
         want[offset] = value;
     }
-    page.cursor_index = 3;
-    refresh_cursor();
+    place_cursor(page.page_base, 3);
     save_with({char_key('y')});
-    ASSERT_EQ(script.shots.size(), 1u);
-    EXPECT_EQ(script.shots[0].row_23, padded(save_question));
-    EXPECT_EQ(script.shots[0].row_24, padded(" [Y/N/ENTER/ESC] :"));
-    EXPECT_EQ(script.shots[0].attrs_23, std::vector<std::uint8_t>(80, 0x4A));
-    EXPECT_EQ(script.shots[0].column, 20);
-    EXPECT_EQ(script.shots[0].row, 24);
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(23), padded(save_question));
+    EXPECT_EQ(user.waits[0].text(24), padded(" [Y/N/ENTER/ESC] :"));
+    EXPECT_EQ(user.waits[0].attrs(23), std::vector<std::uint8_t>(80, 0x4A));
+    EXPECT_EQ(user.waits[0].column, 20);
+    EXPECT_EQ(user.waits[0].row, 24);
 
     EXPECT_EQ(read_file(file), want);
     EXPECT_EQ(mode_of(file), 0640u);
@@ -205,8 +185,8 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
     EXPECT_EQ(cursor_column(), digit_column(3));
     // Without changes Alt+S asks nothing.
     save_with({char_key('y')});
-    EXPECT_EQ(script.keys.size(), 1u);
-    EXPECT_EQ(script.shots.size(), 1u);
+    EXPECT_EQ(user.answers.size(), 1u);
+    EXPECT_EQ(user.waits.size(), 1u);
 }
 
 TEST_F(SaveTest, AnswersOfTheQuestion)
@@ -232,9 +212,9 @@ TEST_F(SaveTest, AnswersOfTheQuestion)
         auto bytes = pattern_bytes(100);
         start(bytes);
         type_byte_at(10, 0xAB);
-        script.keys.assign(c.keys.begin(), c.keys.end());
+        user.answers.assign(c.keys.begin(), c.keys.end());
         press(key_alt_s);
-        EXPECT_EQ(script.shots.size(), c.keys.size());
+        EXPECT_EQ(user.waits.size(), c.keys.size());
         EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
         EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
         TearDown();
@@ -246,8 +226,7 @@ TEST_F(SaveTest, DeclinedSaveLeavesEverythingAsItWasAHalfTypedByteIncluded)
     auto bytes = pattern_bytes(1000);
     start(bytes);
     type_byte_at(40, 0x99);
-    page.cursor_index = 50;
-    refresh_cursor();
+    place_cursor(page.page_base, 50);
     press(char_key('7'));
     auto screen_before = console.cells;
     int column = cursor_column();
@@ -267,8 +246,7 @@ TEST_F(SaveTest, HalfTypedByteIsSavedWithItsNewHighDigit)
 {
     std::vector<std::uint8_t> bytes(64, 0x3C);
     start(bytes);
-    page.cursor_index = 9;
-    refresh_cursor();
+    place_cursor(page.page_base, 9);
     press(char_key('7'));
     save_with({key_enter});
     bytes[9] = 0x7C;
@@ -295,8 +273,8 @@ TEST_F(SaveTest, ReadOnlyModeGetsTheStrongerQuestionAndComesBackExactly)
         platform::inject_fault(platform::FileCall::sync, EIO, 1);
         device_log.answer = platform::device_retry;
         save_with({char_key('y')});
-        ASSERT_EQ(script.shots.size(), 1u);
-        EXPECT_EQ(script.shots[0].row_23, padded(read_only ? read_only_question : save_question));
+        ASSERT_EQ(user.waits.size(), 1u);
+        EXPECT_EQ(user.waits[0].text(23), padded(read_only ? read_only_question : save_question));
         bytes[299] = 0xEE;
         EXPECT_EQ(read_file(file), bytes);
         EXPECT_EQ(mode_of(file), c.mode);
@@ -337,9 +315,9 @@ TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting
     platform::inject_fault(platform::FileCall::sync, EIO, 1);
     platform::set_device_error_handler(fail_mode_restore);
     save_with({char_key('y'), char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 3u);
-    EXPECT_EQ(script.shots[2].row_23, padded(" Saved, but the file's mode can't be put back: Operation not permitted."));
-    EXPECT_EQ(script.shots[2].row_24, padded(" Press Any Key To Continue."));
+    ASSERT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(user.waits[2].text(23), padded(" Saved, but the file's mode can't be put back: Operation not permitted."));
+    EXPECT_EQ(user.waits[2].text(24), padded(" Press Any Key To Continue."));
     EXPECT_EQ(changes.change_count, 0u);
     EXPECT_EQ(read_file(file)[4], 0x04);
     EXPECT_EQ(mode_of(file), 0644u);
@@ -408,8 +386,8 @@ TEST_F(SaveTest, AnotherProgramsChmodDuringTheSaveStands)
             device_log.answer = platform::device_retry;
             device_log.meanwhile = other_chmod;
         } else {
-            script.meanwhile = [&](std::size_t shot) {
-                if (shot == 0)
+            user.on_wait = [&] {
+                if (user.waits.size() == 1)
                     other_chmod();
             };
         }
@@ -428,14 +406,9 @@ void record_end() { ++program_ends; }
 TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
 {
     WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
-    auto small = dir / "small";
-    if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+    if (!start_on_full_disk(0444))
         GTEST_SKIP() << "no tmpfs mount here";
-    auto path = small / "data.bin";
-    write_file(path, std::vector<std::uint8_t>(16, 0x61));
-    std::filesystem::resize_file(path, 1 << 20);
-    write_file(small / "filler", std::vector<std::uint8_t>(1 << 20, 0xFF));
-    start_file(path, 0444);
+    auto path = file;
     install_critical_error_handler();
     program_ends = 0;
     critical_error.end_program = record_end;
@@ -444,9 +417,9 @@ TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
     auto screen_before = console.cells;
     // Yes; the box for the full disk: Abort; the failure's message: a key.
     save_with({char_key('y'), 0x1E61, char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 3u);
-    EXPECT_EQ(script.shots[2].row_23, padded(" Save failed while writing the file: No space left on device."));
-    EXPECT_EQ(script.shots[2].row_24, padded(partly_kept_line));
+    ASSERT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(user.waits[2].text(23), padded(" Save failed while writing the file: No space left on device."));
+    EXPECT_EQ(user.waits[2].text(24), padded(partly_kept_line));
     EXPECT_EQ(program_ends, 0);
     EXPECT_EQ(pending(), (std::vector<std::uint32_t>{5, 700000}));
     EXPECT_EQ(mode_of(path), 0444u);
@@ -470,37 +443,31 @@ bool set_inode_flags(const std::filesystem::path& path, int flags)
 
 TEST_F(SaveTest, ImmutableAndAppendOnlyFilesAreNamedAndTheirModeLeftAlone)
 {
-    struct Case {
-        int flag;
-        unsigned mode;
-        const char* row_23;
+    const std::pair<int, std::string> flags[] = {
+        {FS_IMMUTABLE_FL, " Save failed: the file is marked immutable (chattr +i), so it can't be changed."},
+        {FS_APPEND_FL, " Save failed: the file is marked append-only (chattr +a): no byte can change."},
     };
-    const Case cases[] = {
-        {FS_IMMUTABLE_FL, 0644, " Save failed: the file is marked immutable (chattr +i), so it can't be changed."},
-        {FS_IMMUTABLE_FL, 0444, " Save failed: the file is marked immutable (chattr +i), so it can't be changed."},
-        {FS_APPEND_FL, 0644, " Save failed: the file is marked append-only (chattr +a): no byte can change."},
-        {FS_APPEND_FL, 0444, " Save failed: the file is marked append-only (chattr +a): no byte can change."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row_23);
-        SetUp();
-        auto bytes = pattern_bytes(100);
-        start(bytes, c.mode);
-        type_byte_at(9, 0x99);
-        if (!set_inode_flags(file, c.flag)) {
+    auto bytes = pattern_bytes(100);
+    for (const auto& [flag, message] : flags)
+        for (unsigned mode : {0644u, 0444u}) {
+            SCOPED_TRACE(testing::Message() << message << " mode " << std::oct << mode);
+            SetUp();
+            start(bytes, mode);
+            type_byte_at(9, 0x99);
+            if (!set_inode_flags(file, flag)) {
+                TearDown();
+                GTEST_SKIP() << "this file system takes no chattr flags";
+            }
+            save_with({char_key('y'), char_key(' ')});
+            set_inode_flags(file, 0);
+            ASSERT_EQ(user.waits.size(), 2u);
+            EXPECT_EQ(user.waits[1].text(23), padded(message));
+            EXPECT_EQ(user.waits[1].text(24), padded(kept_line));
+            EXPECT_EQ(read_file(file), bytes);
+            EXPECT_EQ(mode_of(file), mode);
+            EXPECT_EQ(changes.change_count, 1u);
             TearDown();
-            GTEST_SKIP() << "this file system takes no chattr flags";
         }
-        save_with({char_key('y'), char_key(' ')});
-        set_inode_flags(file, 0);
-        ASSERT_EQ(script.shots.size(), 2u);
-        EXPECT_EQ(script.shots[1].row_23, padded(c.row_23));
-        EXPECT_EQ(script.shots[1].row_24, padded(kept_line));
-        EXPECT_EQ(read_file(file), bytes);
-        EXPECT_EQ(mode_of(file), c.mode);
-        EXPECT_EQ(changes.change_count, 1u);
-        TearDown();
-    }
 }
 
 TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
@@ -511,7 +478,7 @@ TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
     type_byte_at(331, 0x02);
     int index = page.cursor_index;
     press(key_alt_a);
-    EXPECT_TRUE(script.shots.empty());
+    EXPECT_TRUE(user.waits.empty());
     EXPECT_EQ(changes.change_count, 0u);
     EXPECT_EQ(page.cursor_index, index);
     EXPECT_EQ(page.buffer[330 - page.page_base], bytes[330]);
@@ -548,9 +515,9 @@ TEST_F(SaveTest, WayOutQuestionYesNoOrBackToTheEditor)
         press(char_key('7'));  // a half-typed byte at offset 1
         int column = cursor_column();
         std::string bar = screen_text(23) + screen_text(24);
-        script.keys = {c.answer};
+        user.answers = {c.answer};
         EXPECT_EQ(finish_editor(), c.ended);
-        EXPECT_EQ(script.shots.size(), 1u);
+        EXPECT_EQ(user.waits.size(), 1u);
         EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
         if (c.ended) {
             EXPECT_EQ(page.file_handle, -1);
@@ -562,7 +529,7 @@ TEST_F(SaveTest, WayOutQuestionYesNoOrBackToTheEditor)
             EXPECT_EQ(screen_text(23) + screen_text(24), bar);
             EXPECT_NE(page.file_handle, -1);
             // The next Esc asks again; N then leaves.
-            script.keys = {char_key('n')};
+            user.answers = {char_key('n')};
             EXPECT_TRUE(finish_editor());
             EXPECT_EQ(read_file(file), bytes);
         }
@@ -603,10 +570,10 @@ TEST_F(SaveTest, ReadOnlyMountKeepsTheChangesUntilASaveCanWrite)
     type_byte_at(1, 0x01);
     type_byte_at(2, 0x02);
     save_with({char_key('y'), char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed, can't open the file for writing: Read-only file system."));
-    EXPECT_EQ(script.shots[1].row_24, padded(kept_line));
-    EXPECT_EQ(script.shots[1].attrs_23, std::vector<std::uint8_t>(80, 0x4A));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed, can't open the file for writing: Read-only file system."));
+    EXPECT_EQ(user.waits[1].text(24), padded(kept_line));
+    EXPECT_EQ(user.waits[1].attrs(23), std::vector<std::uint8_t>(80, 0x4A));
     EXPECT_EQ(device_log.codes, std::vector<int>{0});
     EXPECT_EQ(pending(), (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(screen_text(23), bar_23);
@@ -625,29 +592,16 @@ TEST_F(SaveTest, ReadOnlyMountKeepsTheChangesUntilASaveCanWrite)
 
 TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
 {
-    auto small = dir / "small";
-    if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+    if (!start_on_full_disk())
         GTEST_SKIP() << "no tmpfs mount here";
-    // A sparse file: a byte written into its hole needs a block the full disk lacks.
-    auto path = small / "data.bin";
-    write_file(path, std::vector<std::uint8_t>(16, 0x61));
-    std::filesystem::resize_file(path, 1 << 20);
-    {
-        std::vector<std::uint8_t> chunk(4096, 0xFF);
-        FILE* filler = std::fopen((small / "filler").c_str(), "wb");
-        ASSERT_NE(filler, nullptr);
-        while (std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size()) {
-        }
-        std::fclose(filler);
-    }
-    start_file(path);
+    auto path = file;
     // The first byte lies in a block the file already has; the second needs a new one.
     type_byte_at(5, 0x35);
     type_byte_at(700000, 0x5A);
     save_with({char_key('y'), char_key(' ')});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed while writing the file: No space left on device."));
-    EXPECT_EQ(script.shots[1].row_24, padded(partly_kept_line));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed while writing the file: No space left on device."));
+    EXPECT_EQ(user.waits[1].text(24), padded(partly_kept_line));
     EXPECT_EQ(device_log.codes, std::vector<int>{20});
     EXPECT_EQ(pending(), (std::vector<std::uint32_t>{5, 700000}));
     EXPECT_EQ(read_file(path)[5], 0x35);
@@ -694,8 +648,8 @@ TEST_F(SaveTest, FileReplacedOrRemovedByAnotherProgramIsNeverWrittenOrCreated)
         // A FIFO without a reader is never opened (which would block, or fail with the
         // "no device" of a drive that isn't ready): no device box, the plain message.
         save_with({char_key('y'), char_key(' ')});
-        ASSERT_EQ(script.shots.size(), 2u);
-        EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file was replaced or removed by another program."));
+        ASSERT_EQ(user.waits.size(), 2u);
+        EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
         EXPECT_TRUE(device_log.codes.empty());
         EXPECT_EQ(changes.change_count, 1u);
         if (now == Now::other_file) {
@@ -739,9 +693,9 @@ TEST_F(SaveTest, FileShortenedByAnotherProgramIsNeverLengthened)
             std::filesystem::resize_file(file, c.length);
         }
         save_with({char_key('y'), char_key(' ')});
-        ASSERT_EQ(script.shots.size(), 2u);
-        EXPECT_EQ(script.shots[1].row_23, padded(shorter));
-        EXPECT_EQ(script.shots[1].row_24, padded(c.while_box_waits ? partly_kept_line : kept_line));
+        ASSERT_EQ(user.waits.size(), 2u);
+        EXPECT_EQ(user.waits[1].text(23), padded(shorter));
+        EXPECT_EQ(user.waits[1].text(24), padded(c.while_box_waits ? partly_kept_line : kept_line));
         EXPECT_EQ(std::filesystem::file_size(file), c.length);
         auto want = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(c.length));
         if (c.while_box_waits)
@@ -754,14 +708,9 @@ TEST_F(SaveTest, FileShortenedByAnotherProgramIsNeverLengthened)
 
 TEST_F(SaveTest, FileShortenedWhileAFullDiskWaitsIsNotLengthenedByTheRetry)
 {
-    auto small = dir / "small";
-    if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+    if (!start_on_full_disk())
         GTEST_SKIP() << "no tmpfs mount here";
-    auto path = small / "data.bin";
-    write_file(path, std::vector<std::uint8_t>(16, 0x61));
-    std::filesystem::resize_file(path, 1 << 20);
-    write_file(small / "filler", std::vector<std::uint8_t>(1 << 20, 0xFF));
-    start_file(path);
+    auto path = file;
     type_byte_at(700000, 0x5A);
     // While the box for the full disk waits, another program cuts the file short and
     // frees the space; Retry must not write the byte past the new end.
@@ -772,8 +721,8 @@ TEST_F(SaveTest, FileShortenedWhileAFullDiskWaitsIsNotLengthenedByTheRetry)
     };
     save_with({char_key('y'), char_key(' ')});
     EXPECT_EQ(device_log.codes, std::vector<int>{20});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed: the file is shorter now than when it was opened."));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file is shorter now than when it was opened."));
     EXPECT_EQ(std::filesystem::file_size(path), 4096u);
     EXPECT_EQ(pending(), std::vector<std::uint32_t>{700000});
 }
@@ -806,9 +755,9 @@ TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
         type_byte_at(4, 0x04);
         platform::inject_fault(c.call, c.err, 1);
         save_with({char_key('y'), char_key('x')});
-        ASSERT_EQ(script.shots.size(), 2u);
-        EXPECT_EQ(script.shots[1].row_23, padded(c.row_23));
-        EXPECT_EQ(script.shots[1].row_24, padded(c.partly ? partly_kept_line : kept_line));
+        ASSERT_EQ(user.waits.size(), 2u);
+        EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
+        EXPECT_EQ(user.waits[1].text(24), padded(c.partly ? partly_kept_line : kept_line));
         EXPECT_EQ(device_log.codes, c.device_codes);
         EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
         EXPECT_EQ(mode_of(file), c.mode);
@@ -832,8 +781,8 @@ TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
     platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
     platform::inject_fault(platform::FileCall::set_mode, EPERM, 1);
     save_with({char_key('y'), char_key('x')});
-    ASSERT_EQ(script.shots.size(), 2u);
-    EXPECT_EQ(script.shots[1].row_23, padded(" Save failed, can't make the file writable: Operation not permitted."));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed, can't make the file writable: Operation not permitted."));
     EXPECT_EQ(read_file(file), bytes);
     EXPECT_EQ(mode_of(file), 0444u);
     EXPECT_EQ(changes.change_count, 1u);
@@ -842,7 +791,7 @@ TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
     platform::inject_fault(platform::FileCall::get_mode, EIO, 1);
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     save_with({char_key('y')});
-    EXPECT_EQ(script.shots.back().row_23, padded(read_only_question));
+    EXPECT_EQ(user.waits.back().text(23), padded(read_only_question));
     EXPECT_EQ(changes.change_count, 0u);
     EXPECT_EQ(read_file(file)[3], 0x03);
     EXPECT_EQ(mode_of(file), 0640u);
@@ -856,9 +805,9 @@ TEST_F(SaveTest, FailedSaveOnTheWayOutAsksAgain)
         start(bytes);
         type_byte_at(8, 0x88);
         platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
-        script.keys = {char_key('y'), char_key(' '), second};
+        user.answers = {char_key('y'), char_key(' '), second};
         finish_editor();
-        EXPECT_EQ(script.shots.size(), 3u);
+        EXPECT_EQ(user.waits.size(), 3u);
         EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
         EXPECT_EQ(page.file_handle, -1);
         TearDown();

@@ -17,8 +17,6 @@ namespace {
 const std::string bar_23 = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
 const std::string bar_24 = "     \xB3 (F)ind Byte(s)/Text   (R)estart Search   (E)dit Enable/Disable \xB3 F1=Help ";
 
-std::array<Cell, screen_columns * screen_rows>* capture = nullptr;
-
 class GotoTest : public QobTest {
 protected:
     // Alt+G with the field's keys typed: digits on the Hex line unless Down comes first.
@@ -153,21 +151,13 @@ TEST_F(GotoTest, EmptyFileShowsTheFieldAndChangesNothing)
 {
     open_editor(std::vector<std::uint8_t>{});
     auto before = console.cells;
-    std::array<Cell, screen_columns * screen_rows> shown{};
-    capture = &shown;
     // Look at the screen while the field waits for its first key.
-    keyboard.pump = [](bool) {
-        *capture = console.cells;
-        keyboard.pump = nullptr;
-        push_key(char_key('5'));
-        push_key(key_enter);
-    };
+    user.answer({char_key('5'), key_enter});
+    user.when_out.reset();
+    user.take_keyboard();
     press(key_alt_g);
-    keyboard.pump = nullptr;
-    std::string field;
-    for (int column = 1; column <= 16; ++column)
-        field += static_cast<char>(shown[22 * 80 + column - 1].code);
-    EXPECT_EQ(field, " Hex :          ");
+    ASSERT_FALSE(user.waits.empty());
+    EXPECT_TRUE(shows({.column = 1, .row = 23, .text = {" Hex :          "}}, user.waits[0].screen));
     EXPECT_EQ(console.cells, before);
     EXPECT_EQ(page.page_base, 0u);
     EXPECT_EQ(page.cursor_index, 0);

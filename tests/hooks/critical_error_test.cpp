@@ -20,44 +20,8 @@
 namespace qob_test {
 namespace {
 
-using Screen = std::array<Cell, screen_columns * screen_rows>;
-
-// Stands in for the terminal's keyboard: each time a box waits for a key, it notes
-// the screen and the cursor, runs the test's action and then types the next answer.
-// With no answers left it unhooks itself, so the keyboard runs dry.
-struct BoxScript {
-    std::vector<KeyWord> answers;
-    std::size_t next = 0;
-    std::vector<Screen> shown;
-    std::vector<std::pair<int, int>> cursors;
-    void (*on_box)() = nullptr;
-    int ended = 0;
-};
-BoxScript script;
-
-void script_pump(bool wait)
-{
-    if (!wait)
-        return;
-    script.shown.push_back(console.cells);
-    script.cursors.emplace_back(cursor_column(), cursor_row());
-    if (script.on_box)
-        script.on_box();
-    if (script.next < script.answers.size())
-        push_key(script.answers[script.next++]);
-    else
-        keyboard.pump = nullptr;
-}
-
-void record_end() { ++script.ended; }
-
-std::string text_of(const Screen& screen, int row, int from, int to)
-{
-    std::string text;
-    for (int column = from; column <= to; ++column)
-        text += static_cast<char>(screen[(row - 1) * screen_columns + column - 1].code);
-    return text;
-}
+int program_ends = 0;
+void record_end() { ++program_ends; }
 
 constexpr KeyWord key_r = 0x1372;
 constexpr KeyWord key_a = 0x1E61;
@@ -67,17 +31,27 @@ protected:
     void SetUp() override
     {
         QobTest::SetUp();
-        script = {};
+        program_ends = 0;
         install_critical_error_handler();
         critical_error.end_program = record_end;
-        keyboard.pump = script_pump;
+        // Each box is answered in turn; with no answers left the keyboard runs dry.
+        user.when_out.reset();
+        user.take_keyboard();
     }
     void TearDown() override
     {
         platform::set_device_error_handler(nullptr);
         QobTest::TearDown();
     }
-    void answer(std::vector<KeyWord> keys) { script.answers = std::move(keys); }
+    void answer(std::initializer_list<KeyWord> keys) { user.answer(keys); }
+    // A fresh script for the next box, the keyboard taken again, no end of the program seen.
+    void new_script()
+    {
+        program_ends = 0;
+        user = {};
+        user.when_out.reset();
+        user.take_keyboard();
+    }
     // The editor's screen, so that every cell the box covers holds something.
     void show_editor() { open_editor(pattern_bytes(1000)); }
 };
@@ -92,39 +66,36 @@ TEST_F(CriticalErrorTest, BoxIsDrawnToTheCellAndRetryPutsEverythingBack)
 
     EXPECT_EQ(critical_error_box(0x0A02), 1);
 
-    ASSERT_EQ(script.shown.size(), 1u);
-    const Screen& box = script.shown[0];
-    auto at = [&](int column, int row) { return box[(row - 1) * screen_columns + column - 1]; };
-    auto line = [](const std::string& inside) { return "\xBA" + inside + std::string(38 - inside.size(), ' ') + "\xBA"; };
-    std::vector<std::string> expected = {
-        "\xC9" + std::string(38, '\xCD') + "\xBB",
-        line(""),
-        line(" ERROR : Write Fault"),
-        line(" Device : Drive C"),
-        line(""),
-        line(" (A)bort"),
-        line(" (R)etry"),
-        line(""),
-        line(""),
-        line(""),
-        line(" Select : "),
-        line(""),
-        "\xC8" + std::string(38, '\xCD') + "\xBC",
-    };
-    for (int row = 7; row <= 19; ++row) {
-        EXPECT_EQ(text_of(box, row, 21, 60), expected[static_cast<std::size_t>(row - 7)]) << "row " << row;
-        for (int column = 21; column <= 60; ++column)
-            EXPECT_EQ(at(column, row).attr, 0x4F) << column << "," << row;
-    }
+    ASSERT_EQ(user.waits.size(), 1u);
+    const Wait& box = user.waits[0];
+    EXPECT_TRUE(shows({.column = 21,
+                       .row = 7,
+                       .text = {
+                       "╔══════════════════════════════════════╗",
+                       "║                                      ║",
+                       "║ ERROR : Write Fault                  ║",
+                       "║ Device : Drive C                     ║",
+                       "║                                      ║",
+                       "║ (A)bort                              ║",
+                       "║ (R)etry                              ║",
+                       "║                                      ║",
+                       "║                                      ║",
+                       "║                                      ║",
+                       "║ Select :                             ║",
+                       "║                                      ║",
+                       "╚══════════════════════════════════════╝"},
+                       .colours = std::vector<std::string>(13, std::string(40, 'E')),
+                       .legend = {{'E', 0x4F}}},
+                      box.screen));
     // Everything outside the frame, the rest of the saved rectangle included, is untouched.
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
             bool inside_frame = row >= 7 && row <= 19 && column >= 21 && column <= 60;
-            EXPECT_TRUE(inside_frame || at(column, row) == before[(row - 1) * 80 + column - 1])
-                << column << "," << row;
+            std::size_t at = static_cast<std::size_t>((row - 1) * 80 + column - 1);
+            EXPECT_TRUE(inside_frame || box.screen[at] == before[at]) << column << "," << row;
         }
     }
-    EXPECT_EQ(script.cursors[0], std::make_pair(32, 17));
+    EXPECT_EQ(std::make_pair(box.column, box.row), std::make_pair(32, 17));
 
     EXPECT_TRUE(console.cells == before);
     EXPECT_EQ(cursor_column(), 40);
@@ -151,8 +122,7 @@ TEST_F(CriticalErrorTest, OnlyTheScanCodesOfTheAAndRKeysAnswer)
     const std::vector<KeyWord> ignored = {key_esc, key_enter, 0x3920, 0x3061, 0x1072, 0x0000};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        script = {};
-        keyboard.pump = script_pump;
+        new_script();
         std::vector<KeyWord> keys = ignored;
         keys.push_back(c.key);
         keys.push_back(key_r);  // must stay unread
@@ -173,17 +143,15 @@ TEST_F(CriticalErrorTest, EveryCodeShowsItsMessageAndUnknownCodesTheLastSlot)
         "FCB Unavailable", "Sharing Buffer Overflow", "Code Page Mismatch", "Out Of Input",
         "Insufficient Disk Space", "Disk I/O Error", "Unknown Error",
     };
-    auto shown_message = [](int code, int drive) {
-        script = {};
-        keyboard.pump = script_pump;
-        script.answers = {key_r};
+    auto shown_message = [this](int code, int drive) {
+        new_script();
+        user.answer({key_r});
         critical_error_box(static_cast<std::uint16_t>(code << 8 | drive));
-        return text_of(script.shown.at(0), 9, 31, 59);
+        return user.waits.at(0).text(9, 31, 59);
     };
     for (int code = 0; code < 23; ++code) {
         SCOPED_TRACE(code);
         std::string message = messages[code];
-        EXPECT_STREQ(critical_error_messages[code], messages[code]);
         EXPECT_EQ(shown_message(code, 2), message + std::string(29 - message.size(), ' '));
     }
     for (int code : {23, 0x7F, 0xFF})
@@ -192,7 +160,7 @@ TEST_F(CriticalErrorTest, EveryCodeShowsItsMessageAndUnknownCodesTheLastSlot)
     // The drive letter is A plus the drive number.
     for (auto [drive, letter] : {std::pair{0, 'A'}, {1, 'B'}, {2, 'C'}, {25, 'Z'}}) {
         shown_message(2, drive);
-        EXPECT_EQ(text_of(script.shown.at(0), 10, 23, 39), std::string("Device : Drive ") + letter + " ");
+        EXPECT_EQ(user.waits.at(0).text(10, 23, 39), std::string("Device : Drive ") + letter + " ");
     }
 }
 
@@ -201,7 +169,7 @@ TEST_F(CriticalErrorTest, AbortClearsTheScreenAndEndsTheProgram)
     show_editor();
     answer({0x1E41});
     EXPECT_EQ(critical_error_handler(2, platform::device_drive_number), platform::device_abort);
-    EXPECT_EQ(script.ended, 1);
+    EXPECT_EQ(program_ends, 1);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(screen_text(row), std::string(80, ' '));
         EXPECT_EQ(screen_attrs(row), std::vector<std::uint8_t>(80, 0x07));
@@ -220,8 +188,8 @@ TEST_F(CriticalErrorTest, AbortWithChangesPendingFailsTheCallAndKeepsTheEditorsS
     Screen before = console.cells;
     answer({key_a});
     EXPECT_EQ(critical_error_handler(11, platform::device_drive_number), platform::device_abort);
-    EXPECT_EQ(script.shown.size(), 1u);
-    EXPECT_EQ(script.ended, 0);
+    EXPECT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(program_ends, 0);
     EXPECT_TRUE(console.cells == before);
     EXPECT_EQ(cursor_column(), 40);
     EXPECT_EQ(cursor_row(), 14);
@@ -232,9 +200,9 @@ TEST_F(CriticalErrorTest, KeyboardThatRunsDryCountsAsAbort)
 {
     show_editor();
     EXPECT_EQ(critical_error_handler(11, 2), platform::device_abort);
-    EXPECT_EQ(script.shown.size(), 1u);
+    EXPECT_EQ(user.waits.size(), 1u);
     EXPECT_EQ(keyboard.ran_dry, 1u);
-    EXPECT_EQ(script.ended, 1);
+    EXPECT_EQ(program_ends, 1);
 }
 
 // Before the terminal is taken nothing can show the box or answer it: the call fails
@@ -250,7 +218,7 @@ TEST_F(CriticalErrorTest, WithoutATerminalTheCallFailsWithoutTheBox)
     EXPECT_EQ(platform::open_read(path.c_str(), err), -1);
     EXPECT_EQ(err, ENXIO);
     EXPECT_TRUE(console.cells == before);
-    EXPECT_EQ(script.ended, 0);
+    EXPECT_EQ(program_ends, 0);
     EXPECT_EQ(keyboard.ran_dry, 0u);
 }
 
@@ -333,20 +301,19 @@ TEST_F(FileCallTest, MappedErrorsShowTheBoxAndRetryRepeatsTheCall)
     for (const MappedError& m : mapped_errors) {
         SCOPED_TRACE(std::string(std::strerror(m.err)) + " -> " + m.message);
         make_file({1, 2, 3}, "call.bin");
-        script = {};
-        keyboard.pump = script_pump;
+        new_script();
         answer({key_r, 0x1352});
         platform::inject_fault(m.call, m.err, 2);
         int err = 0;
         EXPECT_TRUE(run(m.call, err));
         EXPECT_EQ(err, 0);
         // Two failures, two boxes, the second over the restored screen.
-        ASSERT_EQ(script.shown.size(), 2u);
-        EXPECT_EQ(text_of(script.shown[0], 9, 23, 30 + static_cast<int>(std::strlen(m.message))),
+        ASSERT_EQ(user.waits.size(), 2u);
+        EXPECT_EQ(user.waits[0].text(9, 23, 30 + static_cast<int>(std::strlen(m.message))),
                   std::string("ERROR : ") + m.message);
-        EXPECT_TRUE(script.shown[0] == script.shown[1]);
+        EXPECT_TRUE(user.waits[0].screen == user.waits[1].screen);
         EXPECT_TRUE(console.cells == before);
-        EXPECT_EQ(script.ended, 0);
+        EXPECT_EQ(program_ends, 0);
     }
 }
 
@@ -355,15 +322,14 @@ TEST_F(FileCallTest, MappedErrorsAbortEndTheProgramAndFailTheCall)
     for (const MappedError& m : mapped_errors) {
         SCOPED_TRACE(std::string(std::strerror(m.err)) + " -> " + m.message);
         make_file({1, 2, 3}, "call.bin");
-        script = {};
-        keyboard.pump = script_pump;
+        new_script();
         answer({key_a});
         platform::inject_fault(m.call, m.err, 1);
         int err = 0;
         EXPECT_FALSE(run(m.call, err));
         EXPECT_EQ(err, m.err);
-        EXPECT_EQ(script.shown.size(), 1u);
-        EXPECT_EQ(script.ended, 1);
+        EXPECT_EQ(user.waits.size(), 1u);
+        EXPECT_EQ(program_ends, 1);
         EXPECT_EQ(screen_text(9), std::string(80, ' '));
         platform::clear_faults();
     }
@@ -384,7 +350,7 @@ TEST_F(FileCallTest, OtherErrorsFailWithoutTheBox)
             platform::clear_faults();
         }
     }
-    EXPECT_TRUE(script.shown.empty());
+    EXPECT_TRUE(user.waits.empty());
     EXPECT_TRUE(console.cells == before);
 }
 
@@ -394,7 +360,7 @@ TEST_F(FileCallTest, InterruptedCallsAreRepeatedSilently)
     platform::inject_fault(platform::FileCall::read, EINTR, 5);
     int err = 0;
     EXPECT_TRUE(run(platform::FileCall::read, err));
-    EXPECT_TRUE(script.shown.empty());
+    EXPECT_TRUE(user.waits.empty());
 }
 
 TEST_F(FileCallTest, RetriedWriteLeavesTheRightBytes)
@@ -412,7 +378,7 @@ TEST_F(FileCallTest, RetriedWriteLeavesTheRightBytes)
     EXPECT_TRUE(platform::write_byte_at(out, 63, 0x5A, err));
     EXPECT_TRUE(platform::close_update(out, err));
     platform::close_fd(fd);
-    EXPECT_EQ(script.shown.size(), 3u);
+    EXPECT_EQ(user.waits.size(), 3u);
     auto expected = pattern_bytes(64, 7);
     expected[10] = 0xA5;
     expected[63] = 0x5A;
@@ -467,14 +433,14 @@ TEST_F(RealMediumTest, WriteProtectedMediumRetriedAfterTheProtectionIsLifted)
         GTEST_SKIP() << "can't make a read-only bind mount: " << std::strerror(errno);
     show_editor();
     Screen before = console.cells;
-    script.on_box = make_writable;
+    user.on_wait = make_writable;
     answer({key_r});
 
     EXPECT_TRUE(write_in_place(medium.mount_point / "data.bin"));
 
-    ASSERT_EQ(script.shown.size(), 1u);
-    EXPECT_EQ(text_of(script.shown[0], 9, 23, 53), "ERROR : Disk Is Write-Protected");
-    EXPECT_EQ(text_of(script.shown[0], 10, 23, 38), "Device : Drive C");
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(9, 23, 53), "ERROR : Disk Is Write-Protected");
+    EXPECT_EQ(user.waits[0].text(10, 23, 38), "Device : Drive C");
     EXPECT_TRUE(console.cells == before);
     bytes[100] = 0xC3;
     EXPECT_EQ(read_file(source / "data.bin"), bytes);
@@ -493,13 +459,13 @@ TEST_F(RealMediumTest, FullMediumRetriedAfterSpaceIsFreed)
     write_file(medium.filler, std::vector<std::uint8_t>(128 * 1024, 0x55));
     show_editor();
     Screen before = console.cells;
-    script.on_box = free_space;
+    user.on_wait = free_space;
     answer({key_r});
 
     EXPECT_TRUE(write_in_place(path));
 
-    ASSERT_EQ(script.shown.size(), 1u);
-    EXPECT_EQ(text_of(script.shown[0], 9, 23, 53), "ERROR : Insufficient Disk Space");
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(9, 23, 53), "ERROR : Insufficient Disk Space");
     EXPECT_TRUE(console.cells == before);
     auto expected = std::vector<std::uint8_t>(32 * 1024, 0);
     expected[100] = 0xC3;

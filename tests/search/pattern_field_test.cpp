@@ -167,43 +167,38 @@ TEST_F(PatternFieldTest, KeysThatChangeNothingDoNotRedraw)
     EXPECT_EQ(screen_text(24, 16, 36), std::string(21, ' '));
 }
 
-std::vector<std::string> snapshots;
-
-void snapshot_then_finish(bool wait)
-{
-    if (!wait)
-        return;
-    snapshots.push_back(screen_text(23, 16, 28) + "|" + screen_text(24, 16, 20));
-    std::string attrs;
-    for (int column = 16; column <= 19; ++column)
-        attrs += std::to_string(attr_at(column, 24)) + " ";
-    snapshots.push_back(attrs);
-    push_key(char_key('4'));
-    push_key(key_enter);
-}
-
 TEST_F(PatternFieldTest, ANewByteOpensASlotWhileItsSecondDigitIsAwaited)
 {
-    snapshots.clear();
-    keyboard.pump = snapshot_then_finish;
+    user.answer({char_key('4'), key_enter});
+    user.take_keyboard();
     auto bytes = run({"4142", key_home, "3"});
     EXPECT_EQ(bytes, (Bytes{0x34, 0x41, 0x42}));
-    ASSERT_EQ(snapshots.size(), 2u);
-    EXPECT_EQ(snapshots[0], "30 41 42     |0AB  ");
+    ASSERT_EQ(user.waits.size(), 2u);
     // The provisional byte's glyph in the entry's colour; the shifted cells keep theirs,
     // so the old cursor byte is still lit one column on.
-    EXPECT_EQ(snapshots[1], "95 95 74 74 ");
+    EXPECT_TRUE(shows({.column = 16,
+                       .row = 23,
+                       .text = {"30 41 42     ",
+                                "0AB  "},
+                       .colours = {"",
+                                   "LLbb"},
+                       .legend = {{'L', 0x5F}, {'b', 0x4A}}},
+                      user.waits[0].screen));
     EXPECT_EQ(cursor_column(), 19);
 }
 
 TEST_F(PatternFieldTest, ARetypedByteShowsTheNewFirstAndTheOldSecondDigit)
 {
-    snapshots.clear();
-    keyboard.pump = snapshot_then_finish;
+    user.answer({char_key('4'), key_enter});
+    user.take_keyboard();
     auto bytes = run({"4142", key_home, key_insert, "7"});
     EXPECT_EQ(bytes, (Bytes{0x74, 0x42}));
-    ASSERT_FALSE(snapshots.empty());
-    EXPECT_EQ(snapshots[0], "71 42        |qB   ");
+    ASSERT_FALSE(user.waits.empty());
+    EXPECT_TRUE(shows({.column = 16,
+                       .row = 23,
+                       .text = {"71 42        ",
+                                "qB   "}},
+                      user.waits[0].screen));
 }
 
 }  // namespace

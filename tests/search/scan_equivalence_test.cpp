@@ -135,16 +135,18 @@ void queue_pair()
     push_key(key_esc);
 }
 
-void scripted_pump(bool wait)
+// A poll of the scan: now and then Esc, or another key that hides an Esc behind it.
+void type_now_and_then()
 {
-    if (!wait) {
-        // A poll of the scan: now and then Esc, or another key that hides an Esc behind it.
-        if (chance(script->esc_on_poll))
-            push_key(key_esc);
-        else if (chance(script->esc_on_poll))
-            queue_pair();
-        return;
-    }
+    if (chance(script->esc_on_poll))
+        push_key(key_esc);
+    else if (chance(script->esc_on_poll))
+        queue_pair();
+}
+
+// The answer to a wait: the match shown, or the end message.
+KeyWord answer_shown()
+{
     std::string line = screen_text(23);
     if (line.starts_with(" Press Enter To Continue.")) {
         script->events.push_back({'m', search.search_window_offset, search.search_index, search.found_count});
@@ -152,14 +154,14 @@ void scripted_pump(bool wait)
         EXPECT_EQ(static_cast<std::uint32_t>(page.cursor_index), search.search_index);
         script->expected_page = page.page_base;
         script->expected_cursor = page.cursor_index;
-        push_key(chance(script->esc_at_match) ? key_esc : key_enter);
-    } else if (line.starts_with(" Press Any Key To Continue.")) {
-        script->events.push_back({'e', 0, 0, search.found_count});
-        push_key(char_key('x'));
-    } else {
-        ADD_FAILURE() << "unexpected wait with row 23: " << line;
-        push_key(key_esc);
+        return chance(script->esc_at_match) ? key_esc : key_enter;
     }
+    if (line.starts_with(" Press Any Key To Continue.")) {
+        script->events.push_back({'e', 0, 0, search.found_count});
+        return char_key('x');
+    }
+    ADD_FAILURE() << "unexpected wait with row 23: " << line;
+    return key_esc;
 }
 
 std::uint64_t scripted_clock() { return script->now += 11; }
@@ -192,7 +194,10 @@ protected:
             changes.change_new[changes.change_count] = value;
             ++changes.change_count;
         }
-        keyboard.pump = scripted_pump;
+        user = {};
+        user.on_poll = type_now_and_then;
+        user.on_wait = [this] { user.answers.push_back(answer_shown()); };
+        user.take_keyboard();
         platform::set_clock_seam({scripted_clock, nullptr});
         search.pattern_length = static_cast<std::uint16_t>(pattern.size());
         std::copy(pattern.begin(), pattern.end(), search.search_pattern.begin());

@@ -21,30 +21,6 @@ namespace {
 const std::string command_bar_23 =
     "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
 
-// What the user saw each time the run waited for a key, and what they answered.
-struct Seen {
-    std::string row23;
-    std::string row24;
-    std::uint32_t page_base;
-    std::int16_t cursor;
-};
-
-std::deque<KeyWord> answers;
-std::vector<Seen> seen;
-
-void answer_waits(bool wait)
-{
-    if (!wait)
-        return;
-    seen.push_back({screen_text(23), screen_text(24), page.page_base, page.cursor_index});
-    KeyWord key = key_esc;
-    if (!answers.empty()) {
-        key = answers.front();
-        answers.pop_front();
-    }
-    push_key(key);
-}
-
 std::string match_line(long found, long bytes)
 {
     char line[128];
@@ -64,9 +40,7 @@ protected:
     void SetUp() override
     {
         QobTest::SetUp();
-        answers.clear();
-        seen.clear();
-        keyboard.pump = answer_waits;
+        user.take_keyboard();
     }
 
     // Alt+F with a pattern typed on the Byte line in hexadecimal, then the answer given.
@@ -75,7 +49,7 @@ protected:
         type_text(hex);
         push_key(key_enter);
         push_key(char_key(answer));
-        answers.assign(at_waits);
+        user.answer(at_waits);
         press(key_alt_f);
     }
 
@@ -85,7 +59,7 @@ protected:
         type_text(text);
         push_key(key_enter);
         push_key(char_key(answer));
-        answers.assign(at_waits);
+        user.answer(at_waits);
         press(key_alt_f);
     }
 
@@ -93,9 +67,9 @@ protected:
     std::vector<std::pair<std::uint32_t, int>> matches_seen()
     {
         std::vector<std::pair<std::uint32_t, int>> found;
-        for (const Seen& s : seen)
-            if (s.row23.starts_with(" Press Enter"))
-                found.emplace_back(s.page_base, s.cursor);
+        for (const Wait& w : user.waits)
+            if (w.text(23).starts_with(" Press Enter"))
+                found.emplace_back(w.page_base, w.cursor_index);
         return found;
     }
 };
@@ -108,14 +82,14 @@ TEST_F(SearchTest, APatternAsLongAsTheFileIsSearchedOneByteLongerIsRefusedSilent
     open_editor(std::vector<std::uint8_t>{0x41, 0x42, 0x43});
     find_hex("414243", 'y', {enter, 'x'});
     EXPECT_EQ(matches_seen(), (Matches{{0, 0}}));
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].row23, end_line(1, 3));
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), end_line(1, 3));
 
-    seen.clear();
+    user.waits.clear();
     type_text("41424344");
     push_key(key_enter);
     press(key_alt_f);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(user.waits.empty());
     EXPECT_EQ(screen_text(23), command_bar_23);
     EXPECT_EQ(search.pattern_length, 3);  // the earlier search is kept
     EXPECT_EQ(keyboard.buffer.size(), 0u);
@@ -140,12 +114,12 @@ TEST_F(SearchTest, TheQuestionTakesYNAndEscOnly)
         push_key(key_enter);
         for (KeyWord k : c.keys)
             push_key(k);
-        answers.assign({key_esc});
+        user.answer({key_esc});
         press(key_alt_f);
         if (c.case_insensitive < 0) {
             EXPECT_EQ(search.pattern_length, 7);
             EXPECT_EQ(search.case_insensitive, 5);
-            EXPECT_TRUE(seen.empty());
+            EXPECT_TRUE(user.waits.empty());
             EXPECT_EQ(screen_text(23), command_bar_23);
         } else {
             EXPECT_EQ(search.pattern_length, 1);
@@ -162,10 +136,10 @@ TEST_F(SearchTest, OnlyLettersMatchEitherCaseAndOnlyUnderN)
     open_editor(bytes);
     find_text("abc", 'n', {enter, enter, enter, 'x'});
     EXPECT_EQ(matches_seen(), (Matches{{0, 2}, {0, 7}, {0, 12}}));
-    seen.clear();
+    user.waits.clear();
     find_text("abc", 'y', {enter, 'x'});
     EXPECT_EQ(matches_seen(), (Matches{{0, 12}}));
-    seen.clear();
+    user.waits.clear();
     find_hex("E1", 'n', {enter, 'x'});
     EXPECT_EQ(matches_seen(), (Matches{{0, 16}}));
 }
@@ -175,12 +149,12 @@ TEST_F(SearchTest, OverlappingMatchesAreEachShownWithTheCountsGoingUp)
     open_editor(std::vector<std::uint8_t>{0x41, 0x41, 0x41, 0x41});
     find_hex("4141", 'y', {enter, enter, enter, 'x'});
     EXPECT_EQ(matches_seen(), (Matches{{0, 0}, {0, 1}, {0, 2}}));
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0].row23, match_line(1, 2));
-    EXPECT_EQ(seen[2].row23, match_line(3, 6));
-    EXPECT_EQ(seen[2].row24, " Press <ESC> To Stop Any Time.                                                  ");
-    EXPECT_EQ(seen[3].row23, end_line(3, 6));
-    EXPECT_EQ(seen[3].row24, std::string(80, ' '));
+    ASSERT_EQ(user.waits.size(), 4u);
+    EXPECT_EQ(user.waits[0].text(23), match_line(1, 2));
+    EXPECT_EQ(user.waits[2].text(23), match_line(3, 6));
+    EXPECT_EQ(user.waits[2].text(24), " Press <ESC> To Stop Any Time.                                                  ");
+    EXPECT_EQ(user.waits[3].text(23), end_line(3, 6));
+    EXPECT_EQ(user.waits[3].text(24), std::string(80, ' '));
     // The run ends on the page of the last match, the cursor on its first byte.
     EXPECT_EQ(page.cursor_index, 2);
     EXPECT_EQ(screen_text(23), command_bar_23);
@@ -217,28 +191,23 @@ TEST_F(SearchTest, ALongMatchPastTheWindowIsLitUpToTheEndOfThePage)
     for (int j = 0; j < 20; ++j)
         bytes[303 + j] = static_cast<std::uint8_t>(0xA0 + j);
     open_editor(bytes);
-    std::vector<std::uint8_t> lit;
-    keyboard.pump = [](bool wait) {
-        if (!wait)
-            return;
-        // Row 21 holds indexes 288-303, row 22 holds 304-319.
-        std::string attrs;
-        for (int column = 17; column <= 64; column += 3)
-            attrs += attr_at(column, 22) == 0x4F ? 'H' : '.';
-        attrs += ' ';
-        attrs += attr_at(62, 21) == 0x4F && attr_at(80, 21) == 0x4F && attr_at(59, 21) == 0x17 ? "303" : "---";
-        attrs += ' ';
-        for (int column = 65; column <= 80; ++column)
-            attrs += attr_at(column, 22) == 0x4F ? 'H' : '.';
-        seen.push_back({attrs, screen_text(21, 62, 63), page.page_base, page.cursor_index});
-        push_key(key_esc);
-    };
     find_hex("A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3", 'y');
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].page_base, 0u);
-    EXPECT_EQ(seen[0].cursor, 303);
-    EXPECT_EQ(seen[0].row23, "HHHHHHHHHHHHHHHH 303 HHHHHHHHHHHHHHHH");
-    EXPECT_EQ(seen[0].row24, "A0");
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].page_base, 0u);
+    EXPECT_EQ(user.waits[0].cursor_index, 303);
+    // Row 21 holds indexes 288-303, row 22 holds 304-319: index 303 and all of row 22 lit.
+    EXPECT_TRUE(shows({.column = 59,
+                       .row = 21,
+                       .text = {"11 A0"},
+                       .colours = {"...HH................H"},
+                       .legend = {{'.', 0x17}, {'H', 0x4F}}},
+                      user.waits[0].screen));
+    EXPECT_TRUE(shows({.column = 17,
+                       .row = 22,
+                       .text = {},
+                       .colours = {"HH.HH.HH.HH.HH.HH.HH.HH-HH.HH.HH.HH.HH.HH.HH.HH.HHHHHHHHHHHHHHHH"},
+                       .legend = {{'.', 0x17}, {'-', 0x1E}, {'H', 0x4F}}},
+                      user.waits[0].screen));
     EXPECT_EQ(search.search_index, 304u);  // Esc at the match: go on after it
 }
 
@@ -247,8 +216,8 @@ TEST_F(SearchTest, WithoutAMatchTheEndShowsZerosAndGivesBackThePageAndCursor)
     open_editor(pattern_bytes(2000, 3));
     press({key_page_down, key_right, key_right});
     find_hex("00112233445566778899", 'n', {'x'});
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].row23, end_line(0, 0));
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(23), end_line(0, 0));
     EXPECT_EQ(page.page_base, 320u);
     EXPECT_EQ(page.cursor_index, 2);
     EXPECT_EQ(screen_text(23), command_bar_23);
@@ -265,26 +234,24 @@ TEST_F(SearchTest, EscAtAMatchThenAltRGoesOnCountingAfterIt)
     EXPECT_EQ(matches_seen(), (Matches{{0, 10}}));
     EXPECT_EQ(screen_text(23), command_bar_23);
     EXPECT_EQ(page.cursor_index, 10);
-    seen.clear();
-    answers.assign({enter, key_esc});
+    user.waits.clear();
+    user.answer({enter, key_esc});
     press(key_alt_r);
     EXPECT_EQ(matches_seen(), (Matches{{608, 92}, {2736, 254}}));
-    EXPECT_EQ(seen[1].row23, match_line(3, 3));
+    EXPECT_EQ(user.waits[1].text(23), match_line(3, 3));
     EXPECT_EQ(page.page_base, 2736u);
-    seen.clear();
-    answers.assign({'x'});
+    user.waits.clear();
+    user.answer({'x'});
     press(key_alt_r);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].row23, end_line(3, 3));
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(23), end_line(3, 3));
     // Reached the end: the next Alt+R searches the file again from its start.
-    seen.clear();
-    answers.assign({key_esc});
+    user.waits.clear();
+    user.answer({key_esc});
     press(key_alt_r);
     EXPECT_EQ(matches_seen(), (Matches{{0, 10}}));
-    EXPECT_EQ(seen[0].row23, match_line(1, 1));
+    EXPECT_EQ(user.waits[0].text(23), match_line(1, 1));
 }
-
-int esc_typed = 0;
 
 TEST_F(SearchTest, EscDuringTheScanKeepsThePlaceAndThePage)
 {
@@ -296,10 +263,10 @@ TEST_F(SearchTest, EscDuringTheScanKeepsThePlaceAndThePage)
     search.search_window_offset = 608;
     search.search_index = 17;
     // One Esc, typed before the scan's first look at the keyboard.
-    keyboard.pump = [](bool wait) {
-        if (wait)
-            push_key(key_enter);
-        else if (esc_typed++ == 0)
+    int esc_typed = 0;
+    user.when_out = key_enter;
+    user.on_poll = [&] {
+        if (esc_typed++ == 0)
             push_key(key_esc);
     };
     press({key_down, key_alt_r});
@@ -308,8 +275,8 @@ TEST_F(SearchTest, EscDuringTheScanKeepsThePlaceAndThePage)
     EXPECT_EQ(page.page_base, 0u);
     EXPECT_EQ(page.cursor_index, 16);
     EXPECT_EQ(screen_text(23), command_bar_23);
-    keyboard.pump = answer_waits;
-    answers.assign({key_esc});
+    user = {};
+    user.take_keyboard();
     press(key_alt_r);
     EXPECT_EQ(matches_seen(), (Matches{{608, 292}}));
 }
@@ -406,12 +373,7 @@ TEST_F(SearchTest, TheKeyboardIsPolledEvery50MsAtMostAndTheBarShownEvery30MsAtLe
     presents.clear();
     fake_ms = 0;
     platform::set_clock_seam({[] { return ++fake_ms; }, nullptr});
-    keyboard.pump = [](bool wait) {
-        if (wait)
-            push_key(key_esc);
-        else
-            polls.push_back(fake_ms);
-    };
+    user.on_poll = [] { polls.push_back(fake_ms); };
     keyboard.present = [] { presents.push_back(fake_ms); };
     search.pattern_length = 1;
     search.search_pattern[0] = 'x';

@@ -17,25 +17,6 @@
 
 namespace qob_test {
 
-std::string screen_text(int row, int from, int to)
-{
-    std::string text;
-    for (int column = from; column <= to; ++column)
-        text += static_cast<char>(cell_at(column, row).code);
-    return text;
-}
-
-std::vector<std::uint8_t> screen_attrs(int row, int from, int to)
-{
-    std::vector<std::uint8_t> attrs;
-    for (int column = from; column <= to; ++column)
-        attrs.push_back(cell_at(column, row).attr);
-    return attrs;
-}
-
-std::uint8_t attr_at(int column, int row) { return cell_at(column, row).attr; }
-std::uint8_t code_at(int column, int row) { return cell_at(column, row).code; }
-
 std::vector<std::uint8_t> pattern_bytes(std::size_t size, std::uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -60,6 +41,7 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 void QobTest::SetUp()
 {
     reset_all_state();
+    user = {};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
@@ -105,10 +87,22 @@ void QobTest::start_at(std::size_t size, std::uint32_t base, int index)
 void QobTest::start_at(const std::vector<std::uint8_t>& bytes, std::uint32_t base, int index)
 {
     open_editor(bytes);
-    if (base != 0)
+    place_cursor(base, index);
+}
+
+void QobTest::place_cursor(std::uint32_t base, int index)
+{
+    if (base != page.page_base)
         show_page(base);
     page.cursor_index = static_cast<std::int16_t>(index);
     refresh_cursor();
+}
+
+void QobTest::place_cursor_on(std::uint32_t offset)
+{
+    bool shown = offset >= page.page_base && offset < page.page_base + page_bytes;
+    std::uint32_t base = shown ? page.page_base : offset / 16 * 16;
+    place_cursor(base, static_cast<int>(offset - base));
 }
 
 void QobTest::press(std::initializer_list<KeyWord> keys)

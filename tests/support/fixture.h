@@ -1,5 +1,5 @@
-// Shared test support: a fixture that resets all state and makes real files in a
-// temporary folder, and readers for the in-memory screen.
+// Shared test support: a fixture that resets all state, makes real files in a temporary
+// folder, opens one at a given page and cursor, and holds a scripted keyboard.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,15 +11,10 @@
 
 #include "console/keys.h"
 #include "editor/state.h"
+#include "support/picture.h"
+#include "support/scripted_keyboard.h"
 
 namespace qob_test {
-
-// The text of columns from..to of a row, codes as chars.
-std::string screen_text(int row, int from = 1, int to = 80);
-// The attribute of every cell of columns from..to of a row.
-std::vector<std::uint8_t> screen_attrs(int row, int from = 1, int to = 80);
-std::uint8_t attr_at(int column, int row);
-std::uint8_t code_at(int column, int row);
 
 std::vector<std::uint8_t> pattern_bytes(std::size_t size, std::uint32_t seed = 1);
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path);
@@ -38,6 +33,10 @@ protected:
     // Opens a file of size bytes with the cursor at index on the page at base.
     void start_at(std::size_t size, std::uint32_t base, int index);
     void start_at(const std::vector<std::uint8_t>& bytes, std::uint32_t base, int index);
+    // Shows the page at base, unless it is shown already, and puts the cursor at index.
+    void place_cursor(std::uint32_t base, int index);
+    // The same for the byte at a file offset, on the page that starts at its line.
+    void place_cursor_on(std::uint32_t offset);
     // Offers each key to the command loop, as typed one after the other.
     void press(std::initializer_list<KeyWord> keys);
     void press(KeyWord key) { press({key}); }
@@ -46,6 +45,8 @@ protected:
     void type_text(const std::string& text);
 
     std::filesystem::path dir;
+    // Answers the program's waits for a key once a test lets it take the keyboard.
+    ScriptedKeyboard user;
 };
 
 // The key word a US keyboard gives for a printable character.
