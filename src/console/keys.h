@@ -28,6 +28,8 @@ inline constexpr KeyWord key_alt_r = 0x1300;
 inline constexpr KeyWord key_alt_g = 0x2200;
 inline constexpr KeyWord key_alt_a = 0x1E00;
 inline constexpr KeyWord key_alt_s = 0x1F00;
+inline constexpr KeyWord key_alt_c = 0x2E00;
+inline constexpr KeyWord key_alt_b = 0x3000;
 
 inline constexpr std::uint8_t key_scan(KeyWord key) { return static_cast<std::uint8_t>(key >> 8); }
 inline constexpr std::uint8_t key_char(KeyWord key) { return static_cast<std::uint8_t>(key & 0xFF); }

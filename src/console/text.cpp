@@ -13,3 +13,32 @@ void put_blanks(int count)
     for (int i = 0; i < count; ++i)
         write_text(" ");
 }
+
+static void put_char_at(char ch, int column, int row)
+{
+    go_to(column, row);
+    write_char(ch);
+}
+
+void draw_double_frame(int left, int top, int right, int bottom)
+{
+    put_char_at('\xC9', left, top);
+    put_char_at('\xBB', right, top);
+    put_char_at('\xC8', left, bottom);
+    put_char_at('\xBC', right, bottom);
+    for (int column = left + 1; column < right; ++column) {
+        put_char_at('\xCD', column, top);
+        put_char_at('\xCD', column, bottom);
+    }
+    for (int row = top + 1; row < bottom; ++row) {
+        put_char_at('\xBA', left, row);
+        put_char_at('\xBA', right, row);
+    }
+}
+
+void clear_rect(int left, int top, int right, int bottom)
+{
+    set_window(left, top, right, bottom);
+    clear_screen();
+    set_window(1, 1, screen_columns, screen_rows);
+}

@@ -4,6 +4,12 @@
 
 void put_string_at(const char* text, int column, int row);
 void put_blanks(int count);
+// A double-line frame of code page 437 box characters in the current attribute, corners
+// at (left, top) and (right, bottom); the cells inside are not touched.
+void draw_double_frame(int left, int top, int right, int bottom);
+// Blanks in the current attribute over the rectangle; the text window is the full screen
+// again afterwards.
+void clear_rect(int left, int top, int right, int bottom);
 
 // Opens a place at position in a buffer whose used part ends at last (exclusive):
 // positions position..last-1 move one right, highest first; nothing past last is touched.

@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "editor/save.h"
+#include "entry/calculator.h"
 #include "entry/goto.h"
 #include "search/search.h"
 #include "window/command_bar.h"
@@ -200,6 +201,7 @@ void dispatch_key(KeyWord key)
             save_changes();
         break;
     case key_f1: show_help(); break;
+    case key_alt_c: show_calculator(); break;
     case key_insert:
     case key_delete: show_in_place_note(); break;
     default: break;

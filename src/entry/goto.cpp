@@ -30,6 +30,13 @@ void show_offset(std::uint32_t target)
 
 }  // namespace
 
+void go_to_file_offset(std::uint64_t target)
+{
+    if (page.file_length == 0)
+        return;
+    show_offset(static_cast<std::uint32_t>(std::min<std::uint64_t>(target, page.file_length - 1)));
+}
+
 void goto_offset()
 {
     int column = cursor_column();
@@ -40,7 +47,7 @@ void goto_offset()
     std::uint32_t target = enter_number();
     // An empty file has no byte to show, so any offset leaves it as it is.
     if (target != page.page_base && page.file_length != 0) {
-        show_offset(std::min(target, page.file_length - 1));
+        go_to_file_offset(target);
         column = cursor_column();
         row = cursor_row();
     }

@@ -37,36 +37,6 @@ constexpr std::uint8_t scan_r = 0x13;
 constexpr int answer_retry = 1;
 constexpr int answer_abort = 2;
 
-void put_char_at(char ch, int column, int row)
-{
-    go_to(column, row);
-    write_char(ch);
-}
-
-// Code page 437 double-line box characters.
-void draw_frame_lines()
-{
-    put_char_at('\xC9', frame_left, frame_top);
-    put_char_at('\xBB', frame_right, frame_top);
-    put_char_at('\xC8', frame_left, frame_bottom);
-    put_char_at('\xBC', frame_right, frame_bottom);
-    for (int column = frame_left + 1; column < frame_right; ++column) {
-        put_char_at('\xCD', column, frame_top);
-        put_char_at('\xCD', column, frame_bottom);
-    }
-    for (int row = frame_top + 1; row < frame_bottom; ++row) {
-        put_char_at('\xBA', frame_left, row);
-        put_char_at('\xBA', frame_right, row);
-    }
-}
-
-void clear_interior()
-{
-    set_window(frame_left + 1, frame_top + 1, frame_right - 1, frame_bottom - 1);
-    clear_screen();
-    set_window(1, 1, screen_columns, screen_rows);
-}
-
 const char* message_for(int code)
 {
     return critical_error_messages[code < critical_error_slots ? code : critical_error_slots - 1];
@@ -113,8 +83,8 @@ int critical_error_box(std::uint16_t error_word)
     int column = cursor_column();
     int row = cursor_row();
     set_attr(attr_changed);
-    draw_frame_lines();
-    clear_interior();
+    draw_double_frame(frame_left, frame_top, frame_right, frame_bottom);
+    clear_rect(frame_left + 1, frame_top + 1, frame_right - 1, frame_bottom - 1);
     draw_texts(code, drive);
     int answer = wait_for_answer();
     go_to(column, row);

@@ -145,6 +145,7 @@ TEST_F(EditTest, CharacterFieldTypesTheKeysCharacterByte)
 }
 
 struct AdvanceCase {
+    const char* name;
     int mode;
     std::size_t size;
     std::uint32_t base;
@@ -153,32 +154,39 @@ struct AdvanceCase {
     int want_index;
 };
 
-TEST_F(EditTest, CompletedEditMovesOnScrollingOnlyBeforeTheEndOfTheFile)
+const AdvanceCase advance_cases[] = {
+    {"hex_at_the_page_end_scrolls_a_line", 0, 1000, 0, 319, 16, 304},
+    {"char_at_the_page_end_scrolls_a_line", 1, 1000, 0, 319, 16, 304},
+    {"hex_inside_the_page_moves_on", 0, 1000, 0, 100, 0, 101},
+    {"hex_at_the_end_of_a_one_page_file_stays", 0, 320, 0, 319, 0, 319},
+    {"char_at_the_end_of_a_one_page_file_stays", 1, 320, 0, 319, 0, 319},
+    {"hex_at_the_end_of_a_short_file_stays", 0, 100, 0, 99, 0, 99},
+    {"char_at_the_end_of_a_short_file_stays", 1, 100, 0, 99, 0, 99},
+    {"hex_at_the_end_of_the_last_page_stays", 0, 1000, 688, 311, 688, 311},
+};
+
+class CompletedEdit : public EditTest, public ::testing::WithParamInterface<AdvanceCase> {};
+
+TEST_P(CompletedEdit, MovesOnScrollingOnlyBeforeTheEndOfTheFile)
 {
-    const AdvanceCase cases[] = {
-        {0, 1000, 0, 319, 16, 304}, {1, 1000, 0, 319, 16, 304}, {0, 1000, 0, 100, 0, 101},
-        {0, 320, 0, 319, 0, 319},   {1, 320, 0, 319, 0, 319},   {0, 100, 0, 99, 0, 99},
-        {1, 100, 0, 99, 0, 99},     {0, 1000, 688, 311, 688, 311},
-    };
-    for (const AdvanceCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " size " << c.size << " index " << c.index);
-        reset_all_state();
-        start(pattern_bytes(c.size), c.mode, c.base, c.index);
-        if (c.mode == 0)
-            type_byte(0x5A);
-        else
-            press(char_key('Z'));
-        EXPECT_EQ(page.page_base, c.want_base);
-        EXPECT_EQ(page.cursor_index, c.want_index);
-        EXPECT_EQ(edit.nibble_state, 0);
-        int edited = static_cast<int>(c.base + static_cast<std::uint32_t>(c.index) - c.want_base);
-        EXPECT_EQ(page.buffer[edited], 'Z');
-        if (edited != c.want_index) {
-            EXPECT_EQ(attr_at(digit_column(edited), pane_row(edited)), 0x4F);
-            EXPECT_EQ(attr_at(char_column(edited), pane_row(edited)), 0x4F);
-        }
+    const AdvanceCase& c = GetParam();
+    start(pattern_bytes(c.size), c.mode, c.base, c.index);
+    if (c.mode == 0)
+        type_byte(0x5A);
+    else
+        press(char_key('Z'));
+    EXPECT_EQ(page.page_base, c.want_base);
+    EXPECT_EQ(page.cursor_index, c.want_index);
+    EXPECT_EQ(edit.nibble_state, 0);
+    int edited = static_cast<int>(c.base + static_cast<std::uint32_t>(c.index) - c.want_base);
+    EXPECT_EQ(page.buffer[edited], 'Z');
+    if (edited != c.want_index) {
+        EXPECT_EQ(attr_at(digit_column(edited), pane_row(edited)), 0x4F);
+        EXPECT_EQ(attr_at(char_column(edited), pane_row(edited)), 0x4F);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EditTest, CompletedEdit, ::testing::ValuesIn(advance_cases), case_name<AdvanceCase>);
 
 TEST_F(EditTest, LastByteOfTheFileStaysUnderTheCursorAndTakesTheNextDigitAsHigh)
 {
@@ -189,15 +197,17 @@ TEST_F(EditTest, LastByteOfTheFileStaysUnderTheCursorAndTakesTheNextDigitAsHigh)
     EXPECT_EQ(page.buffer[99], 0x32);
 }
 
-TEST_F(EditTest, NoEditWhileDisabledOrOnAnEmptyFile)
+TEST_F(EditTest, NoEditWhileDisabled)
 {
     open_editor(std::vector<std::uint8_t>(16, 0));
     press({char_key('4'), char_key('1')});
     press(key_alt_m);
     press(char_key('x'));
     EXPECT_EQ(changes.change_count, 0u);
+}
 
-    reset_all_state();
+TEST_F(EditTest, NoEditOnAnEmptyFile)
+{
     open_editor(std::vector<std::uint8_t>{});
     press({key_alt_e, char_key('4'), char_key('1'), key_alt_m, char_key('x')});
     EXPECT_EQ(changes.change_count, 0u);

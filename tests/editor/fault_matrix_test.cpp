@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
+#include <tuple>
 
 #include "console/keyboard.h"
 #include "editor/loop.h"
@@ -27,6 +30,18 @@ constexpr int errnos[] = {EROFS, ENXIO, ENODEV, ENOMEDIUM, EIO, ENOSPC, EDQUOT, 
 constexpr KeyWord retry_key = 0x1372;  // r
 constexpr KeyWord abort_key = 0x1E61;  // a
 
+using platform::FileCall;
+
+// One cell of the matrix: the call that fails, its errno, and the box's answer.
+using Fault = std::tuple<FileCall, int, KeyWord>;
+
+std::string fault_name(const ::testing::TestParamInfo<Fault>& info)
+{
+    auto [call, err, answer] = info.param;
+    return file_call_name(call) + "_" + strerrorname_np(err) +
+           (answer == retry_key ? "_retry" : "_abort");
+}
+
 class FaultMatrixTest : public QobTest {
 protected:
     void SetUp() override
@@ -41,11 +56,9 @@ protected:
         platform::set_device_error_handler(nullptr);
         QobTest::TearDown();
     }
-    // Starts the case afresh with a 1000-byte file of its own; returns its bytes.
-    std::vector<std::uint8_t> fresh_start(int seed)
+    // A 1000-byte file of the case's own; returns its bytes.
+    std::vector<std::uint8_t> make_case_file(int seed)
     {
-        reset_all_state();
-        SetUp();
         auto bytes = pattern_bytes(1000, static_cast<std::uint32_t>(seed));
         make_file(bytes);
         return bytes;
@@ -86,106 +99,114 @@ enum class Failure {
     mode_left,  // the bytes are saved, the mode can't be put back
 };
 struct SaveCall {
-    platform::FileCall call;
+    FileCall call;
     int nth;
     Failure failure;
 };
+const SaveCall save_calls[] = {
+    {FileCall::get_mode, 0, Failure::wording},  {FileCall::get_mode, 1, Failure::save},
+    {FileCall::get_mode, 2, Failure::mode_left}, {FileCall::set_mode, 0, Failure::save},
+    {FileCall::set_mode, 1, Failure::mode_left}, {FileCall::open_update, 0, Failure::save},
+    {FileCall::open_update, 1, Failure::save},  {FileCall::size, 0, Failure::save},
+    {FileCall::write, 0, Failure::save},        {FileCall::write, 2, Failure::save},
+    {FileCall::sync, 0, Failure::save},         {FileCall::close, 0, Failure::save},
+};
 
-TEST_F(FaultMatrixTest, SaveCallsLeaveTheFileOldOrExactlyEditedAndItsModeAsItWas)
+using SaveFaultCase = std::tuple<SaveCall, int, KeyWord>;
+
+std::string save_fault_name(const ::testing::TestParamInfo<SaveFaultCase>& info)
 {
-    using platform::FileCall;
+    auto [c, err, answer] = info.param;
+    return file_call_name(c.call) + std::to_string(c.nth) + "_" + strerrorname_np(err) +
+           (answer == retry_key ? "_retry" : "_abort");
+}
+
+class SaveFault : public FaultMatrixTest, public ::testing::WithParamInterface<SaveFaultCase> {};
+
+TEST_P(SaveFault, LeavesEachByteOldOrEditedAndTheModeAsItWas)
+{
+    auto [c, err, answer] = GetParam();
     // Root writes any file as it is: without CAP_DAC_OVERRIDE the mode calls are made.
     WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
     if (::geteuid() == 0 && !as_user.dropped())
         GTEST_SKIP() << "can't drop CAP_DAC_OVERRIDE";
-    const SaveCall calls[] = {
-        {FileCall::get_mode, 0, Failure::wording},  {FileCall::get_mode, 1, Failure::save},
-        {FileCall::get_mode, 2, Failure::mode_left}, {FileCall::set_mode, 0, Failure::save},
-        {FileCall::set_mode, 1, Failure::mode_left}, {FileCall::open_update, 0, Failure::save},
-        {FileCall::open_update, 1, Failure::save},  {FileCall::size, 0, Failure::save},
-        {FileCall::write, 0, Failure::save},        {FileCall::write, 2, Failure::save},
-        {FileCall::sync, 0, Failure::save},         {FileCall::close, 0, Failure::save},
-    };
-    for (const SaveCall& c : calls)
-        for (int err : errnos)
-            for (KeyWord answer : {retry_key, abort_key}) {
-                SCOPED_TRACE(testing::Message() << "call " << static_cast<int>(c.call) << " #" << c.nth << " errno "
-                                                << err << (answer == retry_key ? " retry" : " abort"));
-                auto bytes = fresh_start(err);
-                auto path = dir / "data.bin";
-                std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-                open_editor(path);
-                edit_three_bytes();
-                platform::inject_fault(c.call, err, 1, c.nth);
-                // The question ignores the box's keys and the box ignores the question's,
-                // so one script serves a box shown before the question or after it.
-                queue({answer, char_key('y'), answer, char_key(' '), char_key(' ')});
-                press(key_alt_s);
-                keyboard.buffer.clear();
-                auto disk = read_file(path);
-                EXPECT_TRUE(old_or_edited(disk, bytes, edited(bytes)));
-                if (changes.change_count != 0) {
-                    EXPECT_EQ(changes.change_count, 3u);
-                    EXPECT_EQ(changes.change_offset[2], 323u);
-                } else {
-                    EXPECT_EQ(disk, edited(bytes));
-                }
-                bool device = platform::device_error_code(err, c.call) >= 0 && c.call != FileCall::close;
-                bool mended = device && answer == retry_key;
-                // Every call of the list is reached: a failure no Retry mends shows.
-                // (A refused first open is what the write bit is added for.)
-                bool refused_first_open = c.call == FileCall::open_update && c.nth == 0 && err == EACCES;
-                bool save_failed = !mended && c.failure == Failure::save && !refused_first_open;
-                EXPECT_EQ(changes.change_count, save_failed ? 3u : 0u);
-                // Abort never ends the program while changes are pending.
-                EXPECT_EQ(program_ends, 0);
-                EXPECT_EQ(std::filesystem::file_size(path), 1000u);
-                // Only a failure of the calls that put the mode back leaves the write bit.
-                struct stat st {};
-                ASSERT_EQ(::stat(path.c_str(), &st), 0);
-                bool mode_left = !mended && c.failure == Failure::mode_left;
-                EXPECT_EQ(st.st_mode & 07777, mode_left ? 0600u : 0400u);
-                TearDown();
-            }
+    auto bytes = make_case_file(err);
+    auto path = dir / "data.bin";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    open_editor(path);
+    edit_three_bytes();
+    platform::inject_fault(c.call, err, 1, c.nth);
+    // The question ignores the box's keys and the box ignores the question's,
+    // so one script serves a box shown before the question or after it.
+    queue({answer, char_key('y'), answer, char_key(' '), char_key(' ')});
+    press(key_alt_s);
+    keyboard.buffer.clear();
+    auto disk = read_file(path);
+    EXPECT_TRUE(old_or_edited(disk, bytes, edited(bytes)));
+    if (changes.change_count != 0) {
+        EXPECT_EQ(changes.change_count, 3u);
+        EXPECT_EQ(changes.change_offset[2], 323u);
+    } else {
+        EXPECT_EQ(disk, edited(bytes));
+    }
+    bool device = platform::device_error_code(err, c.call) >= 0 && c.call != FileCall::close;
+    bool mended = device && answer == retry_key;
+    // Every call of the list is reached: a failure no Retry mends shows. (A refused
+    // first open is what the write bit is added for.)
+    bool refused_first_open = c.call == FileCall::open_update && c.nth == 0 && err == EACCES;
+    bool save_failed = !mended && c.failure == Failure::save && !refused_first_open;
+    EXPECT_EQ(changes.change_count, save_failed ? 3u : 0u);
+    // Abort never ends the program while changes are pending.
+    EXPECT_EQ(program_ends, 0);
+    EXPECT_EQ(std::filesystem::file_size(path), 1000u);
+    // Only a failure of the calls that put the mode back leaves the write bit.
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    bool mode_left = !mended && c.failure == Failure::mode_left;
+    EXPECT_EQ(st.st_mode & 07777, mode_left ? 0600u : 0400u);
 }
 
-TEST_F(FaultMatrixTest, ReadCallsNeverLeaveThePageOutsideItsBounds)
+INSTANTIATE_TEST_SUITE_P(FaultMatrix, SaveFault,
+                         ::testing::Combine(::testing::ValuesIn(save_calls), ::testing::ValuesIn(errnos),
+                                            ::testing::Values(retry_key, abort_key)),
+                         save_fault_name);
+
+class ReadFault : public FaultMatrixTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(ReadFault, NeverLeavesThePageOutsideItsBounds)
 {
-    using platform::FileCall;
-    for (FileCall call : {FileCall::open, FileCall::size, FileCall::read})
-        for (int err : errnos)
-            for (KeyWord answer : {retry_key, abort_key}) {
-                SCOPED_TRACE(testing::Message() << "call " << static_cast<int>(call) << " errno " << err
-                                                << (answer == retry_key ? " retry" : " abort"));
-                auto bytes = fresh_start(err);
-                auto path = dir / "data.bin";
-                bool device = platform::device_error_code(err, call) >= 0;
-                queue({answer});
-                platform::inject_fault(call, err, call == FileCall::read ? 0 : 1);
-                int opened = open_file(path.c_str());
-                EXPECT_EQ(opened == 0, (device && answer == retry_key) || call == FileCall::read);
-                if (opened != 0) {
-                    EXPECT_EQ(page.file_handle, -1);
-                    TearDown();
-                    continue;
-                }
-                close_file();
-                open_editor(path);
-                edit_three_bytes();
-                platform::inject_fault(call, err, 1);
-                queue({answer});
-                press({key_page_down, key_end, key_home});
-                keyboard.buffer.clear();
-                EXPECT_GE(page.page_length, 0);
-                EXPECT_LE(page.page_length, 320);
-                EXPECT_LT(page.cursor_index, std::max<int>(page.page_length, 1));
-                EXPECT_EQ(changes.change_count, 3u);
-                EXPECT_EQ(read_file(path), bytes);
-                // With changes pending an Abort fails the read and the editor goes on.
-                EXPECT_EQ(program_ends, 0);
-                TearDown();
-            }
+    auto [call, err, answer] = GetParam();
+    auto bytes = make_case_file(err);
+    auto path = dir / "data.bin";
+    bool device = platform::device_error_code(err, call) >= 0;
+    queue({answer});
+    platform::inject_fault(call, err, call == FileCall::read ? 0 : 1);
+    int opened = open_file(path.c_str());
+    EXPECT_EQ(opened == 0, (device && answer == retry_key) || call == FileCall::read);
+    if (opened != 0) {
+        EXPECT_EQ(page.file_handle, -1);
+        return;
+    }
+    close_file();
+    open_editor(path);
+    edit_three_bytes();
+    platform::inject_fault(call, err, 1);
+    queue({answer});
+    press({key_page_down, key_end, key_home});
+    keyboard.buffer.clear();
+    EXPECT_GE(page.page_length, 0);
+    EXPECT_LE(page.page_length, 320);
+    EXPECT_LT(page.cursor_index, std::max<int>(page.page_length, 1));
+    EXPECT_EQ(changes.change_count, 3u);
+    EXPECT_EQ(read_file(path), bytes);
+    // With changes pending an Abort fails the read and the editor goes on.
+    EXPECT_EQ(program_ends, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultMatrix, ReadFault,
+                         ::testing::Combine(::testing::Values(FileCall::open, FileCall::size, FileCall::read),
+                                            ::testing::ValuesIn(errnos), ::testing::Values(retry_key, abort_key)),
+                         fault_name);
 
 }  // namespace
 }  // namespace qob_test

@@ -14,6 +14,7 @@ namespace {
 class LoopTest : public QobTest {};
 
 struct MoveCase {
+    const char* name;
     std::size_t size;
     std::uint32_t base;
     int index;
@@ -22,62 +23,65 @@ struct MoveCase {
     int want_index;
 };
 
-TEST_F(LoopTest, MovementThroughTheFile)
+constexpr KeyWord H = key_home, E = key_end, U = key_page_up, D = key_page_down;
+constexpr KeyWord up = key_up, down = key_down, left = key_left, right = key_right, bs = key_backspace;
+
+const MoveCase move_cases[] = {
+    // An empty file: nothing moves anywhere.
+    {"empty_file_moves_nowhere", 0, 0, 0, {right, down, left, up, U, D, H, E}, 0, 0},
+    // Shorter than a page: no scrolling, End on the last byte.
+    {"short_file_end_on_the_last_byte", 100, 0, 0, {E}, 0, 99},
+    {"short_file_page_down_stays", 100, 0, 0, {D}, 0, 0},
+    {"short_file_down_below_the_last_line_stays", 100, 0, 84, {down}, 0, 84},
+    {"short_file_down_onto_a_short_line_takes_the_last_byte", 100, 0, 83, {down}, 0, 99},
+    {"short_file_right_at_the_last_byte_stays", 100, 0, 99, {right}, 0, 99},
+    {"one_full_page_end_end_page_down", 320, 0, 5, {E, E, D}, 0, 319},
+    {"one_full_page_down_on_the_last_line_stays", 320, 0, 304, {down, right}, 0, 305},
+    // One byte more than a page: the forward scrolls reach it.
+    {"page_and_a_byte_right_scrolls_a_line", 321, 0, 319, {right}, 16, 304},
+    {"page_and_a_byte_down_scrolls_onto_the_last_byte", 321, 0, 305, {down}, 16, 304},
+    {"page_and_a_byte_page_down_reaches_it", 321, 0, 0, {D}, 320, 0},
+    // End shows the last page keeping the index, then goes to the last byte.
+    {"end_shows_the_last_page", 1000, 0, 37, {E}, 688, 37},
+    {"end_twice_goes_to_the_last_byte", 1000, 0, 37, {E, E}, 688, 311},
+    {"end_on_two_pages", 640, 0, 10, {E}, 320, 10},
+    {"page_down_on_two_pages", 640, 0, 10, {D}, 320, 10},
+    {"page_down_twice_on_two_pages_stops_at_the_last", 640, 0, 10, {D, D}, 320, 10},
+    // Page Down onto a last page shorter than the index.
+    {"page_down_onto_a_short_last_page", 1000, 640, 100, {D}, 960, 39},
+    // Page Up never goes before offset 0.
+    {"page_up_stops_at_offset_0", 1000, 160, 7, {U}, 0, 7},
+    {"page_up_on_the_first_page_stays", 1000, 0, 7, {U}, 0, 7},
+    {"page_up_three_times_from_the_last_page", 1000, 688, 7, {U, U, U}, 0, 7},
+    // Home: first the first page, then offset 0.
+    {"home_shows_the_first_page", 1000, 320, 50, {H}, 0, 50},
+    {"home_twice_goes_to_offset_0", 1000, 320, 50, {H, H}, 0, 0},
+    // Line scrolls at the top and bottom of a page, and byte moves across them.
+    {"up_on_the_top_line_scrolls_back_a_line", 1000, 32, 5, {up}, 16, 5},
+    {"up_and_left_at_offset_0_stop", 1000, 0, 5, {up, left, left, left, left, left, left}, 0, 0},
+    {"down_on_the_bottom_line_scrolls_a_line", 1000, 0, 310, {down}, 16, 310},
+    {"down_from_303_to_the_last_line", 1000, 0, 303, {down}, 0, 319},
+    {"left_at_the_page_start_scrolls_back", 1000, 16, 0, {left}, 0, 15},
+    {"backspace_at_the_page_start_scrolls_back", 1000, 16, 0, {bs}, 0, 15},
+    {"right_at_the_page_end_scrolls_a_line", 1000, 0, 319, {right}, 16, 304},
+    {"right_and_down_at_the_last_byte_stay", 1000, 688, 311, {right, down}, 688, 311},
+};
+
+class Movement : public LoopTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(Movement, ThroughTheFile)
 {
-    const KeyWord H = key_home, E = key_end, U = key_page_up, D = key_page_down;
-    const KeyWord up = key_up, down = key_down, left = key_left, right = key_right, bs = key_backspace;
-    const MoveCase cases[] = {
-        // An empty file: nothing moves anywhere.
-        {0, 0, 0, {right, down, left, up, U, D, H, E}, 0, 0},
-        // Shorter than a page: no scrolling, End on the last byte.
-        {100, 0, 0, {E}, 0, 99},
-        {100, 0, 0, {D}, 0, 0},
-        {100, 0, 84, {down}, 0, 84},
-        {100, 0, 83, {down}, 0, 99},
-        {100, 0, 99, {right}, 0, 99},
-        {320, 0, 5, {E, E, D}, 0, 319},
-        {320, 0, 304, {down, right}, 0, 305},
-        // One byte more than a page: the forward scrolls reach it.
-        {321, 0, 319, {right}, 16, 304},
-        {321, 0, 305, {down}, 16, 304},
-        {321, 0, 0, {D}, 320, 0},
-        // End shows the last page keeping the index, then goes to the last byte.
-        {1000, 0, 37, {E}, 688, 37},
-        {1000, 0, 37, {E, E}, 688, 311},
-        {640, 0, 10, {E}, 320, 10},
-        {640, 0, 10, {D}, 320, 10},
-        {640, 0, 10, {D, D}, 320, 10},
-        // Page Down onto a last page shorter than the index.
-        {1000, 640, 100, {D}, 960, 39},
-        // Page Up never goes before offset 0.
-        {1000, 160, 7, {U}, 0, 7},
-        {1000, 0, 7, {U}, 0, 7},
-        {1000, 688, 7, {U, U, U}, 0, 7},
-        // Home: first the first page, then offset 0.
-        {1000, 320, 50, {H}, 0, 50},
-        {1000, 320, 50, {H, H}, 0, 0},
-        // Line scrolls at the top and bottom of a page, and byte moves across them.
-        {1000, 32, 5, {up}, 16, 5},
-        {1000, 0, 5, {up, left, left, left, left, left, left}, 0, 0},
-        {1000, 0, 310, {down}, 16, 310},
-        {1000, 0, 303, {down}, 0, 319},
-        {1000, 16, 0, {left}, 0, 15},
-        {1000, 16, 0, {bs}, 0, 15},
-        {1000, 0, 319, {right}, 16, 304},
-        {1000, 688, 311, {right, down}, 688, 311},
-    };
-    for (const MoveCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "size " << c.size << " base " << c.base << " index " << c.index);
-        reset_all_state();
-        start_at(c.size, c.base, c.index);
-        for (KeyWord key : c.keys)
-            dispatch_key(key);
-        EXPECT_EQ(page.page_base, c.want_base);
-        EXPECT_EQ(page.cursor_index, c.want_index);
-        EXPECT_EQ(cursor_row(), 3 + c.want_index / 16);
-        EXPECT_EQ(cursor_column(), 17 + 3 * (c.want_index % 16));
-    }
+    const MoveCase& c = GetParam();
+    start_at(c.size, c.base, c.index);
+    for (KeyWord key : c.keys)
+        dispatch_key(key);
+    EXPECT_EQ(page.page_base, c.want_base);
+    EXPECT_EQ(page.cursor_index, c.want_index);
+    EXPECT_EQ(cursor_row(), 3 + c.want_index / 16);
+    EXPECT_EQ(cursor_column(), 17 + 3 * (c.want_index % 16));
 }
+
+INSTANTIATE_TEST_SUITE_P(LoopTest, Movement, ::testing::ValuesIn(move_cases), case_name<MoveCase>);
 
 TEST_F(LoopTest, LeftAfterAHalfTypedByteReturnsToItsHighDigit)
 {
@@ -200,31 +204,39 @@ TEST_F(LoopTest, HelpScreenLayout)
         EXPECT_EQ(cell.attr, 0x1F);
 }
 
-TEST_F(LoopTest, InsertAndDeleteSayWhyAndTheNextKeyPutsTheBarBack)
+struct RefusedKeyCase {
+    const char* name;
+    KeyWord key;
+};
+
+class RefusedKey : public LoopTest, public ::testing::WithParamInterface<RefusedKeyCase> {};
+
+TEST_P(RefusedKey, SaysWhyAndTheNextKeyPutsTheBarBack)
 {
     const std::string note = " qob edits in place and never changes a file's length: it can't insert or delete";
-    for (KeyWord key : {key_insert, key_delete}) {
-        SCOPED_TRACE(key);
-        reset_all_state();
-        start_at(1000, 0, 21);
-        // In the character field with editing on, neither key may type a byte either.
-        press({key_alt_e, key_alt_m});
-        auto bar = console.cells;
-        press(key);
-        EXPECT_EQ(screen_text(23), note);
-        EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
-        EXPECT_EQ(changes.change_count, 0u);
-        EXPECT_EQ(cursor_column(), 65 + 5);
-        EXPECT_EQ(cursor_row(), 4);
-        press(key);  // pressed again, the note stays
-        EXPECT_EQ(screen_text(23), note);
-        press(key_right);
-        for (int row = 23; row <= 24; ++row)
-            for (int column = 1; column <= 80; ++column)
-                EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
-        EXPECT_EQ(page.cursor_index, 22);
-    }
+    const KeyWord key = GetParam().key;
+    start_at(1000, 0, 21);
+    // In the character field with editing on, neither key may type a byte either.
+    press({key_alt_e, key_alt_m});
+    auto bar = console.cells;
+    press(key);
+    EXPECT_EQ(screen_text(23), note);
+    EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
+    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(cursor_column(), 65 + 5);
+    EXPECT_EQ(cursor_row(), 4);
+    press(key);  // pressed again, the note stays
+    EXPECT_EQ(screen_text(23), note);
+    press(key_right);
+    for (int row = 23; row <= 24; ++row)
+        for (int column = 1; column <= 80; ++column)
+            EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
+    EXPECT_EQ(page.cursor_index, 22);
 }
+
+INSTANTIATE_TEST_SUITE_P(InsertAndDelete, RefusedKey,
+                         ::testing::Values(RefusedKeyCase{"insert", key_insert}, RefusedKeyCase{"delete", key_delete}),
+                         case_name<RefusedKeyCase>);
 
 TEST_F(LoopTest, EscWithoutChangesEndsWithTheUnderlineCursor)
 {

@@ -123,7 +123,6 @@ protected:
         mounts.push_back(target.string());
         return true;
     }
-
     // Starts on a sparse 1 MiB file on a full 256 KiB tmpfs: its first 16 bytes are data,
     // and a byte written into its hole needs a block the disk no longer has. false
     // without a tmpfs.
@@ -189,37 +188,40 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
     EXPECT_EQ(user.waits.size(), 1u);
 }
 
-TEST_F(SaveTest, AnswersOfTheQuestion)
+struct AnswerCase {
+    const char* name;
+    std::vector<KeyWord> keys;
+    bool saved;
+};
+
+const AnswerCase answer_cases[] = {
+    {"y", {char_key('y')}, true},
+    {"Y", {char_key('Y')}, true},
+    {"enter", {key_enter}, true},
+    {"n", {char_key('n')}, false},
+    {"N", {char_key('N')}, false},
+    {"esc", {key_esc}, false},
+    // Space, Alt+Y and Ctrl+Enter are no answers: the question waits on.
+    {"no_answers_then_y", {char_key(' '), 0x1500, 0x1C0A, char_key('y')}, true},
+    {"no_answers_then_n", {char_key(' '), 0x1500, 0x1C0A, char_key('n')}, false},
+};
+
+class SaveAnswer : public SaveTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SaveAnswer, SavesOrKeepsTheChanges)
 {
-    struct Case {
-        std::vector<KeyWord> keys;
-        bool saved;
-    };
-    const Case cases[] = {
-        {{char_key('y')}, true},
-        {{char_key('Y')}, true},
-        {{key_enter}, true},
-        {{char_key('n')}, false},
-        {{char_key('N')}, false},
-        {{key_esc}, false},
-        // Space, Alt+Y and Ctrl+Enter are no answers: the question waits on.
-        {{char_key(' '), 0x1500, 0x1C0A, char_key('y')}, true},
-        {{char_key(' '), 0x1500, 0x1C0A, char_key('n')}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " last " << std::hex << c.keys.back());
-        SetUp();
-        auto bytes = pattern_bytes(100);
-        start(bytes);
-        type_byte_at(10, 0xAB);
-        user.answers.assign(c.keys.begin(), c.keys.end());
-        press(key_alt_s);
-        EXPECT_EQ(user.waits.size(), c.keys.size());
-        EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
-        EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
-        TearDown();
-    }
+    const AnswerCase& c = GetParam();
+    auto bytes = pattern_bytes(100);
+    start(bytes);
+    type_byte_at(10, 0xAB);
+    user.answers.assign(c.keys.begin(), c.keys.end());
+    press(key_alt_s);
+    EXPECT_EQ(user.waits.size(), c.keys.size());
+    EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
+    EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, SaveAnswer, ::testing::ValuesIn(answer_cases), case_name<AnswerCase>);
 
 TEST_F(SaveTest, DeclinedSaveLeavesEverythingAsItWasAHalfTypedByteIncluded)
 {
@@ -254,38 +256,43 @@ TEST_F(SaveTest, HalfTypedByteIsSavedWithItsNewHighDigit)
     EXPECT_EQ(edit.nibble_state, 0);
 }
 
-TEST_F(SaveTest, ReadOnlyModeGetsTheStrongerQuestionAndComesBackExactly)
+struct ModeCase {
+    const char* name;
+    unsigned mode;
+};
+
+const ModeCase mode_cases[] = {{"rw_r_r", 0644},     {"r_r_r", 0444},          {"r_only_owner", 0400},
+                               {"r_rw_r", 0464},     {"setuid_rw_r_r", 04644}, {"setgid_r_r_r", 02444},
+                               {"sticky_r_r_r", 01444}};
+
+class SaveMode : public SaveTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SaveMode, ReadOnlyGetsTheStrongerQuestionAndTheModeComesBackExactly)
 {
+    const unsigned mode = GetParam().mode;
     bool root = ::geteuid() == 0;
-    struct Case {
-        unsigned mode;
-    };
-    const Case cases[] = {{0644}, {0444}, {0400}, {0464}, {04644}, {02444}, {01444}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << std::oct << c.mode);
-        SetUp();
-        auto bytes = pattern_bytes(300);
-        start(bytes, c.mode);
-        bool read_only = root ? (c.mode & 0222) == 0 : (c.mode & 0200) == 0;
-        type_byte_at(299, 0xEE);
-        // A failing sync shows, through the device-error handler, the mode while writing;
-        // Retry lets the save go on.
-        platform::inject_fault(platform::FileCall::sync, EIO, 1);
-        device_log.answer = platform::device_retry;
-        save_with({char_key('y')});
-        ASSERT_EQ(user.waits.size(), 1u);
-        EXPECT_EQ(user.waits[0].text(23), padded(read_only ? read_only_question : save_question));
-        bytes[299] = 0xEE;
-        EXPECT_EQ(read_file(file), bytes);
-        EXPECT_EQ(mode_of(file), c.mode);
-        EXPECT_EQ(changes.change_count, 0u);
-        ASSERT_EQ(device_log.codes, std::vector<int>{10});
-        // Only the owner's write bit is added, and only when this user can't write.
-        unsigned added = !root && read_only ? 0200u : 0u;
-        EXPECT_EQ(device_log.mode_seen & 0777, (c.mode | added) & 0777);
-        TearDown();
-    }
+    auto bytes = pattern_bytes(300);
+    start(bytes, mode);
+    bool read_only = root ? (mode & 0222) == 0 : (mode & 0200) == 0;
+    type_byte_at(299, 0xEE);
+    // A failing sync shows, through the device-error handler, the mode while writing;
+    // Retry lets the save go on.
+    platform::inject_fault(platform::FileCall::sync, EIO, 1);
+    device_log.answer = platform::device_retry;
+    save_with({char_key('y')});
+    ASSERT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(user.waits[0].text(23), padded(read_only ? read_only_question : save_question));
+    bytes[299] = 0xEE;
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(mode_of(file), mode);
+    EXPECT_EQ(changes.change_count, 0u);
+    ASSERT_EQ(device_log.codes, std::vector<int>{10});
+    // Only the owner's write bit is added, and only when this user can't write.
+    unsigned added = !root && read_only ? 0200u : 0u;
+    EXPECT_EQ(device_log.mode_seen & 0777, (mode | added) & 0777);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, SaveMode, ::testing::ValuesIn(mode_cases), case_name<ModeCase>);
 
 // Answers a failing sync with Retry after arranging that putting the mode back fails.
 int fail_mode_restore(int code, int drive)
@@ -323,81 +330,84 @@ TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting
     EXPECT_EQ(mode_of(file), 0644u);
 }
 
-TEST_F(SaveTest, SetIdBitsTheWritesClearedComeBackAndNothingElseChanges)
+struct SetIdCase {
+    const char* name;
+    unsigned mode;
+    unsigned while_writing;  // as the sync's box sees it
+};
+const SetIdCase set_id_cases[] = {
+    {"setuid_and_setgid_cleared", 06755, 00755},
+    {"setuid_cleared", 04644, 00644},
+    {"setgid_without_group_execute_stays", 02644, 02644},  // it marks locking, not a privilege
+    {"write_bit_added_and_setuid_cleared", 04555, 00755},
+    {"write_bit_added", 00444, 00644},
+};
+
+class SetIdBits : public SaveTest, public ::testing::WithParamInterface<SetIdCase> {};
+
+TEST_P(SetIdBits, ThatTheWritesClearedComeBackAndNothingElseChanges)
 {
+    const SetIdCase& c = GetParam();
     // Root's CAP_FSETID keeps writes from clearing set-ID bits, and CAP_DAC_OVERRIDE lets
     // it write a file its mode forbids: without them the save meets what any user meets.
     WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
     if (::geteuid() == 0 && !as_user.dropped())
         GTEST_SKIP() << "can't drop CAP_FSETID";
-    struct Case {
-        unsigned mode;
-        unsigned while_writing;  // as the sync's box sees it
-    };
-    const Case cases[] = {
-        {06755, 00755},  // both bits cleared by the writes
-        {04644, 00644},
-        {02644, 02644},  // set-group-ID without group execute stays (it marks locking)
-        {04555, 00755},  // the write bit added, set-user-ID cleared
-        {00444, 00644},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << std::oct << c.mode);
-        SetUp();
-        auto bytes = pattern_bytes(300);
-        start(bytes, c.mode);
-        type_byte_at(7, 0x77);
-        platform::inject_fault(platform::FileCall::sync, EIO, 1);
-        device_log.answer = platform::device_retry;
-        save_with({char_key('y')});
-        EXPECT_EQ(device_log.mode_seen, c.while_writing);
-        EXPECT_EQ(mode_of(file), c.mode);
-        EXPECT_EQ(read_file(file)[7], 0x77);
-        EXPECT_EQ(changes.change_count, 0u);
-        TearDown();
-    }
+    auto bytes = pattern_bytes(300);
+    start(bytes, c.mode);
+    type_byte_at(7, 0x77);
+    platform::inject_fault(platform::FileCall::sync, EIO, 1);
+    device_log.answer = platform::device_retry;
+    save_with({char_key('y')});
+    EXPECT_EQ(device_log.mode_seen, c.while_writing);
+    EXPECT_EQ(mode_of(file), c.mode);
+    EXPECT_EQ(read_file(file)[7], 0x77);
+    EXPECT_EQ(changes.change_count, 0u);
 }
 
-TEST_F(SaveTest, AnotherProgramsChmodDuringTheSaveStands)
+INSTANTIATE_TEST_SUITE_P(SaveTest, SetIdBits, ::testing::ValuesIn(set_id_cases), case_name<SetIdCase>);
+
+struct ChmodCase {
+    const char* name;
+    unsigned mode;
+    unsigned chmod_to;
+    bool while_box_waits;  // else while the question waits
+};
+const ChmodCase chmod_cases[] = {
+    {"to_600_while_the_read_only_question_waits", 0444, 0600, false},
+    {"to_640_while_the_question_waits", 0644, 0640, false},
+    {"to_640_while_the_box_waits_after_the_write_bit_was_added", 0444, 0640, true},
+    {"to_4755_while_the_box_waits", 0755, 04755, true},
+};
+
+class OtherProgramsChmod : public SaveTest, public ::testing::WithParamInterface<ChmodCase> {};
+
+TEST_P(OtherProgramsChmod, DuringTheSaveStands)
 {
+    const ChmodCase& c = GetParam();
     WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
     if (::geteuid() == 0 && !as_user.dropped())
         GTEST_SKIP() << "can't drop CAP_DAC_OVERRIDE";
-    struct Case {
-        const char* name;
-        unsigned mode;
-        unsigned chmod_to;
-        bool while_box_waits;  // else while the question waits
-    };
-    const Case cases[] = {
-        {"600 while the read-only question waits", 0444, 0600, false},
-        {"640 while the question waits", 0644, 0640, false},
-        {"640 while the box waits, after the write bit was added", 0444, 0640, true},
-        {"4755 while the box waits", 0755, 04755, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        start(pattern_bytes(100), c.mode);
-        type_byte_at(1, 0x11);
-        auto other_chmod = [&] { ASSERT_EQ(::chmod(file.c_str(), c.chmod_to), 0); };
-        if (c.while_box_waits) {
-            platform::inject_fault(platform::FileCall::sync, EIO, 1);
-            device_log.answer = platform::device_retry;
-            device_log.meanwhile = other_chmod;
-        } else {
-            user.on_wait = [&] {
-                if (user.waits.size() == 1)
-                    other_chmod();
-            };
-        }
-        save_with({char_key('y')});
-        EXPECT_EQ(read_file(file)[1], 0x11);
-        EXPECT_EQ(mode_of(file), c.chmod_to);
-        EXPECT_EQ(changes.change_count, 0u);
-        TearDown();
+    start(pattern_bytes(100), c.mode);
+    type_byte_at(1, 0x11);
+    auto other_chmod = [&] { ASSERT_EQ(::chmod(file.c_str(), c.chmod_to), 0); };
+    if (c.while_box_waits) {
+        platform::inject_fault(platform::FileCall::sync, EIO, 1);
+        device_log.answer = platform::device_retry;
+        device_log.meanwhile = other_chmod;
+    } else {
+        user.on_wait = [&] {
+            if (user.waits.size() == 1)
+                other_chmod();
+        };
     }
+    save_with({char_key('y')});
+    EXPECT_EQ(read_file(file)[1], 0x11);
+    EXPECT_EQ(mode_of(file), c.chmod_to);
+    EXPECT_EQ(changes.change_count, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, OtherProgramsChmod, ::testing::ValuesIn(chmod_cases), case_name<ChmodCase>);
 
 // The real box: Abort in a box a save raised fails that save and keeps everything.
 int program_ends = 0;
@@ -408,7 +418,6 @@ TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
     WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
     if (!start_on_full_disk(0444))
         GTEST_SKIP() << "no tmpfs mount here";
-    auto path = file;
     install_critical_error_handler();
     program_ends = 0;
     critical_error.end_program = record_end;
@@ -422,8 +431,8 @@ TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
     EXPECT_EQ(user.waits[2].text(24), padded(partly_kept_line));
     EXPECT_EQ(program_ends, 0);
     EXPECT_EQ(pending(), (std::vector<std::uint32_t>{5, 700000}));
-    EXPECT_EQ(mode_of(path), 0444u);
-    EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
+    EXPECT_EQ(mode_of(file), 0444u);
+    EXPECT_EQ(std::filesystem::file_size(file), 1u << 20);
     EXPECT_TRUE(console.cells == screen_before);
     // Editing goes on.
     type_byte_at(6, 0x36);
@@ -441,34 +450,43 @@ bool set_inode_flags(const std::filesystem::path& path, int flags)
     return ok;
 }
 
-TEST_F(SaveTest, ImmutableAndAppendOnlyFilesAreNamedAndTheirModeLeftAlone)
+const char immutable_message[] = " Save failed: the file is marked immutable (chattr +i), so it can't be changed.";
+const char append_only_message[] = " Save failed: the file is marked append-only (chattr +a): no byte can change.";
+
+struct FlagCase {
+    const char* name;
+    int flag;
+    unsigned mode;
+    const char* row_23;
+};
+const FlagCase flag_cases[] = {
+    {"immutable", FS_IMMUTABLE_FL, 0644, immutable_message},
+    {"immutable_read_only", FS_IMMUTABLE_FL, 0444, immutable_message},
+    {"append_only", FS_APPEND_FL, 0644, append_only_message},
+    {"append_only_read_only", FS_APPEND_FL, 0444, append_only_message},
+};
+
+class WriteForbiddingFlag : public SaveTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(WriteForbiddingFlag, IsNamedAndTheModeLeftAlone)
 {
-    const std::pair<int, std::string> flags[] = {
-        {FS_IMMUTABLE_FL, " Save failed: the file is marked immutable (chattr +i), so it can't be changed."},
-        {FS_APPEND_FL, " Save failed: the file is marked append-only (chattr +a): no byte can change."},
-    };
+    const FlagCase& c = GetParam();
     auto bytes = pattern_bytes(100);
-    for (const auto& [flag, message] : flags)
-        for (unsigned mode : {0644u, 0444u}) {
-            SCOPED_TRACE(testing::Message() << message << " mode " << std::oct << mode);
-            SetUp();
-            start(bytes, mode);
-            type_byte_at(9, 0x99);
-            if (!set_inode_flags(file, flag)) {
-                TearDown();
-                GTEST_SKIP() << "this file system takes no chattr flags";
-            }
-            save_with({char_key('y'), char_key(' ')});
-            set_inode_flags(file, 0);
-            ASSERT_EQ(user.waits.size(), 2u);
-            EXPECT_EQ(user.waits[1].text(23), padded(message));
-            EXPECT_EQ(user.waits[1].text(24), padded(kept_line));
-            EXPECT_EQ(read_file(file), bytes);
-            EXPECT_EQ(mode_of(file), mode);
-            EXPECT_EQ(changes.change_count, 1u);
-            TearDown();
-        }
+    start(bytes, c.mode);
+    type_byte_at(9, 0x99);
+    if (!set_inode_flags(file, c.flag))
+        GTEST_SKIP() << "this file system takes no chattr flags";
+    save_with({char_key('y'), char_key(' ')});
+    set_inode_flags(file, 0);
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
+    EXPECT_EQ(user.waits[1].text(24), padded(kept_line));
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(mode_of(file), c.mode);
+    EXPECT_EQ(changes.change_count, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, WriteForbiddingFlag, ::testing::ValuesIn(flag_cases), case_name<FlagCase>);
 
 TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
 {
@@ -492,50 +510,50 @@ TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
 
 // On the way out Y and Enter save and leave, N leaves without saving, and Esc goes back
 // to the editor with every entry kept, the half-typed byte and the screen included.
-TEST_F(SaveTest, WayOutQuestionYesNoOrBackToTheEditor)
+struct ExitAnswerCase {
+    const char* name;
+    KeyWord answer;
+    bool saved;
+    bool ended;
+};
+
+const ExitAnswerCase exit_answer_cases[] = {
+    {"y", char_key('y'), true, true},   {"enter", key_enter, true, true}, {"n", char_key('n'), false, true},
+    {"N", char_key('N'), false, true}, {"esc", key_esc, false, false},
+};
+
+class WayOutQuestion : public SaveTest, public ::testing::WithParamInterface<ExitAnswerCase> {};
+
+TEST_P(WayOutQuestion, YesNoOrBackToTheEditor)
 {
-    struct Case {
-        KeyWord answer;
-        bool saved;
-        bool ended;
-    };
-    const Case cases[] = {
-        {char_key('y'), true, true},
-        {key_enter, true, true},
-        {char_key('n'), false, true},
-        {char_key('N'), false, true},
-        {key_esc, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.answer);
-        SetUp();
-        auto bytes = pattern_bytes(100);
-        start(bytes);
-        type_byte_at(0, 0x42);
-        press(char_key('7'));  // a half-typed byte at offset 1
-        int column = cursor_column();
-        std::string bar = screen_text(23) + screen_text(24);
-        user.answers = {c.answer};
-        EXPECT_EQ(finish_editor(), c.ended);
-        EXPECT_EQ(user.waits.size(), 1u);
-        EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
-        if (c.ended) {
-            EXPECT_EQ(page.file_handle, -1);
-            EXPECT_EQ(console.cursor_shape, cursor_underline);
-        } else {
-            EXPECT_EQ(pending(), (std::vector<std::uint32_t>{0, 1}));
-            EXPECT_EQ(edit.nibble_state, 1);
-            EXPECT_EQ(cursor_column(), column);
-            EXPECT_EQ(screen_text(23) + screen_text(24), bar);
-            EXPECT_NE(page.file_handle, -1);
-            // The next Esc asks again; N then leaves.
-            user.answers = {char_key('n')};
-            EXPECT_TRUE(finish_editor());
-            EXPECT_EQ(read_file(file), bytes);
-        }
-        TearDown();
+    const ExitAnswerCase& c = GetParam();
+    auto bytes = pattern_bytes(100);
+    start(bytes);
+    type_byte_at(0, 0x42);
+    press(char_key('7'));  // a half-typed byte at offset 1
+    int column = cursor_column();
+    std::string bar = screen_text(23) + screen_text(24);
+    user.answers = {c.answer};
+    EXPECT_EQ(finish_editor(), c.ended);
+    EXPECT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
+    if (c.ended) {
+        EXPECT_EQ(page.file_handle, -1);
+        EXPECT_EQ(console.cursor_shape, cursor_underline);
+        return;
     }
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(edit.nibble_state, 1);
+    EXPECT_EQ(cursor_column(), column);
+    EXPECT_EQ(screen_text(23) + screen_text(24), bar);
+    EXPECT_NE(page.file_handle, -1);
+    // The next Esc asks again; N then leaves.
+    user.answers = {char_key('n')};
+    EXPECT_TRUE(finish_editor());
+    EXPECT_EQ(read_file(file), bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, WayOutQuestion, ::testing::ValuesIn(exit_answer_cases), case_name<ExitAnswerCase>);
 
 TEST_F(SaveTest, ThousandEntriesGoOutInOneSaveAndEditingWorksAgain)
 {
@@ -627,84 +645,93 @@ void bind_socket_at(const std::filesystem::path& path)
     ::close(fd);
 }
 
-TEST_F(SaveTest, FileReplacedOrRemovedByAnotherProgramIsNeverWrittenOrCreated)
+enum class NowAtTheName { other_file, nothing, fifo, socket };
+struct NameCase {
+    const char* name;
+    NowAtTheName now;
+};
+const NameCase name_cases[] = {{"replaced", NowAtTheName::other_file},
+                               {"removed", NowAtTheName::nothing},
+                               {"fifo", NowAtTheName::fifo},
+                               {"socket", NowAtTheName::socket}};
+
+class ReplacedOrRemoved : public SaveTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ReplacedOrRemoved, FileIsNeverWrittenOrCreated)
 {
+    const NowAtTheName now = GetParam().now;
     auto bytes = pattern_bytes(200);
-    enum class Now { other_file, removed, fifo, socket };
-    for (Now now : {Now::other_file, Now::removed, Now::fifo, Now::socket}) {
-        SCOPED_TRACE(static_cast<int>(now));
-        SetUp();
-        start(bytes);
-        type_byte_at(20, 0x20);
-        auto other = pattern_bytes(200, 9);
-        std::filesystem::remove(file);
-        if (now == Now::other_file)
-            write_file(file, other);
-        if (now == Now::fifo) {
-            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-        }
-        if (now == Now::socket)
-            bind_socket_at(file);
-        // A FIFO without a reader is never opened (which would block, or fail with the
-        // "no device" of a drive that isn't ready): no device box, the plain message.
-        save_with({char_key('y'), char_key(' ')});
-        ASSERT_EQ(user.waits.size(), 2u);
-        EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
-        EXPECT_TRUE(device_log.codes.empty());
-        EXPECT_EQ(changes.change_count, 1u);
-        if (now == Now::other_file) {
-            EXPECT_EQ(read_file(file), other);
-            EXPECT_EQ(mode_of(file), 0644u);
-        }
-        if (now == Now::removed) {
-            EXPECT_FALSE(std::filesystem::exists(file));
-        }
-        TearDown();
+    start(bytes);
+    type_byte_at(20, 0x20);
+    auto other = pattern_bytes(200, 9);
+    std::filesystem::remove(file);
+    if (now == NowAtTheName::other_file)
+        write_file(file, other);
+    if (now == NowAtTheName::fifo) {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    }
+    if (now == NowAtTheName::socket)
+        bind_socket_at(file);
+    // A FIFO without a reader is never opened (which would block, or fail with the "no
+    // device" of a drive that isn't ready): no device box, the plain message.
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
+    EXPECT_TRUE(device_log.codes.empty());
+    EXPECT_EQ(changes.change_count, 1u);
+    if (now == NowAtTheName::other_file) {
+        EXPECT_EQ(read_file(file), other);
+        EXPECT_EQ(mode_of(file), 0644u);
+    }
+    if (now == NowAtTheName::nothing) {
+        EXPECT_FALSE(std::filesystem::exists(file));
     }
 }
 
-TEST_F(SaveTest, FileShortenedByAnotherProgramIsNeverLengthened)
+INSTANTIATE_TEST_SUITE_P(SaveTest, ReplacedOrRemoved, ::testing::ValuesIn(name_cases), case_name<NameCase>);
+
+struct ShortenCase {
+    const char* name;
+    std::uint64_t length;
+    bool while_box_waits;  // shortened while a write fault's box waits, then Retry
+};
+const ShortenCase shorten_cases[] = {
+    {"before_the_save_past_the_entry", 300, false},
+    {"before_the_save_to_the_entrys_offset", 390, false},
+    {"while_the_box_waits_to_the_entrys_offset", 390, true},
+};
+
+class Shortened : public SaveTest, public ::testing::WithParamInterface<ShortenCase> {};
+
+TEST_P(Shortened, FileIsNeverLengthened)
 {
-    const std::string shorter = " Save failed: the file is shorter now than when it was opened.";
-    struct Case {
-        const char* name;
-        std::uint64_t length;
-        bool while_box_waits;  // shortened while a write fault's box waits, then Retry
-    };
-    const Case cases[] = {
-        {"before the save, past the entry", 300, false},
-        {"before the save, to the entry's offset", 390, false},
-        {"while the box waits, to the entry's offset", 390, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        auto bytes = pattern_bytes(400);
-        start(bytes);
-        type_byte_at(10, 0x10);
-        type_byte_at(390, 0x39);
-        if (c.while_box_waits) {
-            // The first write goes through; the second meets a fault, and the file is
-            // shortened before the Retry repeats it.
-            platform::inject_fault(platform::FileCall::write, EIO, 1, 1);
-            device_log.answer = platform::device_retry;
-            device_log.meanwhile = [&] { std::filesystem::resize_file(file, c.length); };
-        } else {
-            std::filesystem::resize_file(file, c.length);
-        }
-        save_with({char_key('y'), char_key(' ')});
-        ASSERT_EQ(user.waits.size(), 2u);
-        EXPECT_EQ(user.waits[1].text(23), padded(shorter));
-        EXPECT_EQ(user.waits[1].text(24), padded(c.while_box_waits ? partly_kept_line : kept_line));
-        EXPECT_EQ(std::filesystem::file_size(file), c.length);
-        auto want = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(c.length));
-        if (c.while_box_waits)
-            want[10] = 0x10;
-        EXPECT_EQ(read_file(file), want);
-        EXPECT_EQ(pending(), (std::vector<std::uint32_t>{10, 390}));
-        TearDown();
+    const ShortenCase& c = GetParam();
+    auto bytes = pattern_bytes(400);
+    start(bytes);
+    type_byte_at(10, 0x10);
+    type_byte_at(390, 0x39);
+    if (c.while_box_waits) {
+        // The first write goes through; the second meets a fault, and the file is
+        // shortened before the Retry repeats it.
+        platform::inject_fault(platform::FileCall::write, EIO, 1, 1);
+        device_log.answer = platform::device_retry;
+        device_log.meanwhile = [&] { std::filesystem::resize_file(file, c.length); };
+    } else {
+        std::filesystem::resize_file(file, c.length);
     }
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file is shorter now than when it was opened."));
+    EXPECT_EQ(user.waits[1].text(24), padded(c.while_box_waits ? partly_kept_line : kept_line));
+    EXPECT_EQ(std::filesystem::file_size(file), c.length);
+    auto want = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(c.length));
+    if (c.while_box_waits)
+        want[10] = 0x10;
+    EXPECT_EQ(read_file(file), want);
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{10, 390}));
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, Shortened, ::testing::ValuesIn(shorten_cases), case_name<ShortenCase>);
 
 TEST_F(SaveTest, FileShortenedWhileAFullDiskWaitsIsNotLengthenedByTheRetry)
 {
@@ -727,50 +754,59 @@ TEST_F(SaveTest, FileShortenedWhileAFullDiskWaitsIsNotLengthenedByTheRetry)
     EXPECT_EQ(pending(), std::vector<std::uint32_t>{700000});
 }
 
-TEST_F(SaveTest, FailuresOfEachStepNameTheReasonAndKeepTheList)
+struct StepFailureCase {
+    const char* name;
+    platform::FileCall call;
+    int err;
+    unsigned mode;
+    std::string row_23;
+    std::vector<int> device_codes;
+    bool partly = false;
+};
+
+const StepFailureCase step_failure_cases[] = {
+    {"open_refused", platform::FileCall::open_update, EACCES, 0644,
+     " Save failed, can't open the file for writing: Permission denied.", {}},
+    {"write_fails", platform::FileCall::write, EIO, 0644, " Save failed while writing the file: Input/output error.",
+     {10}},
+    {"sync_fails", platform::FileCall::sync, EIO, 0644,
+     " Save failed while flushing the file to disk: Input/output error.", {10}, true},
+    {"sync_over_quota", platform::FileCall::sync, EDQUOT, 0644,
+     " Save failed while flushing the file to disk: Disk quota exceeded.", {20}, true},
+    {"close_fails", platform::FileCall::close, EIO, 0644, " Save failed while closing the file: Input/output error.",
+     {}, true},
+    {"length_unreadable", platform::FileCall::size, EBADF, 0644,
+     " Save failed, can't read the file's length: Bad file descriptor.", {}},
+};
+
+class StepFailure : public SaveTest, public ::testing::WithParamInterface<StepFailureCase> {};
+
+TEST_P(StepFailure, NamesTheReasonAndKeepsTheList)
 {
-    using platform::FileCall;
-    struct Case {
-        FileCall call;
-        int err;
-        unsigned mode;
-        std::string row_23;
-        std::vector<int> device_codes;
-        bool partly = false;
-    };
-    const Case cases[] = {
-        {FileCall::open_update, EACCES, 0644, " Save failed, can't open the file for writing: Permission denied.", {}},
-        {FileCall::write, EIO, 0644, " Save failed while writing the file: Input/output error.", {10}},
-        {FileCall::sync, EIO, 0644, " Save failed while flushing the file to disk: Input/output error.", {10}, true},
-        {FileCall::sync, EDQUOT, 0644, " Save failed while flushing the file to disk: Disk quota exceeded.", {20}, true},
-        {FileCall::close, EIO, 0644, " Save failed while closing the file: Input/output error.", {}, true},
-        {FileCall::size, EBADF, 0644, " Save failed, can't read the file's length: Bad file descriptor.", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row_23);
-        SetUp();
-        auto bytes = pattern_bytes(100);
-        start(bytes, c.mode);
-        type_byte_at(3, 0x03);
-        type_byte_at(4, 0x04);
-        platform::inject_fault(c.call, c.err, 1);
-        save_with({char_key('y'), char_key('x')});
-        ASSERT_EQ(user.waits.size(), 2u);
-        EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
-        EXPECT_EQ(user.waits[1].text(24), padded(c.partly ? partly_kept_line : kept_line));
-        EXPECT_EQ(device_log.codes, c.device_codes);
-        EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
-        EXPECT_EQ(mode_of(file), c.mode);
-        EXPECT_EQ(screen_text(23), bar_23);
-        EXPECT_EQ(page.cursor_index, 5);
-        EXPECT_EQ(cursor_column(), digit_column(5));
-        // The fault is gone: the same changes save now.
-        save_with({char_key('y')});
-        EXPECT_EQ(changes.change_count, 0u);
-        EXPECT_EQ(read_file(file)[4], 0x04);
-        TearDown();
-    }
+    const StepFailureCase& c = GetParam();
+    auto bytes = pattern_bytes(100);
+    start(bytes, c.mode);
+    type_byte_at(3, 0x03);
+    type_byte_at(4, 0x04);
+    platform::inject_fault(c.call, c.err, 1);
+    save_with({char_key('y'), char_key('x')});
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
+    EXPECT_EQ(user.waits[1].text(24), padded(c.partly ? partly_kept_line : kept_line));
+    EXPECT_EQ(device_log.codes, c.device_codes);
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{3, 4}));
+    EXPECT_EQ(mode_of(file), c.mode);
+    EXPECT_EQ(screen_text(23), bar_23);
+    EXPECT_EQ(page.cursor_index, 5);
+    EXPECT_EQ(cursor_column(), digit_column(5));
+    // The fault is gone: the same changes save now.
+    save_with({char_key('y')});
+    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(read_file(file)[4], 0x04);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, StepFailure, ::testing::ValuesIn(step_failure_cases),
+                         case_name<StepFailureCase>);
 
 TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
 {
@@ -797,22 +833,24 @@ TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
     EXPECT_EQ(mode_of(file), 0640u);
 }
 
-TEST_F(SaveTest, FailedSaveOnTheWayOutAsksAgain)
+class SecondExitAnswer : public SaveTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(SecondExitAnswer, FailedSaveOnTheWayOutAsksAgain)
 {
+    const KeyWord second = char_key(GetParam());
     auto bytes = pattern_bytes(100);
-    for (KeyWord second : {char_key('y'), char_key('n')}) {
-        SetUp();
-        start(bytes);
-        type_byte_at(8, 0x88);
-        platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
-        user.answers = {char_key('y'), char_key(' '), second};
-        finish_editor();
-        EXPECT_EQ(user.waits.size(), 3u);
-        EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
-        EXPECT_EQ(page.file_handle, -1);
-        TearDown();
-    }
+    start(bytes);
+    type_byte_at(8, 0x88);
+    platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
+    user.answers = {char_key('y'), char_key(' '), second};
+    finish_editor();
+    EXPECT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
+    EXPECT_EQ(page.file_handle, -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, SecondExitAnswer, ::testing::Values('y', 'n'),
+                         [](const auto& info) { return std::string(1, info.param); });
 
 }  // namespace
 }  // namespace qob_test

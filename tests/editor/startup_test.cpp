@@ -23,96 +23,130 @@ protected:
     }
 };
 
-TEST_F(StartupTest, FileNameCheckAcceptsOnlyRegularFiles)
-{
-    make_file({1, 2, 3}, "plain.bin");
-    make_file({}, ".hidden");
-    ::mkfifo((dir / "fifo").c_str(), 0600);
-    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::string sock_path = (dir / "sock").string();
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", sock_path.c_str());
-    ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    struct {
-        std::string name;
-        int result;
-    } const cases[] = {
-        {(dir / "plain.bin").string(), 1},
-        {(dir / ".hidden").string(), 1},
-        {"", 0},
-        {(dir / "missing").string(), 0},
-        {(dir / "plain.bin/x").string(), 0},
-        {dir.string(), 0},
-        {(dir / "fifo").string(), 0},
-        {sock_path, 0},
-        {"/dev/null", 0},
-        {(dir / "pl*.bin").string(), 0},  // wildcards are the shell's business
-        {std::string(4096, 'a'), 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.substr(0, 100));
-        startup = {};
-        EXPECT_EQ(check(c.name), c.result);
-        EXPECT_EQ(startup.file_path, c.result ? c.name : "");
+// A name to check: inside the test's folder, where the fixture made a file, a folder, a
+// fifo and a socket, or as it stands.
+struct NameCase {
+    const char* name;
+    std::string path;
+    bool in_dir;
+    int result;
+};
+
+const NameCase name_cases[] = {
+    {"plain_file", "plain.bin", true, 1},
+    {"hidden_file", ".hidden", true, 1},
+    {"empty_name", "", false, 0},
+    {"missing", "missing", true, 0},
+    {"below_a_file", "plain.bin/x", true, 0},
+    {"folder", "", true, 0},
+    {"fifo", "fifo", true, 0},
+    {"socket", "sock", true, 0},
+    {"device", "/dev/null", false, 0},
+    {"wildcards_are_the_shells_business", "pl*.bin", true, 0},
+    {"overlong_name", std::string(4096, 'a'), false, 0},
+};
+
+class FileNameCheck : public StartupTest, public ::testing::WithParamInterface<NameCase> {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        make_file({1, 2, 3}, "plain.bin");
+        make_file({}, ".hidden");
+        ::mkfifo((dir / "fifo").c_str(), 0600);
+        sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (dir / "sock").c_str());
+        ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
-    ::close(sock);
+    void TearDown() override
+    {
+        ::close(sock);
+        StartupTest::TearDown();
+    }
+    int sock = -1;
+};
+
+TEST_P(FileNameCheck, AcceptsOnlyRegularFiles)
+{
+    const NameCase& c = GetParam();
+    std::string name = !c.in_dir ? c.path : c.path.empty() ? dir.string() : (dir / c.path).string();
+    EXPECT_EQ(check(name), c.result);
+    EXPECT_EQ(startup.file_path, c.result ? name : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, FileNameCheck, ::testing::ValuesIn(name_cases), case_name<NameCase>);
+
+TEST_F(StartupTest, FileNameCheckWantsAName)
+{
     std::string program = "qob";
     char* only_program[] = {program.data(), nullptr};
     EXPECT_EQ(check_file_name(1, only_program), 0);
 }
 
-TEST_F(StartupTest, FrameShowsHeadingsAndTheLast40CharactersOfTheNameInCapitals)
+struct FrameCase {
+    const char* name;
+    std::string path;
+    std::string shown;
+};
+
+const FrameCase frame_cases[] = {
+    {"short_name_in_capitals", "c:\\data\\x.bin", "C:\\DATA\\X.BIN"},
+    {"forty_characters", std::string(40, 'b'), std::string(40, 'B')},
+    {"longer_name_shows_its_last_forty", "z" + std::string(40, 'b') + "\xE9.1", std::string(37, 'B') + "\xE9.1"},
+    // Control bytes are cells like any other: none moves the cursor or scrolls.
+    {"control_bytes_are_cells", "a\nb\r\x1b[2J\tc\x08", "A\nB\r\x1b[2J\tC\x08"},
+};
+
+class Frame : public StartupTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(Frame, ShowsHeadingsAndTheLast40CharactersOfTheNameInCapitals)
 {
-    struct {
-        std::string path;
-        std::string shown;
-    } const cases[] = {
-        {"c:\\data\\x.bin", "C:\\DATA\\X.BIN"},
-        {std::string(40, 'b'), std::string(40, 'B')},
-        {"z" + std::string(40, 'b') + "\xE9.1", std::string(37, 'B') + "\xE9.1"},
-        // Control bytes are cells like any other: none moves the cursor or scrolls.
-        {"a\nb\r\x1b[2J\tc\x08", "A\nB\r\x1b[2J\tC\x08"},
-    };
-    for (const auto& c : cases) {
-        reset_all_state();
-        startup.file_path = c.path;
-        draw_frame();
-        EXPECT_EQ(screen_text(1, 1, 6), "Offset");
-        EXPECT_EQ(screen_text(1, 16, 63), " 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
-        EXPECT_EQ(screen_text(2, 1, 11), "Hex.  -Dec.");
-        EXPECT_EQ(screen_text(25, 1, 11), "Filename : ");
-        EXPECT_EQ(screen_text(25, 12, 11 + static_cast<int>(c.shown.size())), c.shown);
-        EXPECT_EQ(code_at(52, 25), ' ');
-        for (int column = 1; column <= 80; ++column)
-            EXPECT_EQ(attr_at(column, 25), 0x1A);
-        EXPECT_EQ(cursor_column(), 12 + static_cast<int>(c.shown.size()));
-    }
+    const FrameCase& c = GetParam();
+    startup.file_path = c.path;
+    draw_frame();
+    EXPECT_EQ(screen_text(1, 1, 6), "Offset");
+    EXPECT_EQ(screen_text(1, 16, 63), " 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
+    EXPECT_EQ(screen_text(2, 1, 11), "Hex.  -Dec.");
+    EXPECT_EQ(screen_text(25, 1, 11), "Filename : ");
+    EXPECT_EQ(screen_text(25, 12, 11 + static_cast<int>(c.shown.size())), c.shown);
+    EXPECT_EQ(code_at(52, 25), ' ');
+    for (int column = 1; column <= 80; ++column)
+        EXPECT_EQ(attr_at(column, 25), 0x1A);
+    EXPECT_EQ(cursor_column(), 12 + static_cast<int>(c.shown.size()));
 }
 
-TEST_F(StartupTest, SizeLineShowsTheLengthInBothBases)
+INSTANTIATE_TEST_SUITE_P(StartupTest, Frame, ::testing::ValuesIn(frame_cases), case_name<FrameCase>);
+
+struct SizeCase {
+    const char* name;
+    std::uint64_t size;
+    const char* text;
+};
+
+const SizeCase size_cases[] = {
+    {"five_bytes", 5, "\xB3 Size : 00000005-0000000005"},
+    {"nine_decimal_digits", 999999999, "\xB3 Size : 3B9AC9FF-0999999999"},
+    {"ten_decimal_digits", 1000000000, "\xB3 Size : 3B9ACA00-1000000000"},
+    {"largest", 0xFFFFFFFF, "\xB3 Size : FFFFFFFF-4294967295"},
+};
+
+class SizeLine : public StartupTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SizeLine, ShowsTheLengthInBothBases)
 {
-    struct {
-        std::uint64_t size;
-        const char* text;
-    } const cases[] = {
-        {5, "\xB3 Size : 00000005-0000000005"},
-        {999999999, "\xB3 Size : 3B9AC9FF-0999999999"},
-        {1000000000, "\xB3 Size : 3B9ACA00-1000000000"},
-        {0xFFFFFFFF, "\xB3 Size : FFFFFFFF-4294967295"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        reset_all_state();
-        auto path = make_file({}, "sized.bin");
-        std::filesystem::resize_file(path, c.size);
-        open_editor(path);
-        EXPECT_EQ(screen_text(25, 53, 80), c.text);
-        EXPECT_EQ(attr_at(53, 25), 0x4A);
-        EXPECT_EQ(attr_at(80, 25), 0x4A);
-        EXPECT_EQ(screen_text(1, 1, 80).size(), 80u);
-    }
+    const SizeCase& c = GetParam();
+    auto path = make_file({}, "sized.bin");
+    std::filesystem::resize_file(path, c.size);
+    open_editor(path);
+    EXPECT_EQ(screen_text(25, 53, 80), c.text);
+    EXPECT_EQ(attr_at(53, 25), 0x4A);
+    EXPECT_EQ(attr_at(80, 25), 0x4A);
+    EXPECT_EQ(screen_text(1, 1, 80).size(), 80u);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, SizeLine, ::testing::ValuesIn(size_cases), case_name<SizeCase>);
 
 TEST_F(StartupTest, ExitSequenceLeavesAClearedScreen)
 {

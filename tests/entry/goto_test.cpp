@@ -38,6 +38,7 @@ std::vector<KeyWord> typed(const std::string& text, KeyWord last = key_enter)
 }
 
 struct GotoCase {
+    const char* name;
     std::size_t size;
     std::uint32_t base;
     int index;
@@ -46,52 +47,53 @@ struct GotoCase {
     int want_index;
 };
 
-TEST_F(GotoTest, TargetsAndWhereThePageLands)
+const GotoCase goto_cases[] = {
+    // Offset 0: the first page, unless it is shown already.
+    {"zero_shows_the_first_page", 1000, 320, 50, typed("0"), 0, 0},
+    {"zero_on_the_first_page_moves_nothing", 1000, 0, 21, typed("0"), 0, 21},
+    // An offset equal to the page's base, Esc, or an empty field move nothing.
+    {"the_pages_own_base_in_hex", 1000, 320, 5, typed("140"), 320, 5},
+    {"the_pages_own_base_in_decimal", 1000, 320, 5, typed("\n320"), 320, 5},
+    {"esc", 1000, 320, 5, typed("3E7", key_esc), 320, 5},
+    {"empty_field", 1000, 320, 5, typed(""), 320, 5},
+    // The target's line is the 11th of the page, or the page starts at 0.
+    {"target_in_the_first_ten_lines", 1000, 0, 3, typed("AF"), 0, 175},
+    {"target_on_the_eleventh_line", 1000, 0, 3, typed("B0"), 16, 160},
+    {"decimal_target", 1000, 320, 0, typed("\n330"), 160, 170},
+    {"offset_one", 1000, 0, 0, typed("1"), 0, 1},
+    // The last byte, and every offset past it.
+    {"the_last_byte", 1000, 0, 0, typed("3E7"), 832, 167},
+    {"one_past_the_last_byte", 1000, 0, 0, typed("3E8"), 832, 167},
+    {"the_largest_hex_number", 1000, 0, 0, typed("FFFFFFFF"), 832, 167},
+    {"a_decimal_number_beyond_the_range", 1000, 0, 0, typed("\n9999999999"), 832, 167},
+    // A length that is a multiple of 16: the last byte ends its line.
+    {"whole_lines_last_byte_in_hex", 1600, 0, 0, typed("640"), 1424, 175},
+    {"whole_lines_past_the_end_in_decimal", 1600, 0, 0, typed("\n1600"), 1424, 175},
+    // Shorter than a page: always based at 0.
+    {"short_file_inside", 100, 0, 7, typed("50"), 0, 80},
+    {"short_file_last_byte", 100, 0, 7, typed("63"), 0, 99},
+    {"short_file_past_the_end", 100, 0, 7, typed("\n100"), 0, 99},
+    {"short_file_zero", 100, 0, 7, typed("0"), 0, 7},
+};
+
+class Target : public GotoTest, public ::testing::WithParamInterface<GotoCase> {};
+
+TEST_P(Target, WhereThePageLands)
 {
-    const GotoCase cases[] = {
-        // Offset 0: the first page, unless it is shown already.
-        {1000, 320, 50, typed("0"), 0, 0},
-        {1000, 0, 21, typed("0"), 0, 21},
-        // An offset equal to the page's base, Esc, or an empty field move nothing.
-        {1000, 320, 5, typed("140"), 320, 5},
-        {1000, 320, 5, typed("\n320"), 320, 5},
-        {1000, 320, 5, typed("3E7", key_esc), 320, 5},
-        {1000, 320, 5, typed(""), 320, 5},
-        // The target's line is the 11th of the page, or the page starts at 0.
-        {1000, 0, 3, typed("AF"), 0, 175},
-        {1000, 0, 3, typed("B0"), 16, 160},
-        {1000, 320, 0, typed("\n330"), 160, 170},
-        {1000, 0, 0, typed("1"), 0, 1},
-        // The last byte, and every offset past it.
-        {1000, 0, 0, typed("3E7"), 832, 167},
-        {1000, 0, 0, typed("3E8"), 832, 167},
-        {1000, 0, 0, typed("FFFFFFFF"), 832, 167},
-        {1000, 0, 0, typed("\n9999999999"), 832, 167},
-        // A length that is a multiple of 16: the last byte ends its line.
-        {1600, 0, 0, typed("640"), 1424, 175},
-        {1600, 0, 0, typed("\n1600"), 1424, 175},
-        // Shorter than a page: always based at 0.
-        {100, 0, 7, typed("50"), 0, 80},
-        {100, 0, 7, typed("63"), 0, 99},
-        {100, 0, 7, typed("\n100"), 0, 99},
-        {100, 0, 7, typed("0"), 0, 7},
-    };
-    for (const GotoCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "size " << c.size << " base " << c.base << " index " << c.index
-                                        << " keys " << c.keys.size());
-        reset_all_state();
-        start_at(c.size, c.base, c.index);
-        go(c.keys);
-        EXPECT_EQ(page.page_base, c.want_base);
-        EXPECT_EQ(page.cursor_index, c.want_index);
-        EXPECT_EQ(cursor_column(), 17 + 3 * (c.want_index % 16));
-        EXPECT_EQ(cursor_row(), 3 + c.want_index / 16);
-        EXPECT_EQ(screen_text(23), bar_23);
-        EXPECT_EQ(screen_text(24), bar_24);
-        EXPECT_EQ(console.cursor_shape, cursor_block);
-        EXPECT_EQ(keyboard.ran_dry, 0u);
-    }
+    const GotoCase& c = GetParam();
+    start_at(c.size, c.base, c.index);
+    go(c.keys);
+    EXPECT_EQ(page.page_base, c.want_base);
+    EXPECT_EQ(page.cursor_index, c.want_index);
+    EXPECT_EQ(cursor_column(), 17 + 3 * (c.want_index % 16));
+    EXPECT_EQ(cursor_row(), 3 + c.want_index / 16);
+    EXPECT_EQ(screen_text(23), bar_23);
+    EXPECT_EQ(screen_text(24), bar_24);
+    EXPECT_EQ(console.cursor_shape, cursor_block);
+    EXPECT_EQ(keyboard.ran_dry, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(GotoTest, Target, ::testing::ValuesIn(goto_cases), case_name<GotoCase>);
 
 TEST_F(GotoTest, LastByteOfTheFileShownUnderTheCursor)
 {

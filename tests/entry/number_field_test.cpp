@@ -58,6 +58,7 @@ protected:
 };
 
 struct FieldCase {
+    const char* name;
     std::vector<Step> keys;
     std::string hex;  // columns 8-16 of row 23
     std::string dec;  // columns 8-18 of row 24
@@ -68,86 +69,99 @@ struct FieldCase {
 
 std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
-TEST_F(NumberFieldTest, KeyScripts)
+constexpr KeyWord up = key_up, down = key_down, left = key_left, right = key_right, ins = key_insert;
+constexpr KeyWord home = key_home, end = key_end, bs = key_backspace, del = key_delete;
+constexpr KeyWord enter = key_enter, esc = key_esc;
+
+const FieldCase field_cases[] = {
+    // No number given: the page stays.
+    {"enter_on_the_empty_field", {enter}, "", "", 8, 23, shown_base},
+    {"esc_after_hex_digits", {"1F", esc}, "1F", "31", 10, 23, shown_base},
+    {"esc_after_decimal_digits", {down, "77", esc}, "4D", "77", 10, 24, shown_base},
+    {"digits_taken_back_with_backspace", {"1F", bs, bs, enter}, "", "", 8, 23, shown_base},
+    {"digit_taken_back_with_delete", {down, "5", home, del, enter}, "", "", 8, 24, shown_base},
+    // Zero is a number, not an empty field.
+    {"hex_zero", {"0", enter}, "0", "0", 9, 23, 0},
+    {"decimal_zero", {down, "0", enter}, "0", "0", 9, 24, 0},
+    // The range: the top value, and decimal values beyond it taken as the top.
+    {"hex_top_value", {"FFFFFFFF", enter}, "FFFFFFFF", "4294967295", 16, 23, 4294967295u},
+    {"decimal_one_past_the_top", {down, "4294967296", enter}, "FFFFFFFF", "4294967296", 18, 24, 4294967295u},
+    {"decimal_far_past_the_top_then_up", {down, "9999999999", up, enter}, "FFFFFFFF", "4294967295", 16, 23,
+     4294967295u},
+    // Leading zeros stay on the line typed on and go on the other.
+    {"decimal_leading_zeros_stay", {down, "007", enter}, "7", "007", 11, 24, 7},
+    {"decimal_leading_zeros_go_on_the_way_up", {down, "007", up, enter}, "7", "7", 9, 23, 7},
+    {"hex_leading_zeros_go_on_the_way_down", {"00A", down, enter}, "A", "10", 10, 24, 10},
+    // Line limits: a ninth hexadecimal or eleventh decimal digit is ignored.
+    {"ninth_hex_digit_ignored", {"123456789", enter}, "12345678", "305419896", 16, 23, 0x12345678},
+    {"eleventh_decimal_digit_ignored", {down, "12345678901", enter}, "499602D2", "1234567890", 18, 24, 1234567890},
+    {"ninth_hex_digit_ignored_in_overwrite", {"12345678", ins, "9", enter}, "12345678", "305419896", 16, 23,
+     0x12345678},
+    // Overwrite inside the text replaces digits, at the end it appends.
+    {"overwrite_replaces_the_first_digit", {"12345678", ins, home, "9", enter}, "92345678", "2452903544", 9, 23,
+     0x92345678},
+    {"overwrite_replaces_inside_and_appends_at_the_end", {"1234", ins, home, "AB", end, "C", enter}, "AB34C",
+     "701260", 13, 23, 0xAB34C},
+    // Insert mode opens a place at the cursor.
+    {"insert_opens_a_place", {"18", left, "2", enter}, "128", "296", 10, 23, 0x128},
+    // Letters: lower case taken as capitals, ignored past F and on the Dec line.
+    {"lower_case_letters_as_capitals", {"ab", enter}, "AB", "171", 10, 23, 0xAB},
+    {"letters_past_F_ignored", {"1G2", enter}, "12", "18", 10, 23, 0x12},
+    {"letters_ignored_on_the_decimal_line", {down, "1a2", enter}, "C", "12", 10, 24, 12},
+    // Cursor keys at the edges, Delete and Backspace inside the text.
+    {"left_and_backspace_at_the_start", {"ABC", left, left, left, left, bs, right, del, enter}, "AC", "172", 9, 23,
+     0xAC},
+    {"right_at_the_end_and_left_at_the_start", {"ABC", right, home, left, del, enter}, "BC", "188", 8, 23, 0xBC},
+    // Switching lines puts the cursor at the end of the line switched to.
+    {"up_from_the_hex_line_goes_to_the_decimal_line", {up, esc}, "", "", 8, 24, shown_base},
+    {"up_then_enter", {"1F", up, enter}, "1F", "31", 10, 24, 31},
+    {"down_twice_comes_back", {"1F", down, down, enter}, "1F", "31", 10, 23, 31},
+};
+
+class KeyScript : public NumberFieldTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(KeyScript, ShowsAndGivesTheNumber)
 {
-    const KeyWord up = key_up, down = key_down, left = key_left, right = key_right, ins = key_insert;
-    const KeyWord home = key_home, end = key_end, bs = key_backspace, del = key_delete;
-    const KeyWord enter = key_enter, esc = key_esc;
-    const FieldCase cases[] = {
-        // No number given: the page stays.
-        {{enter}, "", "", 8, 23, shown_base},
-        {{"1F", esc}, "1F", "31", 10, 23, shown_base},
-        {{down, "77", esc}, "4D", "77", 10, 24, shown_base},
-        {{"1F", bs, bs, enter}, "", "", 8, 23, shown_base},
-        {{down, "5", home, del, enter}, "", "", 8, 24, shown_base},
-        // Zero is a number, not an empty field.
-        {{"0", enter}, "0", "0", 9, 23, 0},
-        {{down, "0", enter}, "0", "0", 9, 24, 0},
-        // The range: the top value, and decimal values beyond it taken as the top.
-        {{"FFFFFFFF", enter}, "FFFFFFFF", "4294967295", 16, 23, 4294967295u},
-        {{down, "4294967296", enter}, "FFFFFFFF", "4294967296", 18, 24, 4294967295u},
-        {{down, "9999999999", up, enter}, "FFFFFFFF", "4294967295", 16, 23, 4294967295u},
-        // Leading zeros stay on the line typed on and go on the other.
-        {{down, "007", enter}, "7", "007", 11, 24, 7},
-        {{down, "007", up, enter}, "7", "7", 9, 23, 7},
-        {{"00A", down, enter}, "A", "10", 10, 24, 10},
-        // Line limits: a ninth hexadecimal or eleventh decimal digit is ignored.
-        {{"123456789", enter}, "12345678", "305419896", 16, 23, 0x12345678},
-        {{down, "12345678901", enter}, "499602D2", "1234567890", 18, 24, 1234567890},
-        {{"12345678", ins, "9", enter}, "12345678", "305419896", 16, 23, 0x12345678},
-        // Overwrite inside the text replaces digits, at the end it appends.
-        {{"12345678", ins, home, "9", enter}, "92345678", "2452903544", 9, 23, 0x92345678},
-        {{"1234", ins, home, "AB", end, "C", enter}, "AB34C", "701260", 13, 23, 0xAB34C},
-        // Insert mode opens a place at the cursor.
-        {{"18", left, "2", enter}, "128", "296", 10, 23, 0x128},
-        // Letters: lower case taken as capitals, ignored past F and on the Dec line.
-        {{"ab", enter}, "AB", "171", 10, 23, 0xAB},
-        {{"1G2", enter}, "12", "18", 10, 23, 0x12},
-        {{down, "1a2", enter}, "C", "12", 10, 24, 12},
-        // Cursor keys at the edges, Delete and Backspace inside the text.
-        {{"ABC", left, left, left, left, bs, right, del, enter}, "AC", "172", 9, 23, 0xAC},
-        {{"ABC", right, home, left, del, enter}, "BC", "188", 8, 23, 0xBC},
-        // Switching lines puts the cursor at the end of the line switched to.
-        {{up, esc}, "", "", 8, 24, shown_base},
-        {{"1F", up, enter}, "1F", "31", 10, 24, 31},
-        {{"1F", down, down, enter}, "1F", "31", 10, 23, 31},
-    };
-    for (const FieldCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "hex " << c.hex << " dec " << c.dec);
-        SetUp();
-        EXPECT_EQ(run(c.keys), c.result);
-        EXPECT_EQ(screen_text(23, 1, 16), " Hex : " + padded(c.hex, 9));
-        EXPECT_EQ(screen_text(24, 1, 18), " Dec : " + padded(c.dec, 11));
-        EXPECT_EQ(cursor_column(), c.cursor_col);
-        EXPECT_EQ(cursor_row(), c.cursor_row);
-        EXPECT_EQ(keyboard.ran_dry, 0u);
-    }
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(run(c.keys), c.result);
+    EXPECT_EQ(screen_text(23, 1, 16), " Hex : " + padded(c.hex, 9));
+    EXPECT_EQ(screen_text(24, 1, 18), " Dec : " + padded(c.dec, 11));
+    EXPECT_EQ(cursor_column(), c.cursor_col);
+    EXPECT_EQ(cursor_row(), c.cursor_row);
+    EXPECT_EQ(keyboard.ran_dry, 0u);
 }
 
-TEST_F(NumberFieldTest, ActiveLineColoursAndTheRestOfTheRowsKept)
+INSTANTIATE_TEST_SUITE_P(NumberFieldTest, KeyScript, ::testing::ValuesIn(field_cases), case_name<FieldCase>);
+
+TEST_F(NumberFieldTest, TheHexLineActiveIsLitAndTheRestOfTheRowsKept)
 {
     run({"1F", key_esc});
     EXPECT_EQ(screen_attrs(23, 1, 16), std::vector<std::uint8_t>(16, 0x5F));
     EXPECT_EQ(screen_attrs(24, 1, 18), std::vector<std::uint8_t>(18, 0x4A));
     EXPECT_EQ(screen_attrs(23, 17, 80), std::vector<std::uint8_t>(64, 0x4A));
     EXPECT_EQ(screen_text(23, 17, 80), std::string(64, ' '));
+}
 
-    SetUp();
+TEST_F(NumberFieldTest, TheDecLineActiveIsLit)
+{
     run({key_down, key_esc});
     EXPECT_EQ(screen_attrs(23, 1, 16), std::vector<std::uint8_t>(16, 0x4A));
     EXPECT_EQ(screen_attrs(24, 1, 18), std::vector<std::uint8_t>(18, 0x5F));
 }
 
-TEST_F(NumberFieldTest, CursorShapeFollowsTheMode)
+TEST_F(NumberFieldTest, InsertGivesTheUnderlineCursor)
 {
     run({key_insert, key_esc});
     EXPECT_EQ(console.cursor_shape, cursor_underline);
-    SetUp();
+}
+
+TEST_F(NumberFieldTest, InsertTwiceGivesTheBlockCursorBack)
+{
     run({key_insert, key_insert, key_esc});
     EXPECT_EQ(console.cursor_shape, cursor_block);
 }
 
-TEST_F(NumberFieldTest, OnlyKeysThatDoSomethingRedraw)
+TEST_F(NumberFieldTest, KeysThatDoNothingDoNotRedraw)
 {
     // A redraw always ends by showing the cursor in the mode's shape.
     set_cursor_shape(cursor_hidden);
@@ -155,15 +169,27 @@ TEST_F(NumberFieldTest, OnlyKeysThatDoSomethingRedraw)
     EXPECT_EQ(console.cursor_shape, cursor_hidden);
     EXPECT_EQ(screen_text(23, 1, 16), " Hex :          ");
     EXPECT_EQ(screen_text(24, 1, 18), " Dec :            ");
-
-    for (KeyWord key : {key_home, key_end, key_insert, key_up, key_down}) {
-        SCOPED_TRACE(key);
-        SetUp();
-        set_cursor_shape(cursor_hidden);
-        run({key, key_esc});
-        EXPECT_NE(console.cursor_shape, cursor_hidden);
-    }
 }
+
+struct RedrawCase {
+    const char* name;
+    KeyWord key;
+};
+
+class Redraw : public NumberFieldTest, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(Redraw, KeyThatDoesSomethingRedraws)
+{
+    set_cursor_shape(cursor_hidden);
+    run({GetParam().key, key_esc});
+    EXPECT_NE(console.cursor_shape, cursor_hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberFieldTest, Redraw,
+                         ::testing::Values(RedrawCase{"home", key_home}, RedrawCase{"end", key_end},
+                                           RedrawCase{"insert", key_insert}, RedrawCase{"up", key_up},
+                                           RedrawCase{"down", key_down}),
+                         case_name<RedrawCase>);
 
 }  // namespace
 }  // namespace qob_test

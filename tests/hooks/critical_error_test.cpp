@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/mount.h>
@@ -44,14 +46,6 @@ protected:
         QobTest::TearDown();
     }
     void answer(std::initializer_list<KeyWord> keys) { user.answer(keys); }
-    // A fresh script for the next box, the keyboard taken again, no end of the program seen.
-    void new_script()
-    {
-        program_ends = 0;
-        user = {};
-        user.when_out.reset();
-        user.take_keyboard();
-    }
     // The editor's screen, so that every cell the box covers holds something.
     void show_editor() { open_editor(pattern_bytes(1000)); }
 };
@@ -108,61 +102,91 @@ TEST_F(CriticalErrorTest, BoxIsDrawnToTheCellAndRetryPutsEverythingBack)
     EXPECT_EQ(console.window_bottom, 25);
 }
 
-TEST_F(CriticalErrorTest, OnlyTheScanCodesOfTheAAndRKeysAnswer)
+struct AnswerKeyCase {
+    const char* name;
+    KeyWord key;
+    int answer;
+};
+
+const AnswerKeyCase answer_key_cases[] = {
+    {"a", 0x1E61, 2}, {"A", 0x1E41, 2}, {"ctrl_a", 0x1E01, 2}, {"alt_a", 0x1E00, 2},
+    {"r", 0x1372, 1}, {"R", 0x1352, 1}, {"ctrl_r", 0x1312, 1}, {"alt_r", 0x1300, 1},
+};
+
+class AnswerKey : public CriticalErrorTest, public ::testing::WithParamInterface<AnswerKeyCase> {};
+
+TEST_P(AnswerKey, OnlyTheScanCodesOfTheAAndRKeysAnswer)
 {
-    struct Case {
-        KeyWord key;
-        int answer;
-    };
-    const Case cases[] = {
-        {0x1E61, 2}, {0x1E41, 2}, {0x1E01, 2}, {0x1E00, 2},  // a, A, Ctrl+A, Alt+A
-        {0x1372, 1}, {0x1352, 1}, {0x1312, 1}, {0x1300, 1},  // r, R, Ctrl+R, Alt+R
-    };
+    const AnswerKeyCase& c = GetParam();
     // Esc, Enter, space, and keys that carry the letters a and r under other scan codes.
-    const std::vector<KeyWord> ignored = {key_esc, key_enter, 0x3920, 0x3061, 0x1072, 0x0000};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        new_script();
-        std::vector<KeyWord> keys = ignored;
-        keys.push_back(c.key);
-        keys.push_back(key_r);  // must stay unread
-        for (KeyWord key : keys)
-            push_key(key);
-        EXPECT_EQ(critical_error_box(0x0202), c.answer);
-        ASSERT_EQ(keyboard.buffer.size(), 1u);
-        keyboard.buffer.clear();
-    }
+    std::vector<KeyWord> keys = {key_esc, key_enter, 0x3920, 0x3061, 0x1072, 0x0000};
+    keys.push_back(c.key);
+    keys.push_back(key_r);  // must stay unread
+    for (KeyWord key : keys)
+        push_key(key);
+    EXPECT_EQ(critical_error_box(0x0202), c.answer);
+    ASSERT_EQ(keyboard.buffer.size(), 1u);
 }
 
-TEST_F(CriticalErrorTest, EveryCodeShowsItsMessageAndUnknownCodesTheLastSlot)
-{
-    const char* messages[] = {
-        "Disk Is Write-Protected", "Unknown Unit", "Drive Not Ready", "Unknown Command", "Bad CRC",
-        "Bad Device", "Seek Failed", "Media Type Unknown", "Sector Not Found", "No Paper", "Write Fault",
-        "Read Fault", "General Failure", "Sharing Violation", "Lock Violation", "Invalid Disk Change",
-        "FCB Unavailable", "Sharing Buffer Overflow", "Code Page Mismatch", "Out Of Input",
-        "Insufficient Disk Space", "Disk I/O Error", "Unknown Error",
-    };
-    auto shown_message = [this](int code, int drive) {
-        new_script();
+INSTANTIATE_TEST_SUITE_P(CriticalErrorTest, AnswerKey, ::testing::ValuesIn(answer_key_cases),
+                         case_name<AnswerKeyCase>);
+
+// The box for a code and a drive, answered with Retry; the text of the row given.
+class BoxText : public CriticalErrorTest {
+protected:
+    std::string shown(int code, int drive, int row, int from, int to)
+    {
         user.answer({key_r});
         critical_error_box(static_cast<std::uint16_t>(code << 8 | drive));
-        return user.waits.at(0).text(9, 31, 59);
-    };
-    for (int code = 0; code < 23; ++code) {
-        SCOPED_TRACE(code);
-        std::string message = messages[code];
-        EXPECT_EQ(shown_message(code, 2), message + std::string(29 - message.size(), ' '));
+        return user.waits.at(0).text(row, from, to);
     }
-    for (int code : {23, 0x7F, 0xFF})
-        EXPECT_EQ(shown_message(code, 0).substr(0, 14), "Unknown Error ") << code;
+};
 
-    // The drive letter is A plus the drive number.
-    for (auto [drive, letter] : {std::pair{0, 'A'}, {1, 'B'}, {2, 'C'}, {25, 'Z'}}) {
-        shown_message(2, drive);
-        EXPECT_EQ(user.waits.at(0).text(10, 23, 39), std::string("Device : Drive ") + letter + " ");
-    }
+const char* const box_messages[] = {
+    "Disk Is Write-Protected", "Unknown Unit", "Drive Not Ready", "Unknown Command", "Bad CRC",
+    "Bad Device", "Seek Failed", "Media Type Unknown", "Sector Not Found", "No Paper", "Write Fault",
+    "Read Fault", "General Failure", "Sharing Violation", "Lock Violation", "Invalid Disk Change",
+    "FCB Unavailable", "Sharing Buffer Overflow", "Code Page Mismatch", "Out Of Input",
+    "Insufficient Disk Space", "Disk I/O Error", "Unknown Error",
+};
+
+class BoxMessage : public BoxText, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BoxMessage, EveryCodeShowsItsMessage)
+{
+    std::string message = box_messages[GetParam()];
+    EXPECT_EQ(shown(GetParam(), 2, 9, 31, 59), message + std::string(29 - message.size(), ' '));
 }
+
+INSTANTIATE_TEST_SUITE_P(CriticalErrorTest, BoxMessage, ::testing::Range(0, 23), [](const auto& info) {
+    std::string name = "code_" + std::to_string(info.param) + "_";
+    for (const char* c = box_messages[info.param]; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+class UnknownCode : public BoxText, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnknownCode, ShowsTheLastSlot)
+{
+    EXPECT_EQ(shown(GetParam(), 0, 9, 31, 59).substr(0, 14), "Unknown Error ");
+}
+
+INSTANTIATE_TEST_SUITE_P(CriticalErrorTest, UnknownCode, ::testing::Values(23, 0x7F, 0xFF),
+                         [](const auto& info) { return "code_" + std::to_string(info.param); });
+
+class DriveLetter : public BoxText, public ::testing::WithParamInterface<std::pair<int, char>> {};
+
+// The drive letter is A plus the drive number.
+TEST_P(DriveLetter, IsAPlusTheDriveNumber)
+{
+    auto [drive, letter] = GetParam();
+    EXPECT_EQ(shown(2, drive, 10, 23, 39), std::string("Device : Drive ") + letter + " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(CriticalErrorTest, DriveLetter,
+                         ::testing::Values(std::pair{0, 'A'}, std::pair{1, 'B'}, std::pair{2, 'C'}, std::pair{25, 'Z'}),
+                         [](const auto& info) { return std::string("drive_") + info.param.second; });
 
 TEST_F(CriticalErrorTest, AbortClearsTheScreenAndEndsTheProgram)
 {
@@ -294,65 +318,78 @@ protected:
     }
 };
 
-TEST_F(FileCallTest, MappedErrorsShowTheBoxAndRetryRepeatsTheCall)
+class MappedErrorCall : public FileCallTest, public ::testing::WithParamInterface<MappedError> {};
+
+std::string mapped_error_name(const ::testing::TestParamInfo<MappedError>& info)
 {
-    show_editor();
-    Screen before = console.cells;
-    for (const MappedError& m : mapped_errors) {
-        SCOPED_TRACE(std::string(std::strerror(m.err)) + " -> " + m.message);
-        make_file({1, 2, 3}, "call.bin");
-        new_script();
-        answer({key_r, 0x1352});
-        platform::inject_fault(m.call, m.err, 2);
-        int err = 0;
-        EXPECT_TRUE(run(m.call, err));
-        EXPECT_EQ(err, 0);
-        // Two failures, two boxes, the second over the restored screen.
-        ASSERT_EQ(user.waits.size(), 2u);
-        EXPECT_EQ(user.waits[0].text(9, 23, 30 + static_cast<int>(std::strlen(m.message))),
-                  std::string("ERROR : ") + m.message);
-        EXPECT_TRUE(user.waits[0].screen == user.waits[1].screen);
-        EXPECT_TRUE(console.cells == before);
-        EXPECT_EQ(program_ends, 0);
-    }
+    return std::string(strerrorname_np(info.param.err)) + "_on_" + file_call_name(info.param.call);
 }
 
-TEST_F(FileCallTest, MappedErrorsAbortEndTheProgramAndFailTheCall)
+TEST_P(MappedErrorCall, ShowsTheBoxAndRetryRepeatsTheCall)
 {
-    for (const MappedError& m : mapped_errors) {
-        SCOPED_TRACE(std::string(std::strerror(m.err)) + " -> " + m.message);
-        make_file({1, 2, 3}, "call.bin");
-        new_script();
-        answer({key_a});
-        platform::inject_fault(m.call, m.err, 1);
-        int err = 0;
-        EXPECT_FALSE(run(m.call, err));
-        EXPECT_EQ(err, m.err);
-        EXPECT_EQ(user.waits.size(), 1u);
-        EXPECT_EQ(program_ends, 1);
-        EXPECT_EQ(screen_text(9), std::string(80, ' '));
-        platform::clear_faults();
-    }
-}
-
-TEST_F(FileCallTest, OtherErrorsFailWithoutTheBox)
-{
+    const MappedError& m = GetParam();
     show_editor();
     Screen before = console.cells;
-    for (int e : {EACCES, EBADF, ENOENT, EPERM, EINVAL}) {
-        for (auto call : {platform::FileCall::open, platform::FileCall::read, platform::FileCall::write}) {
-            SCOPED_TRACE(std::string(std::strerror(e)) + " on call " + std::to_string(static_cast<int>(call)));
-            make_file({1, 2, 3}, "call.bin");
-            platform::inject_fault(call, e, 1);
-            int err = 0;
-            EXPECT_FALSE(run(call, err));
-            EXPECT_EQ(err, e);
-            platform::clear_faults();
-        }
-    }
+    make_file({1, 2, 3}, "call.bin");
+    answer({key_r, 0x1352});
+    platform::inject_fault(m.call, m.err, 2);
+    int err = 0;
+    EXPECT_TRUE(run(m.call, err));
+    EXPECT_EQ(err, 0);
+    // Two failures, two boxes, the second over the restored screen.
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[0].text(9, 23, 30 + static_cast<int>(std::strlen(m.message))),
+              std::string("ERROR : ") + m.message);
+    EXPECT_TRUE(user.waits[0].screen == user.waits[1].screen);
+    EXPECT_TRUE(console.cells == before);
+    EXPECT_EQ(program_ends, 0);
+}
+
+TEST_P(MappedErrorCall, AbortEndsTheProgramAndFailsTheCall)
+{
+    const MappedError& m = GetParam();
+    make_file({1, 2, 3}, "call.bin");
+    answer({key_a});
+    platform::inject_fault(m.call, m.err, 1);
+    int err = 0;
+    EXPECT_FALSE(run(m.call, err));
+    EXPECT_EQ(err, m.err);
+    EXPECT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(program_ends, 1);
+    EXPECT_EQ(screen_text(9), std::string(80, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileCallTest, MappedErrorCall, ::testing::ValuesIn(mapped_errors), mapped_error_name);
+
+using OtherError = std::tuple<int, platform::FileCall>;
+
+std::string other_error_name(const ::testing::TestParamInfo<OtherError>& info)
+{
+    auto [e, call] = info.param;
+    return std::string(strerrorname_np(e)) + "_on_" + file_call_name(call);
+}
+
+class OtherErrorCall : public FileCallTest, public ::testing::WithParamInterface<OtherError> {};
+
+TEST_P(OtherErrorCall, FailsWithoutTheBox)
+{
+    auto [e, call] = GetParam();
+    show_editor();
+    Screen before = console.cells;
+    make_file({1, 2, 3}, "call.bin");
+    platform::inject_fault(call, e, 1);
+    int err = 0;
+    EXPECT_FALSE(run(call, err));
+    EXPECT_EQ(err, e);
     EXPECT_TRUE(user.waits.empty());
     EXPECT_TRUE(console.cells == before);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileCallTest, OtherErrorCall,
+                         ::testing::Combine(::testing::Values(EACCES, EBADF, ENOENT, EPERM, EINVAL),
+                                            ::testing::Values(platform::FileCall::open, platform::FileCall::read,
+                                                              platform::FileCall::write)),
+                         other_error_name);
 
 TEST_F(FileCallTest, InterruptedCallsAreRepeatedSilently)
 {

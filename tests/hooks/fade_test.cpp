@@ -68,35 +68,42 @@ protected:
     }
 };
 
-TEST_F(FadeTest, StateTable)
+struct StateCase {
+    const char* name;
+    int from;
+    int level;
+    int result;
+    int to;
+};
+
+const StateCase state_cases[] = {
+    {"normal_to_black", 0, -1, 0, -1},       {"normal_to_white", 0, 1, 0, 1},
+    {"black_to_normal", -1, 0, 0, 0},        {"black_to_white", -1, 1, 0, 1},
+    {"white_to_normal", 1, 0, 0, 0},         {"white_to_black", 1, -1, 0, -1},
+    {"normal_again_refused", 0, 0, -1, 0},   {"black_again_refused", -1, -1, -1, -1},
+    {"white_again_refused", 1, 1, -1, 1},    {"level_2_refused", 0, 2, -1, 0},
+    {"level_minus_2_refused", -1, -2, -1, -1}, {"level_99_refused", 1, 99, -1, 1},
+};
+
+class FadeState : public FadeTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(FadeState, Table)
 {
-    struct Case {
-        int from;
-        int level;
-        int result;
-        int to;
-    };
-    const Case cases[] = {
-        {0, -1, 0, -1}, {0, 1, 0, 1}, {-1, 0, 0, 0}, {-1, 1, 0, 1}, {1, 0, 0, 0}, {1, -1, 0, -1},
-        {0, 0, -1, 0},  {-1, -1, -1, -1}, {1, 1, -1, 1}, {0, 2, -1, 0}, {-1, -2, -1, -1}, {1, 99, -1, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.level);
-        reset_all_state();
-        SetUp();
-        reach(c.from);
-        EXPECT_EQ(fade_to(c.level, 10), c.result);
-        EXPECT_EQ(fade.fade_state, c.to);
-        if (c.result != 0) {
-            EXPECT_EQ(fake.sleeps, 0);
-        }
-        // Saving again is refused whatever the level; restoring always goes back to normal.
-        EXPECT_EQ(palette_save(), -1);
-        EXPECT_EQ(fade.fade_state, c.to);
-        EXPECT_EQ(palette_restore(), 0);
-        EXPECT_EQ(fade.fade_state, 0);
+    const StateCase& c = GetParam();
+    reach(c.from);
+    EXPECT_EQ(fade_to(c.level, 10), c.result);
+    EXPECT_EQ(fade.fade_state, c.to);
+    if (c.result != 0) {
+        EXPECT_EQ(fake.sleeps, 0);
     }
+    // Saving again is refused whatever the level; restoring always goes back to normal.
+    EXPECT_EQ(palette_save(), -1);
+    EXPECT_EQ(fade.fade_state, c.to);
+    EXPECT_EQ(palette_restore(), 0);
+    EXPECT_EQ(fade.fade_state, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FadeTest, FadeState, ::testing::ValuesIn(state_cases), case_name<StateCase>);
 
 TEST_F(FadeTest, NothingHappensBeforeTheColoursAreSaved)
 {
@@ -125,43 +132,46 @@ TEST_F(FadeTest, SavingTwiceKeepsTheFirstReading)
 
 // A step takes one pass more than the largest distance of any component from its goal;
 // every pass writes the colours, presents them and waits the delay once.
-TEST_F(FadeTest, PassCounts)
+struct PassCase {
+    const char* name;
+    int low;  // every text colour's components set to low..high before saving
+    int high;
+    int from;
+    int level;
+    int passes;
+};
+
+const PassCase pass_cases[] = {
+    {"power_on_colours_white_to_black", 0, 63, 0, -1, 64},
+    {"power_on_colours_black_to_normal", 0, 63, -1, 0, 64},
+    {"power_on_colours_black_to_white", 0, 63, 0, 1, 64},
+    {"power_on_colours_white_to_normal_then_black", 0, 63, 1, -1, 128},
+    {"dim_colours_to_black", 2, 5, 0, -1, 6},
+    {"dim_colours_back_from_black", 2, 5, -1, 0, 6},
+    {"dim_colours_to_white", 2, 5, 0, 1, 62},
+    {"dim_colours_black_to_white", 2, 5, -1, 1, 6 + 62},
+    {"already_black_one_pass_that_changes_nothing", 0, 0, 0, -1, 1},
+};
+
+class PassCount : public FadeTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(PassCount, OneMoreThanTheLargestDistance)
 {
-    struct Case {
-        int low;   // every text colour's components set to low..high before saving
-        int high;
-        int from;
-        int level;
-        int passes;
-    };
-    const Case cases[] = {
-        {0, 63, 0, -1, 64},  // the power-on colours: white to black
-        {0, 63, -1, 0, 64},
-        {0, 63, 0, 1, 64},   // black to white
-        {0, 63, 1, -1, 128}, // white to normal, then normal to black
-        {2, 5, 0, -1, 6},
-        {2, 5, -1, 0, 6},
-        {2, 5, 0, 1, 62},
-        {2, 5, -1, 1, 6 + 62},
-        {0, 0, 0, -1, 1},    // already black: one pass that changes nothing
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << ": " << c.from << " -> " << c.level);
-        reset_all_state();
-        SetUp();
-        if (c.low != 0 || c.high != 63) {
-            for (int i = 0; i < 16; ++i)
-                for (int k = 0; k < 3; ++k)
-                    vga.dac[static_cast<std::size_t>(3 * vga.palette[static_cast<std::size_t>(i)] + k)] =
-                        static_cast<std::uint8_t>(k == 1 && i == 15 ? c.high : c.low + (i + k) % (c.high - c.low + 1));
-        }
-        reach(c.from);
-        EXPECT_EQ(fade_to(c.level, 10), 0);
-        EXPECT_EQ(fake.sleeps, c.passes);
-        EXPECT_EQ(fake.slept_ms, 10u * static_cast<unsigned>(c.passes));
-        EXPECT_EQ(fake.presents, c.passes);
+    const PassCase& c = GetParam();
+    if (c.low != 0 || c.high != 63) {
+        for (int i = 0; i < 16; ++i)
+            for (int k = 0; k < 3; ++k)
+                vga.dac[static_cast<std::size_t>(3 * vga.palette[static_cast<std::size_t>(i)] + k)] =
+                    static_cast<std::uint8_t>(k == 1 && i == 15 ? c.high : c.low + (i + k) % (c.high - c.low + 1));
     }
+    reach(c.from);
+    EXPECT_EQ(fade_to(c.level, 10), 0);
+    EXPECT_EQ(fake.sleeps, c.passes);
+    EXPECT_EQ(fake.slept_ms, 10u * static_cast<unsigned>(c.passes));
+    EXPECT_EQ(fake.presents, c.passes);
 }
+
+INSTANTIATE_TEST_SUITE_P(FadeTest, PassCount, ::testing::ValuesIn(pass_cases), case_name<PassCase>);
 
 TEST_F(FadeTest, FadesEndExactlyAtTheirGoalsAndTouchNothingElse)
 {

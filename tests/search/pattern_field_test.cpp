@@ -56,59 +56,62 @@ struct FieldCase {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEST_F(PatternFieldTest, WhatTheKeysMake)
+constexpr KeyWord esc = key_esc, enter = key_enter, bs = key_backspace, del = key_delete, ins = key_insert;
+
+const FieldCase field_cases[] = {
+    {"Esc_whatever_was_typed", {"4142", esc}, {}},
+    {"Enter_on_the_empty_field", {enter}, {}},
+    {"two_digits", {"41", enter}, {0x41}},
+    {"lower_case_hex_digits", {"af", enter}, {0xAF}},
+    {"letters_after_F_do_nothing_also_in_a_byte_entry", {"g4G1", enter}, {0x41}},
+    {"one_digit_and_Enter", {"7", enter}, {0x70}},
+    {"text_line", {key_down, "ab", enter}, {0x61, 0x62}},
+    {"an_extended_key_types_0_on_the_text_line", {key_down, key_f1, enter}, {0x00}},
+    {"an_extended_key_does_nothing_on_the_byte_line", {key_f1, "12", enter}, {0x12}},
+    {"a_21st_byte_is_dropped", {"000102030405060708090A0B0C0D0E0F1011121314", enter},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+    {"a_21st_character_is_dropped_in_overwrite_mode_at_the_end",
+     {key_down, "abcdefghijklmnopqrst", ins, "u", enter},
+     {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'}},
+    {"overwrite_inside_the_field_replaces", {"1234", key_home, ins, "56", enter}, {0x56, 0x34}},
+    {"overwrite_on_the_text_line_replaces", {key_down, "abc", key_left, key_left, ins, "x", enter}, {'a', 'x', 'c'}},
+    {"Backspace_reopens_the_last_byte_at_its_second_digit", {"1234", bs, "5", enter}, {0x12, 0x35}},
+    {"Backspace_twice_removes_the_last_byte", {"1234", bs, bs, enter}, {0x12}},
+    {"Backspace_twice_before_the_cursor_byte_removes_the_byte_before_it", {"123456", key_left, bs, bs, enter},
+     {0x12, 0x56}},
+    {"overwrite_digit_then_Backspace_removes_the_first_byte", {"1234", key_home, ins, "9", bs, enter}, {0x34}},
+    {"overwrite_digit_then_Delete_removes_the_first_byte", {"1234", key_home, ins, "9", del, enter}, {0x34}},
+    {"a_new_byte_ended_by_Down_goes_on_on_the_text_line_at_its_place", {"7", key_down, "x", enter}, {'x', 0x70}},
+    {"a_new_byte_ended_by_Right_leaves_the_cursor_after_it", {"7", key_right, "81", enter}, {0x70, 0x81}},
+    {"a_new_byte_ended_by_Left_leaves_the_cursor_on_it", {"7", key_left, "81", enter}, {0x81, 0x70}},
+    {"a_new_byte_ended_by_Home", {"1234", "5", key_home, "66", enter}, {0x66, 0x12, 0x34, 0x50}},
+    {"a_retyped_byte_ended_by_End_keeps_its_old_second_digit", {"1234", key_home, ins, "9", key_end, enter},
+     {0x92, 0x34}},
+    {"a_retyped_byte_ended_by_Enter", {"1234", key_home, ins, "9", enter}, {0x92, 0x34}},
+    {"a_reopened_byte_ended_by_Left", {"1234", bs, key_left, "9", enter}, {0x12, 0x90, 0x34}},
+    {"a_reopened_byte_ended_by_Right", {"1234", bs, key_right, "9", enter}, {0x12, 0x34, 0x90}},
+    {"a_reopened_byte_ended_by_Esc", {"12", bs, esc}, {}},
+    {"Delete_on_the_text_line", {key_down, "abc", key_home, del, enter}, {'b', 'c'}},
+    {"Backspace_on_the_text_line", {key_down, "abc", bs, enter}, {'a', 'b'}},
+    {"Backspace_and_Left_at_position_0_do_nothing", {"12", key_home, bs, key_left, "3", enter}, {0x30, 0x12}},
+};
+
+class WhatTheKeysMake : public PatternFieldTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(WhatTheKeysMake, Bytes)
 {
-    const KeyWord esc = key_esc, enter = key_enter, bs = key_backspace, del = key_delete, ins = key_insert;
-    const std::vector<FieldCase> cases = {
-        {"Esc whatever was typed", {"4142", esc}, {}},
-        {"Enter on the empty field", {enter}, {}},
-        {"two digits", {"41", enter}, {0x41}},
-        {"lower-case hex digits", {"af", enter}, {0xAF}},
-        {"letters after F do nothing, also in a byte entry", {"g4G1", enter}, {0x41}},
-        {"one digit and Enter", {"7", enter}, {0x70}},
-        {"text line", {key_down, "ab", enter}, {0x61, 0x62}},
-        {"an extended key types 0 on the text line", {key_down, key_f1, enter}, {0x00}},
-        {"an extended key does nothing on the byte line", {key_f1, "12", enter}, {0x12}},
-        {"a 21st byte is dropped", {"000102030405060708090A0B0C0D0E0F1011121314", enter},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
-        {"a 21st character is dropped in overwrite mode at the end",
-         {key_down, "abcdefghijklmnopqrst", ins, "u", enter},
-         {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'}},
-        {"overwrite inside the field replaces", {"1234", key_home, ins, "56", enter}, {0x56, 0x34}},
-        {"overwrite on the text line replaces", {key_down, "abc", key_left, key_left, ins, "x", enter}, {'a', 'x', 'c'}},
-        {"Backspace reopens the last byte at its second digit", {"1234", bs, "5", enter}, {0x12, 0x35}},
-        {"Backspace twice removes the last byte", {"1234", bs, bs, enter}, {0x12}},
-        {"Backspace twice before the cursor byte removes the byte before it", {"123456", key_left, bs, bs, enter},
-         {0x12, 0x56}},
-        {"overwrite digit then Backspace removes the first byte", {"1234", key_home, ins, "9", bs, enter}, {0x34}},
-        {"overwrite digit then Delete removes the first byte", {"1234", key_home, ins, "9", del, enter}, {0x34}},
-        {"a new byte ended by Down goes on on the text line at its place", {"7", key_down, "x", enter}, {'x', 0x70}},
-        {"a new byte ended by Right leaves the cursor after it", {"7", key_right, "81", enter}, {0x70, 0x81}},
-        {"a new byte ended by Left leaves the cursor on it", {"7", key_left, "81", enter}, {0x81, 0x70}},
-        {"a new byte ended by Home", {"1234", "5", key_home, "66", enter}, {0x66, 0x12, 0x34, 0x50}},
-        {"a retyped byte ended by End keeps its old second digit", {"1234", key_home, ins, "9", key_end, enter},
-         {0x92, 0x34}},
-        {"a retyped byte ended by Enter", {"1234", key_home, ins, "9", enter}, {0x92, 0x34}},
-        {"a reopened byte ended by Left", {"1234", bs, key_left, "9", enter}, {0x12, 0x90, 0x34}},
-        {"a reopened byte ended by Right", {"1234", bs, key_right, "9", enter}, {0x12, 0x34, 0x90}},
-        {"a reopened byte ended by Esc", {"12", bs, esc}, {}},
-        {"Delete on the text line", {key_down, "abc", key_home, del, enter}, {'b', 'c'}},
-        {"Backspace on the text line", {key_down, "abc", bs, enter}, {'a', 'b'}},
-        {"Backspace and Left at position 0 do nothing", {"12", key_home, bs, key_left, "3", enter}, {0x30, 0x12}},
-    };
-    for (const FieldCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        for (const Keys& k : c.script)
-            for (KeyWord w : k.words)
-                push_key(w);
-        std::uint8_t out[100] = {};
-        std::int16_t n = enter_pattern(out);
-        EXPECT_EQ(keyboard.ran_dry, 0u);
-        EXPECT_EQ(Bytes(out, out + n), c.expected);
-        EXPECT_EQ(n, static_cast<std::int16_t>(c.expected.size()));
-    }
+    const FieldCase& c = GetParam();
+    for (const Keys& k : c.script)
+        for (KeyWord w : k.words)
+            push_key(w);
+    std::uint8_t out[100] = {};
+    std::int16_t n = enter_pattern(out);
+    EXPECT_EQ(keyboard.ran_dry, 0u);
+    EXPECT_EQ(Bytes(out, out + n), c.expected);
+    EXPECT_EQ(n, static_cast<std::int16_t>(c.expected.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(PatternFieldTest, WhatTheKeysMake, ::testing::ValuesIn(field_cases), case_name<FieldCase>);
 
 TEST_F(PatternFieldTest, BothLinesShowTheBytesWithTheCursorByteLitOnTheInactiveLine)
 {
@@ -136,22 +139,28 @@ TEST_F(PatternFieldTest, TheTextLineActiveLightsTheCursorBytesDigits)
     EXPECT_EQ(cursor_row(), 24);
 }
 
-TEST_F(PatternFieldTest, UpAndDownKeepThePosition)
+TEST_F(PatternFieldTest, DownKeepsThePosition)
 {
     run({"11223344", key_left, key_down, key_enter});
     EXPECT_EQ(cursor_column(), 19);  // byte 3, at column 25 on the byte line
     EXPECT_EQ(cursor_row(), 24);
-    SetUp();
+}
+
+TEST_F(PatternFieldTest, DownAndUpKeepThePosition)
+{
     run({"11223344", key_left, key_down, key_up, key_enter});
     EXPECT_EQ(cursor_column(), 25);
     EXPECT_EQ(cursor_row(), 23);
 }
 
-TEST_F(PatternFieldTest, InsertTogglesTheCursorShape)
+TEST_F(PatternFieldTest, InsertGivesTheUnderlineCursor)
 {
     run({key_insert, key_enter});
     EXPECT_EQ(console.cursor_shape, cursor_underline);
-    SetUp();
+}
+
+TEST_F(PatternFieldTest, InsertTwiceGivesTheBlockCursorBack)
+{
     run({key_insert, key_insert, key_enter});
     EXPECT_EQ(console.cursor_shape, cursor_block);
 }

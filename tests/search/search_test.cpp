@@ -95,39 +95,48 @@ TEST_F(SearchTest, APatternAsLongAsTheFileIsSearchedOneByteLongerIsRefusedSilent
     EXPECT_EQ(keyboard.buffer.size(), 0u);
 }
 
-TEST_F(SearchTest, TheQuestionTakesYNAndEscOnly)
+struct QuestionCase {
+    const char* name;
+    std::vector<KeyWord> keys;
+    int case_insensitive;  // -1: cancelled
+};
+
+const QuestionCase question_cases[] = {
+    {"y", {char_key('y')}, 0},
+    {"Y", {char_key('Y')}, 0},
+    {"n", {char_key('n')}, 1},
+    {"N", {char_key('N')}, 1},
+    {"other_keys_wait_on", {char_key('x'), key_enter, char_key('1'), char_key('n')}, 1},
+    {"esc", {key_esc}, -1},
+};
+
+class Question : public SearchTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(Question, TakesYNAndEscOnly)
 {
-    struct Case {
-        std::vector<KeyWord> keys;
-        int case_insensitive;  // -1: cancelled
-    };
-    const Case cases[] = {
-        {{char_key('y')}, 0},        {{char_key('Y')}, 0}, {{char_key('n')}, 1}, {{char_key('N')}, 1},
-        {{char_key('x'), key_enter, char_key('1'), char_key('n')}, 1}, {{key_esc}, -1},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        open_editor(std::vector<std::uint8_t>{0x41, 0x42, 0x43});
-        search.pattern_length = 7;  // an earlier search, which a cancel must keep
-        search.case_insensitive = 5;
-        type_text("42");
-        push_key(key_enter);
-        for (KeyWord k : c.keys)
-            push_key(k);
-        user.answer({key_esc});
-        press(key_alt_f);
-        if (c.case_insensitive < 0) {
-            EXPECT_EQ(search.pattern_length, 7);
-            EXPECT_EQ(search.case_insensitive, 5);
-            EXPECT_TRUE(user.waits.empty());
-            EXPECT_EQ(screen_text(23), command_bar_23);
-        } else {
-            EXPECT_EQ(search.pattern_length, 1);
-            EXPECT_EQ(search.case_insensitive, c.case_insensitive);
-            EXPECT_EQ(matches_seen(), (Matches{{0, 1}}));
-        }
+    const QuestionCase& c = GetParam();
+    open_editor(std::vector<std::uint8_t>{0x41, 0x42, 0x43});
+    search.pattern_length = 7;  // an earlier search, which a cancel must keep
+    search.case_insensitive = 5;
+    type_text("42");
+    push_key(key_enter);
+    for (KeyWord k : c.keys)
+        push_key(k);
+    user.answer({key_esc});
+    press(key_alt_f);
+    if (c.case_insensitive < 0) {
+        EXPECT_EQ(search.pattern_length, 7);
+        EXPECT_EQ(search.case_insensitive, 5);
+        EXPECT_TRUE(user.waits.empty());
+        EXPECT_EQ(screen_text(23), command_bar_23);
+    } else {
+        EXPECT_EQ(search.pattern_length, 1);
+        EXPECT_EQ(search.case_insensitive, c.case_insensitive);
+        EXPECT_EQ(matches_seen(), (Matches{{0, 1}}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SearchTest, Question, ::testing::ValuesIn(question_cases), case_name<QuestionCase>);
 
 TEST_F(SearchTest, OnlyLettersMatchEitherCaseAndOnlyUnderN)
 {
@@ -161,29 +170,39 @@ TEST_F(SearchTest, OverlappingMatchesAreEachShownWithTheCountsGoingUp)
     EXPECT_EQ(search.found_count, 0u);
 }
 
-TEST_F(SearchTest, EachOccurrenceIsShownInTheWindowThatTestsItsStart)
+struct OccurrenceCase {
+    const char* name;
+    std::size_t file_size;
+    std::uint32_t at;
+    std::uint32_t page;
+    int cursor;
+};
+
+const OccurrenceCase occurrence_cases[] = {
+    {"last_start_of_the_first_window", 1000, 303, 0, 303},
+    {"first_start_of_the_second_window", 1000, 304, 304, 0},
+    {"inside_the_look_ahead_of_the_first_window", 1000, 319, 304, 15},
+    {"start_of_a_later_window", 1000, 912, 912, 0},
+    {"starts_304_to_319_of_the_last_window_are_its_own", 620, 610, 304, 306},
+    {"last_byte_of_a_window_that_ends_the_file", 624, 623, 304, 319},
+    {"last_byte_in_a_window_that_does_not_end_the_file", 640, 623, 608, 15},
+    {"page_and_a_byte_last_start_of_the_first_window", 321, 303, 0, 303},
+    {"page_and_a_byte_in_the_last_window", 321, 305, 304, 1},
+};
+
+class Occurrence : public SearchTest, public ::testing::WithParamInterface<OccurrenceCase> {};
+
+TEST_P(Occurrence, IsShownInTheWindowThatTestsItsStart)
 {
-    struct Case {
-        std::size_t file_size;
-        std::uint32_t at;
-        std::uint32_t page;
-        int cursor;
-    };
-    const Case cases[] = {
-        {1000, 303, 0, 303},  {1000, 304, 304, 0},  {1000, 319, 304, 15}, {1000, 912, 912, 0},
-        {620, 610, 304, 306},  // starts 304-319 of the last window are its own
-        {624, 623, 304, 319}, {640, 623, 608, 15}, {321, 303, 0, 303}, {321, 305, 304, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.file_size << " bytes, pattern at " << c.at);
-        SetUp();
-        std::vector<std::uint8_t> bytes(c.file_size, 0x11);
-        bytes[c.at] = 0x99;
-        open_editor(bytes);
-        find_hex("99", 'y', {enter, 'x'});
-        EXPECT_EQ(matches_seen(), (Matches{{c.page, c.cursor}}));
-    }
+    const OccurrenceCase& c = GetParam();
+    std::vector<std::uint8_t> bytes(c.file_size, 0x11);
+    bytes[c.at] = 0x99;
+    open_editor(bytes);
+    find_hex("99", 'y', {enter, 'x'});
+    EXPECT_EQ(matches_seen(), (Matches{{c.page, c.cursor}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(SearchTest, Occurrence, ::testing::ValuesIn(occurrence_cases), case_name<OccurrenceCase>);
 
 TEST_F(SearchTest, ALongMatchPastTheWindowIsLitUpToTheEndOfThePage)
 {
@@ -296,40 +315,48 @@ TEST_F(SearchTest, APendingChangeIsSearchedWithItsNewValue)
 }
 
 struct ProgressCase {
+    const char* name;
     std::uint32_t file_length;
     std::uint32_t window;
     const char* text;
     int filled;
 };
 
-TEST_F(SearchTest, TheBarShowsTheWindowsOffsetInTwoPercentCells)
+const ProgressCase progress_cases[] = {
+    {"small_file_at_its_start", 50, 0, "00%", 0},
+    {"at_the_start", 1000, 0, "00%", 0},
+    {"second_window", 1000, 304, "30%", 15},
+    {"third_window", 1000, 608, "60%", 30},
+    {"last_window", 1000, 912, "91%", 46},
+    {"last_window_of_a_page_and_a_byte", 321, 304, "101", 51},
+    {"near_the_end_of_a_larger_file", 6099, 5776, "96%", 48},
+};
+
+class Progress : public SearchTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Progress, TheBarShowsTheWindowsOffsetInTwoPercentCells)
 {
-    const ProgressCase cases[] = {
-        {50, 0, "00%", 0},      {1000, 0, "00%", 0},   {1000, 304, "30%", 15}, {1000, 608, "60%", 30},
-        {1000, 912, "91%", 46}, {321, 304, "101", 51}, {6099, 5776, "96%", 48},
-    };
-    for (const ProgressCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.file_length << " at " << c.window);
-        SetUp();
-        console.wrap_advance = 0;
-        set_attr(0x4A);
-        put_string_at(std::string(80, ' ').c_str(), 1, 23);
-        page.file_length = c.file_length;
-        search.search_window_offset = c.window;
-        draw_progress();
-        EXPECT_EQ(screen_text(23, 27, 29), c.text);
-        int filled = 0;
-        while (attr_at(2 + filled, 23) == 0x70)
-            ++filled;
-        EXPECT_EQ(filled, c.filled);
-        int bar_end = c.filled > 50 ? 52 : 51;
-        for (int column = 2 + c.filled; column <= bar_end; ++column)
-            EXPECT_EQ(attr_at(column, 23), 0x07) << column;
-        for (int column = bar_end + 1; column <= 80; ++column)
-            EXPECT_EQ(attr_at(column, 23), 0x4A) << column;
-        EXPECT_EQ(attr_at(1, 23), 0x4A);
-    }
+    const ProgressCase& c = GetParam();
+    console.wrap_advance = 0;
+    set_attr(0x4A);
+    put_string_at(std::string(80, ' ').c_str(), 1, 23);
+    page.file_length = c.file_length;
+    search.search_window_offset = c.window;
+    draw_progress();
+    EXPECT_EQ(screen_text(23, 27, 29), c.text);
+    int filled = 0;
+    while (attr_at(2 + filled, 23) == 0x70)
+        ++filled;
+    EXPECT_EQ(filled, c.filled);
+    int bar_end = c.filled > 50 ? 52 : 51;
+    for (int column = 2 + c.filled; column <= bar_end; ++column)
+        EXPECT_EQ(attr_at(column, 23), 0x07) << column;
+    for (int column = bar_end + 1; column <= 80; ++column)
+        EXPECT_EQ(attr_at(column, 23), 0x4A) << column;
+    EXPECT_EQ(attr_at(1, 23), 0x4A);
 }
+
+INSTANTIATE_TEST_SUITE_P(SearchTest, Progress, ::testing::ValuesIn(progress_cases), case_name<ProgressCase>);
 
 std::vector<std::pair<std::uint32_t, std::string>> bars;
 std::uint64_t fake_now = 0;

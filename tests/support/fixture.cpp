@@ -123,6 +123,14 @@ void QobTest::type_text(const std::string& text)
         push_key(char_key(c));
 }
 
+std::string file_call_name(platform::FileCall call)
+{
+    static const char* const names[] = {"check", "open",  "size", "read", "get_mode", "set_mode",
+                                        "open_update", "write", "flush", "sync", "close"};
+    static_assert(std::size(names) == static_cast<std::size_t>(platform::FileCall::count));
+    return names[static_cast<int>(call)];
+}
+
 KeyWord char_key(char c) { return platform::key_for_char(static_cast<unsigned char>(c)); }
 
 }  // namespace qob_test

@@ -11,6 +11,7 @@
 
 #include "console/keys.h"
 #include "editor/state.h"
+#include "platform/file.h"
 #include "support/picture.h"
 #include "support/scripted_keyboard.h"
 
@@ -51,5 +52,16 @@ protected:
 
 // The key word a US keyboard gives for a printable character.
 KeyWord char_key(char c);
+
+// The name of a file call, for the names of cases.
+std::string file_call_name(platform::FileCall call);
+
+// Names the cases of a parameterised suite by their name field, so that each shows in
+// the test list as what it checks.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
 
 }  // namespace qob_test

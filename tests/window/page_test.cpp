@@ -11,30 +11,39 @@ namespace {
 class PageTest : public QobTest {};
 
 struct PageCase {
+    const char* name;
     std::size_t file_size;
     std::uint32_t offset;
     int page_length;
     int at_eof;
 };
 
-TEST_F(PageTest, LengthAndEndOfFileAtThePageEdges)
+const PageCase page_cases[] = {
+    {"empty_file", 0, 0, 0, 1},
+    {"short_file", 100, 0, 100, 1},
+    {"one_full_page", 320, 0, 320, 1},
+    {"page_and_a_byte_first_page", 321, 0, 320, 0},
+    {"page_and_a_byte_from_the_second_line", 321, 16, 305, 1},
+    {"two_pages_first", 640, 0, 320, 0},
+    {"two_pages_second", 640, 320, 320, 1},
+    {"short_last_page", 1000, 688, 312, 1},
+};
+
+class PageEdges : public PageTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageEdges, LengthAndEndOfFile)
 {
-    const PageCase cases[] = {
-        {0, 0, 0, 1},     {100, 0, 100, 1},  {320, 0, 320, 1}, {321, 0, 320, 0},
-        {321, 16, 305, 1}, {640, 0, 320, 0}, {640, 320, 320, 1}, {1000, 688, 312, 1},
-    };
-    for (const PageCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "size " << c.file_size << " offset " << c.offset);
-        reset_all_state();
-        auto path = make_file(pattern_bytes(c.file_size), "f" + std::to_string(c.file_size));
-        ASSERT_EQ(open_file(path.c_str()), 0);
-        EXPECT_EQ(page.file_length, c.file_size);
-        load_page(c.offset);
-        EXPECT_EQ(page.page_base, c.offset);
-        EXPECT_EQ(page.page_length, c.page_length);
-        EXPECT_EQ(page.at_eof, c.at_eof);
-    }
+    const PageCase& c = GetParam();
+    auto path = make_file(pattern_bytes(c.file_size), "f" + std::to_string(c.file_size));
+    ASSERT_EQ(open_file(path.c_str()), 0);
+    EXPECT_EQ(page.file_length, c.file_size);
+    load_page(c.offset);
+    EXPECT_EQ(page.page_base, c.offset);
+    EXPECT_EQ(page.page_length, c.page_length);
+    EXPECT_EQ(page.at_eof, c.at_eof);
 }
+
+INSTANTIATE_TEST_SUITE_P(PageTest, PageEdges, ::testing::ValuesIn(page_cases), case_name<PageCase>);
 
 TEST_F(PageTest, ChangesAreLaidOverEveryLoadUpToTheEndOfThePage)
 {
