@@ -281,11 +281,19 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
     return out;
 }
 
+bool screen_fits(int width, int height) { return width >= screen_columns && height >= screen_rows; }
+
 std::string render_too_small(int width, int height, Shadow& shadow)
 {
-    // Two short lines, so that even a narrow terminal shows the whole reason.
-    char message[96];
-    std::snprintf(message, sizeof message, "qob needs a terminal of at least %dx%d;\r\nthis one is %dx%d.",
+    // Short lines, so that even a narrow terminal shows the whole reason.
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "qob needs a terminal of at least %dx%d;\r\n"
+                  "this one is %dx%d.\r\n"
+                  "\r\n"
+                  "Keys are ignored until it is larger,\r\n"
+                  "but Esc leaves. With unsaved changes\r\n"
+                  "it asks first, once the screen shows.",
                   screen_columns, screen_rows, width, height);
     std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
     out += message;

@@ -51,8 +51,12 @@ struct Shadow {
 // The bytes of one frame; the shadow is brought up to what they make the terminal show.
 std::string render_frame(const ConsoleState& screen, const VgaState& colours, Shadow& shadow,
                          const RenderOptions& options);
-// The frame shown while the terminal is smaller than the screen; it invalidates the
-// shadow, so the screen is drawn whole once the terminal is big enough.
+// Whether a terminal of this size can show the screen. While it can't, the notice below
+// stands in for the screen and no key but Esc reaches the editor.
+bool screen_fits(int width, int height);
+// The notice shown while the terminal can't show the screen, saying how to go on or
+// leave; it invalidates the shadow, so the screen is drawn whole once the terminal is
+// big enough.
 std::string render_too_small(int width, int height, Shadow& shadow);
 
 // Colour resolution, shared with the tests.

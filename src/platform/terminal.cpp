@@ -73,22 +73,43 @@ struct TerminalState {
     int height = screen_rows;
     int message_width = 0;  // the size the too-small message names; 0: not shown
     int message_height = 0;
+    bool shows_screen = false;  // the last frame went out whole and nothing hid it since
     std::uint64_t last_present = 0;
 };
 
 TerminalState terminal;
 
-void write_all(int fd, const char* data, std::size_t size)
+bool read_input();
+
+// Waits until the terminal takes output again: a descriptor that another program set
+// non-blocking, with a reader that has stopped reading, gives EAGAIN. With read_keys the
+// keys that arrive meanwhile are decoded, to be delivered once the frame is out.
+void wait_writable(int fd, bool read_keys)
+{
+    struct pollfd fds[2] = {{fd, POLLOUT, 0}, {terminal.in_fd, POLLIN, 0}};
+    if (::poll(fds, read_keys ? 2 : 1, -1) <= 0)
+        return;
+    if (read_keys && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+        read_input();
+}
+
+// Writes every byte or fails; never gives up on a terminal that is only slow, so that
+// a frame is never half on the screen while the shadow holds all of it. Safe inside a
+// signal handler with read_keys false.
+bool write_all(int fd, const char* data, std::size_t size, bool read_keys)
 {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_writable(fd, read_keys);
+        } else if (n == 0 || errno != EINTR) {
+            return false;
+        }
     }
+    return true;
 }
 
 // Safe inside a signal handler.
@@ -97,7 +118,7 @@ void give_back_terminal()
     if (!terminal.active)
         return;
     terminal.active = 0;
-    write_all(terminal.out_fd, restore_sequence, sizeof restore_sequence - 1);
+    write_all(terminal.out_fd, restore_sequence, sizeof restore_sequence - 1, false);
     ::tcsetattr(terminal.in_fd, TCSANOW, &terminal.saved);
 }
 
@@ -105,7 +126,7 @@ void give_back_terminal()
 void take_terminal()
 {
     ::tcsetattr(terminal.in_fd, TCSANOW, &terminal.raw);
-    write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1);
+    write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1, false);
     terminal.active = 1;
 }
 
@@ -244,7 +265,9 @@ void present_now()
         return;
     settle_signals();
     std::string frame;
-    if (terminal.width < screen_columns || terminal.height < screen_rows) {
+    bool fits = screen_fits(terminal.width, terminal.height);
+    if (!fits) {
+        terminal.shows_screen = false;
         if (terminal.message_width != terminal.width || terminal.message_height != terminal.height) {
             frame = render_too_small(terminal.width, terminal.height, terminal.shadow);
             terminal.message_width = terminal.width;
@@ -254,13 +277,33 @@ void present_now()
         frame = render_frame(console, vga, terminal.shadow, terminal.options);
         terminal.message_width = terminal.message_height = 0;
     }
-    write_all(terminal.out_fd, frame.data(), frame.size());
+    if (write_all(terminal.out_fd, frame.data(), frame.size(), true)) {
+        terminal.shows_screen = fits;
+    } else {
+        // The terminal did not take the frame: draw it whole next time.
+        terminal.shadow.valid = false;
+        terminal.shows_screen = false;
+        terminal.message_width = terminal.message_height = 0;
+    }
     terminal.last_present = monotonic_ms();
+}
+
+// Whether the user can see the screen: the terminal is big enough for it and shows it,
+// not the too-small notice. A resize between two sizes that fit, or a resume, keeps it
+// seen: the screen the user saw last is the one in memory, drawn again at once.
+bool screen_seen()
+{
+    settle_signals();
+    return terminal.shows_screen && screen_fits(terminal.width, terminal.height);
 }
 
 // Ctrl+Z suspends qob as it would any program in a cooked terminal; the resume redraws.
 constexpr KeyWord key_ctrl_z = 0x2C1A;
 
+// Keys typed while the screen can't be seen are dropped, so that none moves the page,
+// edits or saves unseen; only Esc goes through, to leave. Esc changes no byte anywhere:
+// it cancels a dialog, and the way-out question it raises with changes pending waits,
+// like every other dialog, for a screen that can be seen before it takes an answer.
 void deliver_keys()
 {
     std::vector<KeyWord> keys;
@@ -268,7 +311,7 @@ void deliver_keys()
     for (KeyWord key : keys) {
         if (key == key_ctrl_z)
             ::raise(SIGTSTP);
-        else
+        else if (key == key_esc || screen_seen())
             push_key(key);
     }
 }
@@ -331,12 +374,15 @@ void take_waiting_input()
 
 void pump(bool wait)
 {
-    if (wait || terminal.resized || terminal.redraw || monotonic_ms() - terminal.last_present >= present_interval_ms)
+    if (wait || !screen_seen() || !terminal.shadow.valid ||
+        monotonic_ms() - terminal.last_present >= present_interval_ms)
         present_now();
     take_waiting_input();
     expire_keys(terminal.decoder, monotonic_ms(), terminal.keys);
     deliver_keys();
     while (wait && keyboard.buffer.empty()) {
+        if (!screen_seen() || !terminal.shadow.valid)
+            present_now();
         wait_for_input(key_wait_ms(terminal.decoder, monotonic_ms()));
         expire_keys(terminal.decoder, monotonic_ms(), terminal.keys);
         deliver_keys();
@@ -420,6 +466,8 @@ bool terminal_start(std::string& problem)
     terminal.options.utf8 = locale_is_utf8();
     terminal.raw = raw_mode(terminal.saved);
     terminal.shadow = Shadow{};
+    terminal.shows_screen = false;
+    terminal.message_width = terminal.message_height = 0;
     terminal.decoder = KeyDecoder{};
     read_size();
     install_handlers();

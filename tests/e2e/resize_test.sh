@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# A terminal too small for the 80x25 screen shows why instead; grown back, the whole
-# screen is drawn again. In a larger terminal the screen stands at the top left.
+# A terminal too small for the 80x25 screen shows why instead, and no key but Esc acts
+# while it does: nothing moves, edits or saves unseen. Grown back, the whole screen is
+# drawn again. In a larger terminal the screen stands at the top left.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
 head -c 4000 /dev/zero > "$E2E_DIR/data.bin"
+cp "$E2E_DIR/data.bin" "$E2E_DIR/original.bin"
+same_file() { cmp -s "$E2E_DIR/data.bin" "$E2E_DIR/original.bin"; }
+
 e2e_start "cd '$E2E_DIR' && '$QOB' data.bin; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "Filename : DATA.BIN"
 e2e_keys Right
@@ -13,12 +17,36 @@ e2e_wait_cursor 19,2
 tmux -L "$E2E_SOCKET" resize-window -t main -x 60 -y 20
 e2e_wait_for "qob needs a terminal of at least 80x25;"
 e2e_wait_for "this one is 60x20."
-e2e_keys Right  # keys still work while the message is up
-
+e2e_wait_for "but Esc leaves. With unsaved changes"
+# Unseen, no key moves, edits or saves.
+e2e_keys Right PageDown End M-e 4 1 M-s y Enter
+sleep 0.5
 tmux -L "$E2E_SOCKET" resize-window -t main -x 80 -y 25
 e2e_wait_for "Filename : DATA.BIN"
-e2e_wait_cursor 22,2
-e2e_screen | grep -q "qob needs" && fail "the message stayed"
+e2e_wait_cursor 19,2
+screen="$(e2e_screen)"
+grep -q "qob needs" <<<"$screen" && fail "the message stayed"
+[[ "$(sed -n 3p <<<"$screen")" == "000000-00000000 00 00"* ]] || fail "the page moved unseen"
+grep -q "Byte Change" <<<"$screen" && fail "a byte was edited unseen"
+grep -q "Edit ON" <<<"$screen" && fail "editing was switched on unseen"
+same_file || fail "the file changed unseen"
+
+# With a change pending, Esc while small raises the way-out question, which takes no
+# answer until it can be seen; there Esc goes back to the editor.
+e2e_keys M-e 4 1
+e2e_wait_for "000000-00000000 00 41 00"
+tmux -L "$E2E_SOCKET" resize-window -t main -x 60 -y 20
+e2e_wait_for "this one is 60x20."
+e2e_keys Escape
+sleep 0.3
+e2e_keys y Enter
+sleep 0.5
+tmux -L "$E2E_SOCKET" resize-window -t main -x 80 -y 25
+e2e_wait_for "Save Changes To File ?"
+same_file || fail "an answer typed unseen saved the file"
+e2e_keys Escape
+e2e_wait_for "F1=Help"
+e2e_screen | grep -q "000000-00000000 00 41 00" || fail "the change is gone"
 
 tmux -L "$E2E_SOCKET" resize-window -t main -x 100 -y 30
 e2e_wait_format '#{window_width}' 100
@@ -28,7 +56,14 @@ screen="$(e2e_screen)"
 [[ "$(sed -n 25p <<<"$screen")" == "Filename : DATA.BIN"* ]] || fail "row 25 moved"
 [ -z "$(sed -n 26,30p <<<"$screen" | tr -d ' ')" ] || fail "drawn below row 25"
 e2e_wait_cursor 22,2
+e2e_keys M-a
+sleep 0.3
 
+# Without changes, Esc leaves while the terminal is small, and gives it back.
+tmux -L "$E2E_SOCKET" resize-window -t main -x 40 -y 10
+e2e_wait_for "this one is 40x10."
 e2e_keys Escape
 e2e_wait_for "EXIT=0"
+e2e_wait_format '#{alternate_on}' 0
+same_file || fail "the file changed"
 exit 0

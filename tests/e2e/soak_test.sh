@@ -29,14 +29,15 @@ while [ $SECONDS -lt $end ]; do
     sleep 0.02
 done
 
-bar="(G)oto File Offset"
+# The command bar's second row: the first may hold the note that Insert and Delete show.
+bar="(R)estart Search"
 # Leave whatever dialog the random keys left open; Esc only while the command bar is not shown.
 for _ in $(seq 1 40); do
     sleep 0.3
-    if e2e_screen | sed -n 23p | grep -qF "$bar" && ! e2e_screen | grep -qF "Press Any Key"; then break; fi
+    if e2e_screen | sed -n 24p | grep -qF "$bar" && ! e2e_screen | grep -qF "Press Any Key"; then break; fi
     e2e_keys Escape
 done
-e2e_screen | sed -n 23p | grep -qF "$bar" || { echo "FAIL: could not get back to the command bar" >&2; e2e_screen >&2; exit 1; }
+e2e_screen | sed -n 24p | grep -qF "$bar" || { echo "FAIL: could not get back to the command bar" >&2; e2e_screen >&2; exit 1; }
 
 # Throw the random edits away, then edit offsets 0 and 1 in the hexadecimal pane and save.
 # The random keys left the edit state and the pane unknown: the hardware cursor on

@@ -1,7 +1,6 @@
 #include "platform/renderer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "console/screen.h"
 #include "console/vga.h"
 #include "platform/cp437.h"
+#include "support/emulator.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -18,58 +18,6 @@ namespace {
 using platform::ColourMode;
 using platform::RenderOptions;
 using platform::Shadow;
-
-// A real terminal emulator in-process: the renderer's bytes go in, cells come out.
-class Emulator {
-public:
-    explicit Emulator(int rows = 30, int cols = 100) : vt_(vterm_new(rows, cols))
-    {
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        callbacks_.settermprop = &Emulator::on_prop;
-        vterm_screen_set_callbacks(screen_, &callbacks_, this);
-        vterm_screen_reset(screen_, 1);
-    }
-    ~Emulator() { vterm_free(vt_); }
-    Emulator(const Emulator&) = delete;
-    Emulator& operator=(const Emulator&) = delete;
-
-    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-
-    VTermScreenCell cell(int column, int row) const
-    {
-        VTermScreenCell c;
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return c;
-    }
-    char32_t glyph(int column, int row) const
-    {
-        char32_t ch = cell(column, row).chars[0];
-        return ch == 0 ? U' ' : ch;
-    }
-    std::pair<int, int> cursor() const
-    {
-        VTermPos pos;
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-        return {pos.col + 1, pos.row + 1};
-    }
-    bool cursor_visible = true;
-    int cursor_shape = 0;
-
-private:
-    static int on_prop(VTermProp prop, VTermValue* value, void* user)
-    {
-        auto* self = static_cast<Emulator*>(user);
-        if (prop == VTERM_PROP_CURSORVISIBLE)
-            self->cursor_visible = value->boolean;
-        if (prop == VTERM_PROP_CURSORSHAPE)
-            self->cursor_shape = value->number;
-        return 1;
-    }
-    VTerm* vt_;
-    VTermScreen* screen_;
-    VTermScreenCallbacks callbacks_{};
-};
 
 std::uint32_t rgb(const VTermColor& c)
 {
@@ -274,8 +222,19 @@ TEST_F(RendererTest, TooSmallMessageThenWholeRedraw)
     fill_every_code();
     frame();
     term.feed(platform::render_too_small(60, 20, shadow));
-    EXPECT_EQ(term.glyph(1, 1), U'q');
+    // Every line fits a terminal of 40 columns, and says how to go on or leave.
+    const char* notice[] = {
+        "qob needs a terminal of at least 80x25;", "this one is 60x20.", "",
+        "Keys are ignored until it is larger,", "but Esc leaves. With unsaved changes",
+        "it asks first, once the screen shows.",
+    };
+    for (int row = 1; row <= 6; ++row) {
+        std::string want = notice[row - 1];
+        EXPECT_EQ(term.text(row, 1, 40), want + std::string(40 - want.size(), ' '));
+    }
+    EXPECT_EQ(term.text(7, 1, 40), std::string(40, ' '));
     EXPECT_FALSE(term.cursor_visible);
+    EXPECT_FALSE(shadow.valid);
     frame();
     EXPECT_TRUE(shows_screen(term));
 }

@@ -1,0 +1,288 @@
+// The real binary on a pseudo-terminal whose other end this test reads into libvterm.
+// When the test stops reading, qob's output stalls as on a terminal whose reader has
+// stopped (a suspended terminal program, a paused remote link); with the descriptor set
+// non-blocking, as another program on the same terminal may leave it, every write then
+// fails with EAGAIN. No frame may be lost meanwhile: once the reader goes on, the
+// terminal shows the page qob is on, and the restore at the end arrives whole.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/emulator.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// qob running on the slave side of a pseudo-terminal of 80x25.
+class PtyProgram {
+public:
+    PtyProgram() = default;
+    PtyProgram(const PtyProgram&) = delete;
+    PtyProgram& operator=(const PtyProgram&) = delete;
+    ~PtyProgram()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0)
+            ::close(master_);
+    }
+
+    bool start(const char* binary, const std::string& file, bool nonblocking)
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+            return false;
+        slave_name_ = ::ptsname(master_);
+        struct winsize size {};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        ::ioctl(master_, TIOCSWINSZ, &size);
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        pid_ = ::fork();
+        if (pid_ < 0)
+            return false;
+        if (pid_ == 0)
+            run_child(binary, file, nonblocking);
+        return true;
+    }
+
+    // Sends bytes as typed keys, waiting while the terminal's input queue is full.
+    void type(const std::string& bytes)
+    {
+        std::size_t done = 0;
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while (done < bytes.size() && Clock::now() < until) {
+            ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            struct pollfd fd = {master_, POLLOUT, 0};
+            ::poll(&fd, 1, 50);
+        }
+    }
+
+    // Reads what qob writes into the emulator until done() holds or the time is up.
+    bool read_until(const std::function<bool()>& done, int timeout_ms = 10000)
+    {
+        auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!done()) {
+            if (Clock::now() >= until)
+                return false;
+            read_some(50);
+        }
+        return true;
+    }
+    // Reads until qob has written nothing for quiet_ms.
+    void read_until_quiet(int quiet_ms = 300)
+    {
+        while (read_some(quiet_ms)) {
+        }
+    }
+    bool shows(int row, const std::string& text) const { return term.text(row, 1, 80).find(text) != std::string::npos; }
+
+    // The exit status once qob has ended, reading its output meanwhile; -1 on a timeout.
+    int wait_exit(int timeout_ms = 10000)
+    {
+        auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        int status = 0;
+        while (Clock::now() < until) {
+            read_some(20);
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                read_until_quiet(100);
+                return status;
+            }
+        }
+        return -1;
+    }
+    void signal(int sig) const { ::kill(pid_, sig); }
+    // Closes the terminal's other end: the terminal hangs up.
+    void hang_up()
+    {
+        ::close(master_);
+        master_ = -1;
+    }
+    const std::string& slave_name() const { return slave_name_; }
+
+    Emulator term{25, 80};
+    std::string output;  // every byte qob wrote
+
+private:
+    [[noreturn]] void run_child(const char* binary, const std::string& file, bool nonblocking)
+    {
+        ::setsid();
+        int slave = ::open(slave_name_.c_str(), O_RDWR);
+        if (slave < 0)
+            ::_exit(126);
+        ::ioctl(slave, TIOCSCTTY, 0);
+        for (int fd = 0; fd < 3; ++fd)
+            ::dup2(slave, fd);
+        if (slave > 2)
+            ::close(slave);
+        if (nonblocking)
+            ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("COLORTERM", "truecolor", 1);
+        ::setenv("LANG", "C.UTF-8", 1);
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::unsetenv("TMUX");
+        ::execl(binary, "qob", file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+
+    // true when something was read within timeout_ms.
+    bool read_some(int timeout_ms)
+    {
+        struct pollfd fd = {master_, POLLIN, 0};
+        if (::poll(&fd, 1, timeout_ms) <= 0)
+            return false;
+        char buffer[8192];
+        ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        std::string bytes(buffer, static_cast<std::size_t>(n));
+        output += bytes;
+        term.feed(bytes);
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::string slave_name_;
+};
+
+// Whether the 20 lines of the hexadecimal pane show the file's bytes at the offsets
+// they name, from base on.
+::testing::AssertionResult shows_page(const Emulator& term, const std::vector<std::uint8_t>& bytes, std::uint32_t base)
+{
+    for (int line = 0; line < 20; ++line) {
+        std::uint32_t offset = base + 16u * static_cast<std::uint32_t>(line);
+        char want[80];
+        int at = std::snprintf(want, sizeof want, "%06X-%08u", offset, offset);
+        for (std::uint32_t i = 0; i < 16; ++i)
+            at += std::snprintf(want + at, sizeof want - static_cast<std::size_t>(at), "%c%02X", i == 8 ? '-' : ' ',
+                                bytes[offset + i]);
+        std::string got = term.text(3 + line, 1, 63);
+        if (got != want)
+            return ::testing::AssertionFailure() << "line " << line << " shows '" << got << "', not '" << want << "'";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+const std::string page_down = "\x1b[6~";
+// What qob's way out ends with: mode 1036 as it was, the main screen.
+const std::string restore_tail = "\x1b[?1036r\x1b[?1049l";
+
+struct StallCase {
+    const char* name;
+    bool nonblocking;
+    int leave_by;  // 0: Esc; else the signal
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class StalledTerminalTest : public QobTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(StalledTerminalTest, NoFrameIsLostAndTheRestoreArrivesWhole)
+{
+    const char* binary = std::getenv("QOB_BINARY");
+    if (!binary)
+        GTEST_SKIP() << "QOB_BINARY not set";
+    const StallCase& c = GetParam();
+    auto bytes = pattern_bytes(200000, 3);
+    auto file = make_file(bytes);
+    PtyProgram qob;
+    ASSERT_TRUE(qob.start(binary, file.string(), c.nonblocking));
+    ASSERT_TRUE(qob.read_until([&] { return qob.shows(25, "Filename : "); }));
+    ASSERT_TRUE(shows_page(qob.term, bytes, 0));
+
+    // The reader stops while 300 pages go by, one at a time so that each is a frame of
+    // its own: far more output than the terminal buffers.
+    for (int i = 0; i < 300; ++i) {
+        qob.type(page_down);
+        ::usleep(2000);
+    }
+    ::usleep(500 * 1000);
+    qob.read_until_quiet();
+    EXPECT_TRUE(shows_page(qob.term, bytes, 300 * 320));
+
+    // Stalled again, then told to leave: the way out waits for the terminal too.
+    for (int i = 0; i < 300; ++i) {
+        qob.type(page_down);
+        ::usleep(2000);
+    }
+    if (c.leave_by == 0)
+        qob.type("\x1b");
+    else
+        qob.signal(c.leave_by);
+    ::usleep(500 * 1000);
+    int status = qob.wait_exit();
+    ASSERT_NE(status, -1) << "qob did not end";
+    if (c.leave_by == 0)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    else
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.leave_by) << status;
+    ASSERT_GE(qob.output.size(), restore_tail.size());
+    EXPECT_EQ(qob.output.substr(qob.output.size() - restore_tail.size()), restore_tail);
+    EXPECT_FALSE(qob.term.alt_screen);
+    EXPECT_TRUE(qob.term.cursor_visible);
+
+    // The terminal is back in cooked mode.
+    int slave = ::open(qob.slave_name().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    struct termios modes {};
+    EXPECT_EQ(::tcgetattr(slave, &modes), 0);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    ::close(slave);
+}
+
+// A terminal that hangs up while qob waits for it to take a frame ends qob; nothing
+// waits for ever on a terminal that is gone.
+class HungUpTerminalTest : public QobTest {};
+
+TEST_F(HungUpTerminalTest, WhileStalledQobEnds)
+{
+    const char* binary = std::getenv("QOB_BINARY");
+    if (!binary)
+        GTEST_SKIP() << "QOB_BINARY not set";
+    auto bytes = pattern_bytes(200000, 5);
+    auto file = make_file(bytes);
+    PtyProgram qob;
+    ASSERT_TRUE(qob.start(binary, file.string(), true));
+    ASSERT_TRUE(qob.read_until([&] { return qob.shows(25, "Filename : "); }));
+    for (int i = 0; i < 300; ++i) {
+        qob.type(page_down);
+        ::usleep(2000);
+    }
+    qob.hang_up();
+    EXPECT_NE(qob.wait_exit(5000), -1) << "qob did not end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StalledTerminalTest,
+                         ::testing::Values(StallCase{"NonBlockingEsc", true, 0}, StallCase{"NonBlockingTerm", true, SIGTERM},
+                                           StallCase{"BlockingEsc", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qob_test

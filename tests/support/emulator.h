@@ -1,0 +1,75 @@
+// A real terminal emulator in-process (libvterm): bytes a terminal would get go in,
+// cells, the cursor and the screen modes come out.
+#pragma once
+#include <vterm.h>
+
+#include <string>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace qob_test {
+
+class Emulator {
+public:
+    explicit Emulator(int rows = 30, int cols = 100) : vt_(vterm_new(rows, cols))
+    {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = &Emulator::on_prop;
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    VTermScreenCell cell(int column, int row) const
+    {
+        VTermScreenCell c;
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        return c;
+    }
+    char32_t glyph(int column, int row) const
+    {
+        char32_t ch = cell(column, row).chars[0];
+        return ch == 0 ? U' ' : ch;
+    }
+    std::pair<int, int> cursor() const
+    {
+        VTermPos pos;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return {pos.col + 1, pos.row + 1};
+    }
+    // The glyphs of columns from..to of a row, in UTF-8.
+    std::string text(int row, int from = 1, int to = 80) const
+    {
+        std::string out;
+        for (int column = from; column <= to; ++column)
+            platform::append_utf8(out, glyph(column, row));
+        return out;
+    }
+    bool cursor_visible = true;
+    int cursor_shape = 0;
+    bool alt_screen = false;
+
+private:
+    static int on_prop(VTermProp prop, VTermValue* value, void* user)
+    {
+        auto* self = static_cast<Emulator*>(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE)
+            self->cursor_visible = value->boolean;
+        if (prop == VTERM_PROP_CURSORSHAPE)
+            self->cursor_shape = value->number;
+        if (prop == VTERM_PROP_ALTSCREEN)
+            self->alt_screen = value->boolean;
+        return 1;
+    }
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+};
+
+}  // namespace qob_test
