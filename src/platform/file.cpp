@@ -86,6 +86,8 @@ PathCheck check_path(const char* path)
         return {PathKind::missing, err};
     if (S_ISREG(st.st_mode))
         return {PathKind::regular, 0};
+    if (S_ISBLK(st.st_mode))
+        return {PathKind::block_device, 0};
     if (S_ISDIR(st.st_mode))
         return {PathKind::directory, 0};
     return {PathKind::special, 0};
@@ -101,7 +103,7 @@ int open_read(const char* path, int& err)
         }))
         return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
         err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         return -1;
@@ -117,6 +119,8 @@ bool file_size(int fd, std::uint64_t& size, int& err)
     if (!run_call(FileCall::size, err, [&] { return ::fstat(fd, &st) == 0; }))
         return false;
     size = static_cast<std::uint64_t>(st.st_size);
+    if (S_ISBLK(st.st_mode))
+        return run_call(FileCall::size, err, [&] { return ::ioctl(fd, BLKGETSIZE64, &size) == 0; });
     return true;
 }
 
@@ -288,6 +292,9 @@ int open_update(const char* path, int same_as_fd, int& err)
         err = errno;
         return -1;
     }
+    // O_EXCL on a block device (a Linux extension) claims it: the open fails with EBUSY
+    // while a file system or another program holds it.
+    int access = S_ISBLK(before.st_mode) ? O_RDWR | O_EXCL : O_WRONLY;
     int fd = -1;
     if (!run_call(FileCall::open_update, err, [&] {
             // The name is looked up first, so that another file, a FIFO or a socket put
@@ -297,7 +304,7 @@ int open_update(const char* path, int same_as_fd, int& err)
                 errno = moved;
                 return false;
             }
-            fd = ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            fd = ::open(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
             if (fd >= 0)
                 return true;
             int refused = errno;
@@ -307,7 +314,7 @@ int open_update(const char* path, int same_as_fd, int& err)
         }))
         return -1;
     struct stat now {};
-    if (::fstat(fd, &now) != 0 || !same_file(now, before) || !S_ISREG(now.st_mode)) {
+    if (::fstat(fd, &now) != 0 || !same_file(now, before) || (now.st_mode & S_IFMT) != (before.st_mode & S_IFMT)) {
         ::close(fd);
         err = ESTALE;
         return -1;
@@ -323,7 +330,7 @@ bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err)
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             return false;
-        if (offset >= static_cast<std::uint64_t>(st.st_size)) {
+        if (S_ISREG(st.st_mode) && offset >= static_cast<std::uint64_t>(st.st_size)) {
             errno = err_past_end;
             return false;
         }

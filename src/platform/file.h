@@ -27,15 +27,18 @@ int device_error_code(int err, FileCall call);
 // file is on drive C, the letter a PC user knows as the first hard disk.
 inline constexpr int device_drive_number = 2;
 
-enum class PathKind { regular, missing, directory, special };
+// special: a character device, FIFO or socket, which has no bytes to page through.
+enum class PathKind { regular, block_device, missing, directory, special };
 struct PathCheck {
     PathKind kind;
     int err;  // errno of a failed lookup, 0 otherwise
 };
 PathCheck check_path(const char* path);
 
-// Opens for reading; returns the descriptor, or -1 with err set.
+// Opens a regular file or a block device for reading; returns the descriptor, or -1
+// with err set.
 int open_read(const char* path, int& err);
+// The length of the file, or of the block device (whose st_size is 0) from the device.
 bool file_size(int fd, std::uint64_t& size, int& err);
 // Reads up to count bytes at offset, as many as the file holds there; -1 on error.
 long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
@@ -87,13 +90,15 @@ WriteFlags write_flags(int fd);
 // ESTALE when the name no longer leads to the file behind same_as_fd (replaced since it
 // was opened, by another file, a FIFO or a socket) or ENOENT when it leads nowhere, so
 // that such a file is never written. The name is looked up before the open, so a FIFO
-// put there is never opened and can't block.
+// put there is never opened and can't block. A block device is opened exclusively: one
+// that is mounted or held so by another program fails with EBUSY.
 int open_update(const char* path, int same_as_fd, int& err);
 // The err of a write refused because the offset lies at or past the file's end now: a
 // byte written there would lengthen a file that another program shortened. Not an errno.
 inline constexpr int err_past_end = 0x10000;
-// Writes one byte at an offset inside the file; the file's length is checked before
-// every attempt, a retried one included, so the write never lengthens the file.
+// Writes one byte at an offset inside the file; a regular file's length is checked
+// before every attempt, a retried one included, so the write never lengthens it (a
+// block device can't grow: a write past its end fails by itself).
 bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
 bool sync_fd(int fd, int& err);
 bool close_update(int fd, int& err);
