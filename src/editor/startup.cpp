@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "editor/loop.h"
+#include "editor/options.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
 #include "platform/file.h"
@@ -17,9 +18,8 @@
 
 StartupState startup;
 
-int check_file_name(int argc, char** argv)
+int check_file_name(const char* name)
 {
-    const char* name = argc > 1 ? argv[1] : "";
     if (name[0] == '\0')
         return 0;
     platform::PathCheck check = platform::check_path(name);
@@ -96,8 +96,18 @@ int run_program(int argc, char** argv)
 {
     install_critical_error_handler();
     console.wrap_advance = 0;
-    if (check_file_name(argc, argv) == 0) {
-        std::puts("Usage : QOB Filename");
+    CommandLine command_line = parse_command_line(argc, argv);
+    if (command_line.request == Request::help) {
+        std::puts(usage_line);
+        std::fputs(help_summary, stdout);
+        return 0;
+    }
+    if (command_line.request == Request::version) {
+        std::fputs(version_line, stdout);
+        return 0;
+    }
+    if (check_file_name(command_line.name) == 0) {
+        std::puts(usage_line);
         return 0;
     }
     int err = open_file(startup.file_path.c_str());

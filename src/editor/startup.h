@@ -9,8 +9,8 @@ struct StartupState {
 
 extern StartupState startup;
 
-// 1 when the first argument names a regular file (file_path set), else 0.
-int check_file_name(int argc, char** argv);
+// 1 when the name is that of a regular file (file_path set), else 0.
+int check_file_name(const char* name);
 void draw_frame();
 void exit_sequence();
 // The whole program; returns the exit code.

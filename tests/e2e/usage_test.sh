@@ -17,6 +17,36 @@ for args in "" "$E2E_DIR/folder" "$E2E_DIR/missing.bin"; do
     if grep -q $'\x1b' <<<"$out"; then fail "'$args': escape codes sent"; fi
 done
 
+# --help and -h: the usage line, then the keys, on standard output; --version. Neither
+# needs a terminal nor touches one.
+for option in --help -h; do
+    set +e
+    out="$("$QOB" "$option" 2>/dev/null </dev/null)"
+    rc=$?
+    err="$("$QOB" "$option" 2>&1 >/dev/null </dev/null)"
+    set -e
+    [ "$rc" = 0 ] || fail "$option: exit code $rc"
+    [ -z "$err" ] || fail "$option: wrote to standard error: $err"
+    [ "$(head -n 1 <<<"$out")" = "Usage : QOB Filename" ] || fail "$option: first line '$(head -n 1 <<<"$out")'"
+    for key in Alt+E Alt+M Alt+S Alt+A Alt+F Alt+R Alt+G F1 Esc "qob -- FILE"; do
+        grep -qF -- "$key" <<<"$out" || fail "$option: no $key in the summary"
+    done
+    if grep -q $'\x1b' <<<"$out"; then fail "$option: escape codes sent"; fi
+done
+out="$("$QOB" --version </dev/null)"
+[[ "$out" =~ ^qob\ [0-9]+\.[0-9]+ ]] || fail "--version printed '$out'"
+
+# "--" lets a name start with a dash; without it such a name is a name as before.
+printf 'dash' > "$E2E_DIR/-h"
+for args in "-- -h" "./-h"; do
+    e2e_start "cd '$E2E_DIR' && '$QOB' $args; echo \"EXIT=\$?\"; exec sleep 600"
+    e2e_wait_for "Filename : "
+    e2e_screen | grep -q "Filename : \(\./\)\?-H " || fail "'$args': $(e2e_screen | grep Filename)"
+    e2e_keys Escape
+    e2e_wait_for "EXIT=0"
+    e2e_stop
+done
+
 # Standard input and output must be a terminal.
 set +e
 err="$("$QOB" "$E2E_DIR/data.bin" 2>&1 </dev/null >/dev/null)"

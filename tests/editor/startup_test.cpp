@@ -7,6 +7,7 @@
 
 #include "console/screen.h"
 #include "editor/loop.h"
+#include "editor/options.h"
 #include "window/page.h"
 #include "support/fixture.h"
 
@@ -15,12 +16,7 @@ namespace {
 
 class StartupTest : public QobTest {
 protected:
-    int check(const std::string& name)
-    {
-        std::string program = "qob";
-        char* argv[] = {program.data(), const_cast<char*>(name.c_str()), nullptr};
-        return check_file_name(2, argv);
-    }
+    int check(const std::string& name) { return check_file_name(name.c_str()); }
 };
 
 // A name to check: inside the test's folder, where the fixture made a file, a folder, a
@@ -82,7 +78,7 @@ TEST_F(StartupTest, FileNameCheckWantsAName)
 {
     std::string program = "qob";
     char* only_program[] = {program.data(), nullptr};
-    EXPECT_EQ(check_file_name(1, only_program), 0);
+    EXPECT_EQ(check_file_name(parse_command_line(1, only_program).name), 0);
 }
 
 struct FrameCase {

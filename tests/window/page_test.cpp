@@ -34,7 +34,7 @@ class PageEdges : public PageTest, public ::testing::WithParamInterface<PageCase
 TEST_P(PageEdges, LengthAndEndOfFile)
 {
     const PageCase& c = GetParam();
-    auto path = make_file(pattern_bytes(c.file_size), "f" + std::to_string(c.file_size));
+    auto path = make_file(pattern_bytes(c.file_size), std::string("f").append(std::to_string(c.file_size)));
     ASSERT_EQ(open_file(path.c_str()), 0);
     EXPECT_EQ(page.file_length, c.file_size);
     load_page(c.offset);
