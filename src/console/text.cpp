@@ -14,6 +14,15 @@ void put_blanks(int count)
         write_text(" ");
 }
 
+void put_cells_at(std::string_view codes, int column, int row, TextAttr attr)
+{
+    for (char code : codes) {
+        go_to(column++, row);
+        put_cell(static_cast<std::uint8_t>(code), attr);
+    }
+    go_to(column, row);
+}
+
 static void put_char_at(char ch, int column, int row)
 {
     go_to(column, row);

@@ -1,9 +1,15 @@
 // Small output helpers over the screen and the edit operations on the entry fields' buffers.
 #pragma once
 #include <cstdint>
+#include <string_view>
+
+#include "console/attr.h"
 
 void put_string_at(const char* text, int column, int row);
 void put_blanks(int count);
+// Screen codes from (column, row) on, each shown as its glyph: control codes too, which
+// write_text would take as line ends. The cursor ends after the last cell.
+void put_cells_at(std::string_view codes, int column, int row, TextAttr attr);
 // A double-line frame of code page 437 box characters in the current attribute, corners
 // at (left, top) and (right, bottom); the cells inside are not touched.
 void draw_double_frame(int left, int top, int right, int bottom);

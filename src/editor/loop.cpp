@@ -3,6 +3,7 @@
 #include "console/attr.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "editor/browser.h"
 #include "editor/edit.h"
 #include "editor/save.h"
 #include "entry/calculator.h"
@@ -203,6 +204,7 @@ void dispatch_key(KeyWord key)
         break;
     case key_f1: show_help(); break;
     case key_alt_c: show_calculator(); break;
+    case key_alt_b: show_browser(); break;
     case key_insert:
     case key_delete: show_in_place_note(); break;
     default: break;

@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "editor/loop.h"
 #include "editor/options.h"
+#include "editor/state.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
 #include "platform/file.h"
@@ -61,6 +62,18 @@ void draw_frame()
         put_cell(static_cast<std::uint8_t>(c), attr_frame);
     }
     go_to(column, 25);
+}
+
+void start_with_file(const std::string& path, int fd, std::uint32_t length)
+{
+    close_file();
+    reset_file_state();
+    page.file_handle = fd;
+    page.file_length = length;
+    startup.file_path = path;
+    draw_frame();
+    draw_command_bar();
+    start_editor();
 }
 
 void exit_sequence()

@@ -1,6 +1,7 @@
 // The program's entry and exit: the file-name check, the fixed frame of rows 1, 2 and 25,
 // the command loop, and the exit sequence that fades the colours around the last clear.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct StartupState {
@@ -12,6 +13,10 @@ extern StartupState startup;
 // 1 when the name is that of a regular file (file_path set), else 0.
 int check_file_name(const char* name);
 void draw_frame();
+// A fresh start on another file, open on fd with length bytes, without leaving the
+// terminal: the old file closed, every state of the file as start-up gives it, and the
+// whole screen drawn again with the new name and size.
+void start_with_file(const std::string& path, int fd, std::uint32_t length);
 void exit_sequence();
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);

@@ -16,6 +16,18 @@
 #include "window/page.h"
 #include "window/render.h"
 
+void reset_file_state()
+{
+    page = {};
+    changes = {};
+    panes = {};
+    highlight = {};
+    editor = {};
+    edit = {};
+    search = {};
+    pattern_field = {};
+}
+
 void reset_all_state()
 {
     if (page.file_handle >= 0)
@@ -23,15 +35,8 @@ void reset_all_state()
     console = {};
     keyboard = {};
     vga = {};
-    page = {};
-    changes = {};
-    panes = {};
-    highlight = {};
-    editor = {};
-    edit = {};
+    reset_file_state();
     startup = {};
-    search = {};
-    pattern_field = {};
     fade = {};
     critical_error = {};
     platform::clear_faults();

@@ -87,4 +87,47 @@ void append_utf8(std::string& out, char32_t ch)
     }
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of bytes (2 to 4) and its
+// character, or 0 when it isn't one: no overlong forms, surrogates or values past U+10FFFF.
+int utf8_sequence(std::string_view bytes, char32_t& ch)
+{
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || bytes.size() < static_cast<std::size_t>(length))
+        return 0;
+    ch = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        auto next = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        ch = ch << 6 | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < smallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string cp437_from_utf8(std::string_view bytes)
+{
+    std::string codes;
+    while (!bytes.empty()) {
+        char32_t ch = 0;
+        int length = utf8_sequence(bytes, ch);
+        if (length == 0) {
+            codes += bytes[0];  // ASCII, a control code or a stray byte: the code itself
+            bytes.remove_prefix(1);
+            continue;
+        }
+        int code = cp437_from_unicode(ch);
+        codes += code < 0 ? '?' : static_cast<char>(code);
+        bytes.remove_prefix(static_cast<std::size_t>(length));
+    }
+    return codes;
+}
+
 }  // namespace platform

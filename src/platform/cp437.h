@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,5 +15,10 @@ char cp437_stand_in(std::uint8_t code);
 // such glyph.
 int cp437_from_unicode(char32_t ch);
 void append_utf8(std::string& out, char32_t ch);
+// Screen codes for a name in the file system's bytes: each UTF-8 character as its code
+// page 437 code ('?' when the code page has none), and every byte that is a control code
+// or not part of valid UTF-8 as the code of the same value, so that it shows as that
+// code's glyph and no byte of the name is lost from sight.
+std::string cp437_from_utf8(std::string_view bytes);
 
 }  // namespace platform

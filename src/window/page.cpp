@@ -7,23 +7,36 @@
 PageState page;
 ChangeList changes;
 
-int open_file(const char* path)
+int open_file_handle(const char* path, int& fd, std::uint32_t& length)
 {
     int err = 0;
-    int fd = platform::open_read(path, err);
+    fd = platform::open_read(path, err);
     if (fd < 0)
         return err;
     std::uint64_t size = 0;
     if (!platform::file_size(fd, size, err)) {
         platform::close_fd(fd);
+        fd = -1;
         return err;
     }
     if (size > UINT32_MAX) {
         platform::close_fd(fd);
+        fd = -1;
         return EFBIG;
     }
+    length = static_cast<std::uint32_t>(size);
+    return 0;
+}
+
+int open_file(const char* path)
+{
+    int fd = -1;
+    std::uint32_t length = 0;
+    int err = open_file_handle(path, fd, length);
+    if (err != 0)
+        return err;
     page.file_handle = fd;
-    page.file_length = static_cast<std::uint32_t>(size);
+    page.file_length = length;
     return 0;
 }
 

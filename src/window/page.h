@@ -39,6 +39,9 @@ extern ChangeList changes;
 // Opens the file read-only and takes its length. Returns 0, or an errno value; a file of
 // 4 GiB or more, which 32-bit offsets can't address, gives EFBIG.
 int open_file(const char* path);
+// The same without touching the page: the descriptor and the length, for a file that is
+// to replace the open one only once it is known to open.
+int open_file_handle(const char* path, int& fd, std::uint32_t& length);
 void close_file();
 void load_page(std::uint32_t offset);
 // Reads up to count bytes of the file at offset into buffer, with the change list laid

@@ -1,0 +1,252 @@
+#include "editor/browser.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/attr.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "editor/browser_list.h"
+#include "editor/loop.h"
+#include "editor/save.h"
+#include "editor/startup.h"
+#include "platform/cp437.h"
+#include "platform/directory.h"
+#include "platform/file.h"
+#include "window/command_bar.h"
+#include "window/page.h"
+
+namespace {
+
+constexpr int box_left = 3, box_top = 3, box_right = 78, box_bottom = 22;
+constexpr int first_row = box_top + 1;
+constexpr std::size_t list_rows = box_bottom - box_top - 1;  // 18
+constexpr int name_column = 5;
+constexpr std::size_t name_width = 50;
+constexpr int size_right_column = 76;
+// " File Browser: " and the folder's name and a blank end at column 76, inside the frame.
+constexpr std::size_t title_width = 56;
+
+using BoxImage = std::array<std::uint8_t, full_screen_image_bytes>;
+
+struct Browser {
+    std::string folder;  // absolute, no trailing '/' but for the root itself
+    BrowserList list;
+    bool message_shown = false;
+};
+
+std::string parent_of(const std::string& folder)
+{
+    std::size_t slash = folder.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
+}
+
+std::string last_name_of(const std::string& folder) { return folder.substr(folder.find_last_of('/') + 1); }
+
+std::string path_in(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// A message on row 23 until the next key.
+void say(Browser& browser, const char* format, const std::string& name, const char* reason = "")
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, name_cells(name, 40).c_str(), reason);
+    std::string line(text);
+    line.resize(screen_columns, ' ');
+    put_cells_at(line, 1, 23, attr_bar);
+    browser.message_shown = true;
+}
+
+// Reads folder into the list; the list stays as it was when the folder can't be read.
+bool load_folder(Browser& browser, const std::string& folder)
+{
+    std::vector<platform::DirEntry> entries;
+    int err = 0;
+    if (!platform::list_directory(folder, entries, err)) {
+        say(browser, " Can't read the folder %s: %s.", last_name_of(folder).empty() ? "/" : last_name_of(folder),
+            std::strerror(err));
+        return false;
+    }
+    arrange_entries(entries);
+    browser.folder = folder;
+    browser.list = BrowserList{std::move(entries)};
+    return true;
+}
+
+void draw_title(const Browser& browser)
+{
+    std::string title = platform::cp437_from_utf8(browser.folder);
+    if (title.size() > title_width)
+        title = "\xAE" + title.substr(title.size() - title_width + 1);
+    set_attr(attr_bar);
+    draw_double_frame(box_left, box_top, box_right, box_bottom);
+    put_cells_at(" File Browser: " + title + " ", name_column, box_top, attr_bar);
+    put_string_at(" Enter: open   Backspace: up   A letter: jump to it   Esc: close ", name_column, box_bottom);
+}
+
+void draw_entry_row(const platform::DirEntry& entry, int row, bool selected)
+{
+    TextAttr attr = selected ? attr_selected : entry.kind == platform::EntryKind::directory ? attr_changed : attr_bar;
+    set_attr(attr);
+    clear_rect(box_left + 1, row, box_right - 1, row);
+    put_cells_at(name_cells(entry.name, name_width), name_column, row, attr);
+    std::string size = size_text(entry);
+    put_string_at(size.c_str(), size_right_column + 1 - static_cast<int>(size.size()), row);
+}
+
+void draw_list(const Browser& browser)
+{
+    set_cursor_shape(cursor_hidden);
+    draw_title(browser);
+    const BrowserList& list = browser.list;
+    for (std::size_t i = 0; i < list_rows; ++i) {
+        int row = first_row + static_cast<int>(i);
+        std::size_t at = list.top + i;
+        if (at < list.entries.size()) {
+            draw_entry_row(list.entries[at], row, at == list.selected);
+        } else {
+            set_attr(attr_bar);
+            clear_rect(box_left + 1, row, box_right - 1, row);
+        }
+    }
+}
+
+void go_up(Browser& browser)
+{
+    std::string came_from = last_name_of(browser.folder);
+    if (load_folder(browser, parent_of(browser.folder)))
+        select_name(browser.list, came_from, list_rows);
+}
+
+const char* refusal_for(platform::EntryKind kind)
+{
+    switch (kind) {
+    case platform::EntryKind::fifo: return " Can't open %s: it is a FIFO (named pipe); qob opens regular files only.";
+    case platform::EntryKind::socket: return " Can't open %s: it is a socket; qob opens regular files only.";
+    case platform::EntryKind::char_device: return " Can't open %s: it is a character device; qob opens regular files only.";
+    case platform::EntryKind::block_device: return " Can't open %s: it is a block device; qob opens regular files only.";
+    default: return nullptr;
+    }
+}
+
+// Opens the file in place of the open one; false, with the old one still open, when it
+// can't be opened or the user stays at the question about pending changes.
+bool open_file_from(Browser& browser, const std::string& name)
+{
+    std::string path = path_in(browser.folder, name);
+    int fd = -1;
+    std::uint32_t length = 0;
+    int err = open_file_handle(path.c_str(), fd, length);
+    if (err != 0) {
+        say(browser, " Can't open %s: %s.", name,
+            err == EFBIG ? "it is 4 GiB or larger, beyond the 32-bit offsets qob can address" : std::strerror(err));
+        return false;
+    }
+    // Y saves first, N drops the changes; Esc, or a save that failed, stays here.
+    if (changes.change_count != 0 && save_changes(true) != 0) {
+        platform::close_fd(fd);
+        return false;
+    }
+    start_with_file(path, fd, length);
+    return true;
+}
+
+// Enter on the selected entry; true when a file was opened.
+bool open_selected(Browser& browser)
+{
+    const platform::DirEntry entry = browser.list.entries[browser.list.selected];
+    if (entry.name == "..") {
+        go_up(browser);
+        return false;
+    }
+    switch (entry.kind) {
+    case platform::EntryKind::directory: load_folder(browser, path_in(browser.folder, entry.name)); return false;
+    case platform::EntryKind::regular: return open_file_from(browser, entry.name);
+    case platform::EntryKind::unknown:
+        if (entry.err != 0)
+            say(browser, " Can't open %s: %s.", entry.name, std::strerror(entry.err));
+        else
+            say(browser, " Can't open %s: it is not a regular file.", entry.name);
+        return false;
+    default: say(browser, refusal_for(entry.kind), entry.name); return false;
+    }
+}
+
+// Handles one key; true when the browser is done (Esc, or a file opened).
+bool handle_key(Browser& browser, KeyWord key, bool& opened)
+{
+    BrowserList& list = browser.list;
+    auto page_rows = static_cast<long>(list_rows);
+    switch (key) {
+    case key_esc: return true;
+    case key_up: move_selection(list, -1, list_rows); break;
+    case key_down: move_selection(list, 1, list_rows); break;
+    case key_page_up: move_selection(list, -page_rows, list_rows); break;
+    case key_page_down: move_selection(list, page_rows, list_rows); break;
+    case key_home: move_selection(list, -static_cast<long>(list.entries.size()), list_rows); break;
+    case key_end: move_selection(list, static_cast<long>(list.entries.size()), list_rows); break;
+    case key_backspace: go_up(browser); break;
+    case key_enter: opened = open_selected(browser); return opened;
+    default: {
+        std::uint8_t c = key_char(key);
+        if (c > 0x20 && c < 0x7F) {
+            list.selected = next_starting_with(list, static_cast<char>(c));
+            move_selection(list, 0, list_rows);
+        }
+        break;
+    }
+    }
+    return false;
+}
+
+std::string folder_of_open_file()
+{
+    std::string path = startup.file_path;
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+void show_browser()
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    Browser browser;
+    std::string folder;
+    int err = 0;
+    if (!platform::absolute_folder(folder_of_open_file(), folder, err) || !load_folder(browser, folder)) {
+        if (!browser.message_shown)
+            say(browser, " Can't find the folder of %s: %s.", startup.file_path, std::strerror(err));
+        go_to(column, row);
+        editor.bar_note_shown = 1;  // the editor's next key puts the bar back
+        return;
+    }
+    select_name(browser.list, last_name_of(startup.file_path), list_rows);
+    BoxImage saved;
+    save_rect(box_left, box_top, box_right, box_bottom, saved.data());
+    bool opened = false;
+    for (;;) {
+        draw_list(browser);
+        KeyWord key = read_key();
+        if (browser.message_shown) {
+            browser.message_shown = false;
+            draw_command_bar();
+        }
+        if (handle_key(browser, key, opened))
+            break;
+    }
+    if (opened)
+        return;
+    restore_rect(box_left, box_top, box_right, box_bottom, saved.data());
+    go_to(column, row);
+    set_cursor_shape(cursor_block);
+}

@@ -1,0 +1,84 @@
+#include "platform/directory.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+EntryKind kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return EntryKind::directory;
+    if (S_ISREG(mode))
+        return EntryKind::regular;
+    if (S_ISFIFO(mode))
+        return EntryKind::fifo;
+    if (S_ISSOCK(mode))
+        return EntryKind::socket;
+    if (S_ISCHR(mode))
+        return EntryKind::char_device;
+    if (S_ISBLK(mode))
+        return EntryKind::block_device;
+    return EntryKind::unknown;
+}
+
+DirEntry describe(int folder_fd, const char* name)
+{
+    DirEntry entry;
+    entry.name = name;
+    struct stat st {};
+    if (::fstatat(folder_fd, name, &st, 0) != 0) {
+        entry.err = errno;
+        return entry;
+    }
+    entry.kind = kind_of(st.st_mode);
+    if (entry.kind == EntryKind::regular)
+        entry.size = static_cast<std::uint64_t>(st.st_size);
+    return entry;
+}
+
+}  // namespace
+
+bool list_directory(const std::string& folder, std::vector<DirEntry>& entries, int& err)
+{
+    entries.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        err = errno;
+        return false;
+    }
+    int folder_fd = ::dirfd(dir);
+    for (;;) {
+        errno = 0;
+        const dirent* found = ::readdir(dir);
+        if (!found)
+            break;
+        if (std::strcmp(found->d_name, ".") == 0 || std::strcmp(found->d_name, "..") == 0)
+            continue;
+        entries.push_back(describe(folder_fd, found->d_name));
+    }
+    err = errno;
+    ::closedir(dir);
+    return err == 0;
+}
+
+bool absolute_folder(const std::string& path, std::string& absolute, int& err)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        err = errno;
+        return false;
+    }
+    absolute = resolved;
+    std::free(resolved);
+    return true;
+}
+
+}  // namespace platform
