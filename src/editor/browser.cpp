@@ -1,5 +1,6 @@
 #include "editor/browser.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -52,11 +53,13 @@ std::string path_in(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A message on row 23 until the next key.
+// A message on row 23 until the next key; the name is cut so that the reason still fits.
 void say(Browser& browser, const char* format, const std::string& name, const char* reason = "")
 {
-    char text[256];
-    std::snprintf(text, sizeof text, format, name_cells(name, 40).c_str(), reason);
+    int fixed = std::snprintf(nullptr, 0, format, "", reason);
+    auto room = static_cast<std::size_t>(std::max(screen_columns - fixed, 8));
+    char text[512];
+    std::snprintf(text, sizeof text, format, name_cells(name, room).c_str(), reason);
     std::string line(text);
     line.resize(screen_columns, ' ');
     put_cells_at(line, 1, 23, attr_bar);

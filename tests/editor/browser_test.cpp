@@ -1,5 +1,6 @@
 #include "editor/browser.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "console/screen.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
+#include "platform/file.h"
 #include "search/search.h"
 #include "window/cursor.h"
 #include "window/page.h"
@@ -172,6 +174,19 @@ TEST_F(BrowserTest, AFolderThatCantBeReadSaysWhyAndStays)
     EXPECT_EQ(screen_text(23, 1, 11), "Alt+ \xB3 (G)o");
 }
 
+TEST_F(BrowserTest, TheOpenFilesFolderGoneSaysWhyUntilTheNextKey)
+{
+    Screen before = console.cells;
+    fs::remove_all(tree);
+    browse({});
+    EXPECT_TRUE(user.waits.empty());  // no box
+    EXPECT_EQ(screen_text(23, 1, 27), " Can't find the folder of /");
+    EXPECT_NE(screen_text(23).find("No such file or directory."), std::string::npos);
+    EXPECT_EQ(page.file_length, 1000u);  // the open file stays open
+    press(key_right);
+    EXPECT_EQ(screen_text(23), screen_text(before, 23));
+}
+
 TEST_F(BrowserTest, SpecialFilesAreListedButNotOpened)
 {
     browse({key_end, key_enter});
@@ -254,6 +269,20 @@ TEST_F(BrowserTest, YesSavesTheChangesAndOpens)
     EXPECT_EQ(startup.file_path, (tree / "c.bin").string());
     EXPECT_EQ(changes.change_count, 0u);
     original[0] = 0x41;
+    EXPECT_EQ(read_file(tree / "b.bin"), original);
+}
+
+TEST_F(BrowserTest, ASaveThatFailsStaysInTheBrowserWithEveryChange)
+{
+    auto original = read_file(tree / "b.bin");
+    press({key_alt_e, char_key('4'), char_key('1')});
+    platform::inject_fault(platform::FileCall::open_update, EPERM, 1);
+    browse({key_home, char_key('c'), key_enter, char_key('y'), char_key('x')});
+    ASSERT_EQ(user.waits.size(), 6u);
+    EXPECT_EQ(user.waits[4].text(23, 1, 47), " Save failed, can't open the file for writing: ");
+    EXPECT_EQ(names(user.waits[5]).size(), 8u);  // back in the browser after the message
+    EXPECT_EQ(startup.file_path, (tree / "b.bin").string());
+    EXPECT_EQ(changes.change_count, 1u);
     EXPECT_EQ(read_file(tree / "b.bin"), original);
 }
 
