@@ -130,10 +130,9 @@ void go_up(Browser& browser)
 const char* refusal_for(platform::EntryKind kind)
 {
     switch (kind) {
-    case platform::EntryKind::fifo: return " Can't open %s: it is a FIFO (named pipe); qob opens regular files only.";
-    case platform::EntryKind::socket: return " Can't open %s: it is a socket; qob opens regular files only.";
-    case platform::EntryKind::char_device: return " Can't open %s: it is a character device; qob opens regular files only.";
-    case platform::EntryKind::block_device: return " Can't open %s: it is a block device; qob opens regular files only.";
+    case platform::EntryKind::fifo: return " Can't open %s: it is a FIFO (named pipe); qob opens files and disks only.";
+    case platform::EntryKind::socket: return " Can't open %s: it is a socket; qob opens files and disks only.";
+    case platform::EntryKind::char_device: return " Can't open %s: it is a character device; qob opens files and disks only.";
     default: return nullptr;
     }
 }
@@ -144,11 +143,10 @@ bool open_file_from(Browser& browser, const std::string& name)
 {
     std::string path = path_in(browser.folder, name);
     int fd = -1;
-    std::uint32_t length = 0;
+    FileOffset length = 0;
     int err = open_file_handle(path.c_str(), fd, length);
     if (err != 0) {
-        say(browser, " Can't open %s: %s.", name,
-            err == EFBIG ? "it is 4 GiB or larger, beyond the 32-bit offsets qob can address" : std::strerror(err));
+        say(browser, " Can't open %s: %s.", name, std::strerror(err));
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.
@@ -170,7 +168,8 @@ bool open_selected(Browser& browser)
     }
     switch (entry.kind) {
     case platform::EntryKind::directory: load_folder(browser, path_in(browser.folder, entry.name)); return false;
-    case platform::EntryKind::regular: return open_file_from(browser, entry.name);
+    case platform::EntryKind::regular:
+    case platform::EntryKind::block_device: return open_file_from(browser, entry.name);
     case platform::EntryKind::unknown:
         if (entry.err != 0)
             say(browser, " Can't open %s: %s.", entry.name, std::strerror(entry.err));

@@ -15,7 +15,7 @@ namespace {
 
 int hex_value(std::uint8_t digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
 
-std::uint32_t cursor_offset() { return page.page_base + static_cast<std::uint32_t>(page.cursor_index); }
+FileOffset cursor_offset() { return page.page_base + static_cast<FileOffset>(page.cursor_index); }
 
 // The scan codes of the keys that type a character: the main rows of letters, digits and
 // punctuation, and the keypad's digits, '.', '-' and '+'.
@@ -62,7 +62,7 @@ int check_char_key(KeyWord key)
 
 void record_change(std::uint8_t value)
 {
-    std::uint32_t offset = cursor_offset();
+    FileOffset offset = cursor_offset();
     std::uint32_t entry = find_change(offset);
     if (entry < changes.change_count) {
         changes.change_new[entry] = value;

@@ -1,5 +1,7 @@
 #include "editor/loop.h"
 
+#include <algorithm>
+
 #include "console/attr.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -11,6 +13,7 @@
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/offset_text.h"
 #include "window/page.h"
 #include "window/render.h"
 
@@ -22,12 +25,24 @@ void draw_size_line()
 {
     set_attr(attr_bar);
     go_to(53, 25);
-    auto hex = static_cast<unsigned long>(page.file_length);
-    // Lengths up to 4 GiB-1 are shown in ten decimal digits, as unsigned numbers.
-    if (page.file_length <= 999999999u)
-        write_format("\xB3 Size : %08lX-0%09lu", hex, hex);
-    else
-        write_format("\xB3 Size : %08lX-%lu", hex, hex);
+    write_text(size_line_text(page.file_length).c_str());
+}
+
+// Bytes End reads ahead at most to find where a file ends that runs on past its length.
+constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
+
+// The last page: the smallest multiple of 16 from which the page reaches the end. The
+// length says where the end is, unless the bytes disagree: a file that grew since it
+// was opened, or a /proc file of length 0, runs on past it, and a file shortened since
+// ends before it. Either way End shows a page that has bytes, past this one.
+FileOffset end_page_base()
+{
+    FileOffset end = std::max(page.file_length, current_file_length());
+    std::uint8_t last = 0;
+    if (end <= page.page_base + page_bytes || read_block(end - 1, &last, 1) == 0)
+        end = page.page_base + page_bytes;
+    end = content_end(end, end_search_limit);
+    return end > page_bytes ? (end - page_bytes + 15) & ~FileOffset{15} : 0;
 }
 
 void move_home()
@@ -64,8 +79,7 @@ void move_end()
         if (page.page_length > 0)
             page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
     } else {
-        std::uint32_t base = (page.file_length - page_bytes + 15) & ~std::uint32_t{15};
-        show_page(base);
+        show_page(end_page_base());
         keep_cursor_in_page();
     }
     refresh_cursor();

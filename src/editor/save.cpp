@@ -136,6 +136,8 @@ void describe_failure(const SaveResult& result, char* text, std::size_t size)
     case SaveStep::open:
         if (result.err == ESTALE || result.err == ENOENT)
             std::snprintf(text, size, " Save failed: the file was replaced or removed by another program.");
+        else if (result.err == EBUSY)
+            std::snprintf(text, size, " Save failed: the device is in use, mounted or held by another program.");
         else
             std::snprintf(text, size, " Save failed, can't open the file for writing: %s.", reason);
         break;

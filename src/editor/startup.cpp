@@ -25,7 +25,8 @@ int check_file_name(const char* name)
         return 0;
     platform::PathCheck check = platform::check_path(name);
     switch (check.kind) {
-    case platform::PathKind::regular: break;
+    case platform::PathKind::regular:
+    case platform::PathKind::block_device: break;
     case platform::PathKind::directory:
     case platform::PathKind::special: return 0;
     case platform::PathKind::missing:
@@ -59,7 +60,7 @@ void draw_frame()
     put_cells_at(name, cursor_column(), 25, attr_frame);
 }
 
-void start_with_file(const std::string& path, int fd, std::uint32_t length)
+void start_with_file(const std::string& path, int fd, FileOffset length)
 {
     close_file();
     reset_file_state();
@@ -93,13 +94,6 @@ static std::string printable_name(std::string name)
     return name;
 }
 
-static const char* open_failure_reason(int err)
-{
-    if (err == EFBIG)
-        return "file is 4 GiB or larger, beyond the 32-bit offsets qob can address";
-    return std::strerror(err);
-}
-
 int run_program(int argc, char** argv)
 {
     install_critical_error_handler();
@@ -120,7 +114,7 @@ int run_program(int argc, char** argv)
     }
     int err = open_file(startup.file_path.c_str());
     if (err != 0) {
-        std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), open_failure_reason(err));
+        std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), std::strerror(err));
         return 1;
     }
     std::string problem;

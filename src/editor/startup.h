@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "window/page.h"
+
 struct StartupState {
     std::string file_path;
 };
@@ -16,7 +18,7 @@ void draw_frame();
 // A fresh start on another file, open on fd with length bytes, without leaving the
 // terminal: the old file closed, every state of the file as start-up gives it, and the
 // whole screen drawn again with the new name and size.
-void start_with_file(const std::string& path, int fd, std::uint32_t length);
+void start_with_file(const std::string& path, int fd, FileOffset length);
 void exit_sequence();
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);

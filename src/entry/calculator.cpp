@@ -84,7 +84,7 @@ void draw_inspector()
 {
     std::array<std::uint8_t, 8> bytes{};
     std::uint64_t offset = cursor_offset();
-    std::size_t available = page.file_length > offset ? read_block(static_cast<std::uint32_t>(offset), bytes.data(), bytes.size()) : 0;
+    std::size_t available = page.file_length > offset ? read_block(offset, bytes.data(), bytes.size()) : 0;
     char heading[80];
     int n = std::snprintf(heading, sizeof heading, "Bytes at %08" PRIX64 " :", offset);
     for (std::size_t i = 0; i < available; ++i)

@@ -15,14 +15,14 @@
 namespace {
 
 // Ten lines of context above the target's line, fewer near the start of the file.
-constexpr std::uint32_t context_lines = 10;
+constexpr FileOffset context_lines = 10;
 
 // Shows the page holding target with the cursor on it; target must be a byte of the file.
-void show_offset(std::uint32_t target)
+void show_offset(FileOffset target)
 {
-    std::uint32_t column = target % line_bytes;
-    std::uint32_t line_start = target - column;
-    std::uint32_t lines = std::min(context_lines, line_start / line_bytes);
+    FileOffset column = target % line_bytes;
+    FileOffset line_start = target - column;
+    FileOffset lines = std::min(context_lines, line_start / line_bytes);
     page.cursor_index = static_cast<std::int16_t>(column + line_bytes * lines);
     show_page(line_start - line_bytes * lines);
     refresh_cursor();
@@ -34,7 +34,7 @@ void go_to_file_offset(std::uint64_t target)
 {
     if (page.file_length == 0)
         return;
-    show_offset(static_cast<std::uint32_t>(std::min<std::uint64_t>(target, page.file_length - 1)));
+    show_offset(std::min<FileOffset>(target, page.file_length - 1));
 }
 
 void goto_offset()
@@ -44,7 +44,7 @@ void goto_offset()
     put_bar_line("", 23);
     put_bar_line("", 24);
 
-    std::uint32_t target = enter_number();
+    FileOffset target = enter_number();
     // An empty file has no byte to show, so any offset leaves it as it is.
     if (target != page.page_base && page.file_length != 0) {
         go_to_file_offset(target);

@@ -9,28 +9,37 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "window/offset_text.h"
 #include "window/page.h"
 
 namespace {
 
-constexpr int hex_limit = 8;
-constexpr int dec_limit = 10;
+// Files below 4 GiB take 32-bit offsets, 8 hexadecimal or 10 decimal digits; larger
+// files take 64-bit ones, up to 16 and 20 digits.
+struct FieldLimits {
+    int hex_digits;
+    int dec_digits;
+    std::uint64_t largest;  // a decimal value beyond it is taken as it
+};
+constexpr FieldLimits small_file_limits{8, 10, std::numeric_limits<std::uint32_t>::max()};
+constexpr FieldLimits large_file_limits{16, 20, std::numeric_limits<std::uint64_t>::max()};
 
 // Everything lives for one call. Positions from a text's length on are kept at 0, so
 // both texts are always terminated.
 struct NumberField {
-    char hex_text[hex_limit + 1] = {};
-    char dec_text[dec_limit + 1] = {};
+    FieldLimits limits = small_file_limits;
+    char hex_text[16 + 1] = {};
+    char dec_text[20 + 1] = {};
     int active_line = 0;  // 0: Hex line, 1: Dec line
     int overwrite_mode = 0;
     std::int16_t text_length = 0;
     std::int16_t text_pos = 0;
-    std::uint32_t entry_value = 0;
+    std::uint64_t entry_value = 0;
 };
 
 char* active_text(NumberField& f) { return f.active_line == 0 ? f.hex_text : f.dec_text; }
 char* other_text(NumberField& f) { return f.active_line == 0 ? f.dec_text : f.hex_text; }
-int active_limit(const NumberField& f) { return f.active_line == 0 ? hex_limit : dec_limit; }
+int active_limit(const NumberField& f) { return f.active_line == 0 ? f.limits.hex_digits : f.limits.dec_digits; }
 int active_base(const NumberField& f) { return f.active_line == 0 ? 16 : 10; }
 
 void switch_line(NumberField& f)
@@ -114,14 +123,14 @@ void convert_active_line(NumberField& f)
 {
     const char* text = active_text(f);
     std::errc error = std::from_chars(text, text + f.text_length, f.entry_value, active_base(f)).ec;
-    // Ten decimal digits can go past 32 bits: such a value is taken as the largest.
-    if (error == std::errc::result_out_of_range)
-        f.entry_value = std::numeric_limits<std::uint32_t>::max();
+    // The decimal digits can go past the offsets' range: such a value is taken as the largest.
+    if (error == std::errc::result_out_of_range || f.entry_value > f.limits.largest)
+        f.entry_value = f.limits.largest;
     else if (error != std::errc{})
         f.entry_value = 0;  // an empty line
 
     char* other = other_text(f);
-    int other_size = f.active_line == 0 ? dec_limit + 1 : hex_limit + 1;
+    int other_size = f.active_line == 0 ? f.limits.dec_digits + 1 : f.limits.hex_digits + 1;
     std::memset(other, 0, static_cast<std::size_t>(other_size));
     if (f.text_length > 0)
         std::to_chars(other, other + other_size - 1, f.entry_value, f.active_line == 0 ? 10 : 16);
@@ -144,27 +153,27 @@ void redraw(NumberField& f)
 {
     set_cursor_shape(cursor_hidden);
     convert_active_line(f);
-    draw_line(" Hex : ", f.hex_text, 23, hex_limit + 1, f.active_line == 0);
-    draw_line(" Dec : ", f.dec_text, 24, dec_limit + 1, f.active_line == 1);
+    draw_line(" Hex : ", f.hex_text, 23, f.limits.hex_digits + 1, f.active_line == 0);
+    draw_line(" Dec : ", f.dec_text, 24, f.limits.dec_digits + 1, f.active_line == 1);
     go_to(8 + f.text_pos, f.active_line == 0 ? 23 : 24);
     set_cursor_shape(f.overwrite_mode == 1 ? cursor_underline : cursor_block);
 }
 
-void open_field()
+void open_field(const NumberField& f)
 {
-    set_attr(attr_selected);
-    put_string_at(" Hex :          ", 1, 23);
-    set_attr(attr_bar);
-    put_string_at(" Dec :            ", 1, 24);
+    draw_line(" Hex : ", "", 23, f.limits.hex_digits + 1, true);
+    draw_line(" Dec : ", "", 24, f.limits.dec_digits + 1, false);
     go_to(8, 23);
 }
 
 }  // namespace
 
-std::uint32_t enter_number()
+FileOffset enter_number()
 {
     NumberField f;
-    open_field();
+    if (page.file_length >= four_gib)
+        f.limits = large_file_limits;
+    open_field(f);
     KeyWord key = key_none;
     while (key != key_esc && key != key_enter) {
         // read_key waits for the terminal, so there is no need to spin on key_waiting.

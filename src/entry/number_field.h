@@ -1,10 +1,11 @@
 // The two-line number field on rows 23-24: the Hex line takes up to 8 hexadecimal
-// digits, the Dec line up to 10 decimal digits, and after every change the line not
-// being typed on shows the same value in its own base.
+// digits, the Dec line up to 10 decimal digits (16 and 20 for a file of 4 GiB or more),
+// and after every change the line not being typed on shows the same value in its own
+// base.
 #pragma once
-#include <cstdint>
+#include "window/page.h"
 
 // Returns the number given with Enter, or page_base after Esc or an empty field.
 // Leaves its two lines drawn and the cursor on the active line; the caller puts the
 // command bar, the cursor and its shape back.
-std::uint32_t enter_number();
+FileOffset enter_number();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +71,8 @@ PathCheck check_path(const char* path)
         return {PathKind::missing, err};
     if (S_ISREG(st.st_mode))
         return {PathKind::regular, 0};
+    if (S_ISBLK(st.st_mode))
+        return {PathKind::block_device, 0};
     if (S_ISDIR(st.st_mode))
         return {PathKind::directory, 0};
     return {PathKind::special, 0};
@@ -84,7 +88,7 @@ int open_read(const char* path, int& err)
         }))
         return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
         err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         return -1;
@@ -100,6 +104,8 @@ bool file_size(int fd, std::uint64_t& size, int& err)
     if (!run_call(FileCall::size, err, [&] { return ::fstat(fd, &st) == 0; }))
         return false;
     size = static_cast<std::uint64_t>(st.st_size);
+    if (S_ISBLK(st.st_mode))
+        return run_call(FileCall::size, err, [&] { return ::ioctl(fd, BLKGETSIZE64, &size) == 0; });
     return true;
 }
 
@@ -175,15 +181,22 @@ unsigned owner_write_bit() { return S_IWUSR; }
 
 int open_update(const char* path, int same_as_fd, int& err)
 {
+    struct stat now {}, before {};
+    if (::fstat(same_as_fd, &before) != 0) {
+        err = errno;
+        return -1;
+    }
+    // O_EXCL on a block device (a Linux extension) claims it: the open fails with EBUSY
+    // while a file system or another program holds it.
+    int access = S_ISBLK(before.st_mode) ? O_RDWR | O_EXCL : O_WRONLY;
     int fd = -1;
     if (!run_call(FileCall::open_update, err, [&] {
-            fd = ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            fd = ::open(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
             return fd >= 0;
         }))
         return -1;
-    struct stat now {}, before {};
-    bool same = ::fstat(fd, &now) == 0 && ::fstat(same_as_fd, &before) == 0 && now.st_dev == before.st_dev &&
-                now.st_ino == before.st_ino && S_ISREG(now.st_mode);
+    bool same = ::fstat(fd, &now) == 0 && now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
+                (now.st_mode & S_IFMT) == (before.st_mode & S_IFMT);
     if (!same) {
         ::close(fd);
         err = ESTALE;

@@ -27,15 +27,18 @@ int device_error_code(int err, FileCall call);
 // file is on drive C, the letter a PC user knows as the first hard disk.
 inline constexpr int device_drive_number = 2;
 
-enum class PathKind { regular, missing, directory, special };
+// special: a character device, FIFO or socket, which has no bytes to page through.
+enum class PathKind { regular, block_device, missing, directory, special };
 struct PathCheck {
     PathKind kind;
     int err;  // errno of a failed lookup, 0 otherwise
 };
 PathCheck check_path(const char* path);
 
-// Opens for reading; returns the descriptor, or -1 with err set.
+// Opens a regular file or a block device for reading; returns the descriptor, or -1
+// with err set.
 int open_read(const char* path, int& err);
+// The length of the file, or of the block device (whose st_size is 0) from the device.
 bool file_size(int fd, std::uint64_t& size, int& err);
 // Reads up to count bytes at offset, as many as the file holds there; -1 on error.
 long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
@@ -58,7 +61,9 @@ unsigned owner_write_bit();
 
 // Opens the file for writing in place: never creates or truncates it, and fails with
 // ESTALE when the name no longer leads to the file behind same_as_fd (replaced or
-// removed since it was opened), so that such a file is never written.
+// removed since it was opened), so that such a file is never written. A block device is
+// opened exclusively: one that is mounted or held so by another program fails with
+// EBUSY.
 int open_update(const char* path, int same_as_fd, int& err);
 bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
 bool sync_fd(int fd, int& err);

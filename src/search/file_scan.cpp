@@ -43,7 +43,7 @@ std::uint64_t file_end(const Scan& scan) { return scan.base + scan.length; }
 void read_block_at(Scan& scan, std::uint64_t offset)
 {
     scan.base = offset;
-    scan.length = offset > UINT32_MAX ? 0 : read_block(static_cast<std::uint32_t>(offset), scan.bytes.data(), scan.bytes.size());
+    scan.length = read_block(offset, scan.bytes.data(), scan.bytes.size());
     scan.reaches_end = scan.length < scan.bytes.size();
     scan.loaded = true;
 }
@@ -71,7 +71,7 @@ std::uint64_t window_of(const Scan& scan, std::uint64_t start)
 
 void set_position(std::uint64_t window, std::uint64_t start)
 {
-    search.search_window_offset = static_cast<std::uint32_t>(window);
+    search.search_window_offset = window;
     search.search_index = static_cast<std::uint32_t>(start - window);
 }
 
@@ -89,7 +89,7 @@ bool esc_typed(Scan& scan)
 
 void draw_window_progress(Scan& scan, std::uint64_t window)
 {
-    search.search_window_offset = static_cast<std::uint32_t>(window);
+    search.search_window_offset = window;
     draw_progress();
     present_screen();
     scan.shown_window = window;
@@ -158,7 +158,7 @@ int scan_file()
 {
     Scan scan;
     scan.matcher = make_matcher(search.search_pattern.data(), search.pattern_length, search.case_insensitive != 0);
-    scan.position = std::uint64_t{search.search_window_offset} + search.search_index;
+    scan.position = search.search_window_offset + search.search_index;
     draw_window_progress(scan, search.search_window_offset);
     if (esc_typed(scan))
         return scan_stopped;

@@ -1,6 +1,8 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "console/attr.h"
 #include "console/keyboard.h"
@@ -18,14 +20,30 @@ SearchState search;
 
 namespace {
 
-// Found and byte counts as the "% 9ld" of a 32-bit long shows them.
-void write_counts()
+// Row 23 with the prompt and the counts: "Found :" at column 39 with the match count
+// right-aligned in columns 47-55, "Bytes :" at column 62 with the byte count in 70-78.
+// A count too wide for its columns pushes what follows it right, and when the row is
+// full, the counts left into the blanks after the prompt, so no digit is ever lost.
+void put_count_line(const char* prompt)
 {
-    auto bytes = static_cast<std::uint32_t>(search.found_count * search.pattern_length);
-    go_to(47, 23);
-    write_format("% 9ld", static_cast<long>(static_cast<std::int32_t>(search.found_count)));
-    go_to(70, 23);
-    write_format("% 9ld", static_cast<long>(static_cast<std::int32_t>(bytes)));
+    constexpr std::size_t found_label = 38, bytes_label = 61;
+    std::uint64_t bytes = search.found_count * search.pattern_length;
+    char digits[24];
+    std::string line = prompt;
+    line.resize(std::max(line.size() + 1, found_label), ' ');
+    std::size_t prompt_end = std::string(prompt).size() + 1;
+    line += "Found : ";
+    std::snprintf(digits, sizeof digits, "%9llu", static_cast<unsigned long long>(search.found_count));
+    line += digits;
+    line.resize(std::max(line.size() + 1, bytes_label), ' ');
+    line += "Bytes : ";
+    std::snprintf(digits, sizeof digits, "%9llu", static_cast<unsigned long long>(bytes));
+    line += digits;
+    std::size_t gap = found_label - std::min(found_label, prompt_end);
+    if (line.size() > screen_columns)
+        line.erase(prompt_end, std::min(gap, line.size() - screen_columns));
+    put_bar_line(line.c_str(), 23);
+    go_to(static_cast<int>(std::min<std::size_t>(line.size() + 1, screen_columns)), 23);
 }
 
 // Y (1, case matters), N (0) or Esc (-1); every other key is ignored.
@@ -59,8 +77,7 @@ void finish_stopped()
 void finish_at_end()
 {
     show_page(search.saved_page_base);
-    put_bar_line(" Press Any Key To Continue.           Found :                Bytes :            ", 23);
-    write_counts();
+    put_count_line(" Press Any Key To Continue.");
     put_bar_line("", 24);
     set_cursor_shape(cursor_hidden);
     read_char();
@@ -82,7 +99,7 @@ void start_search()
     put_bar_line("        Text :", 24);
     std::array<std::uint8_t, 100> entered{};
     std::int16_t n = enter_pattern(entered.data());
-    if (n == 0 || static_cast<std::uint32_t>(n) > page.file_length) {
+    if (n == 0 || static_cast<FileOffset>(n) > page.file_length) {
         end_prompt(x0, y0);
         return;
     }
@@ -136,8 +153,7 @@ int show_match()
             ++row;
         }
     }
-    put_bar_line(" Press Enter To Continue.             Found :                Bytes :            ", 23);
-    write_counts();
+    put_count_line(" Press Enter To Continue.");
     for (;;) {
         KeyWord key = read_key();
         if (key == key_esc)
@@ -149,11 +165,13 @@ int show_match()
 
 void draw_progress()
 {
-    std::uint32_t q = page.file_length / 100;
-    std::uint32_t p = q == 0 ? 0 : search.search_window_offset / q;
+    // p is at most 101, as long as the file keeps the length it was opened with; one
+    // that grew since must not run the bar off the row.
+    FileOffset q = page.file_length / 100;
+    FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
     char text[16];
     std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(static_cast<std::int16_t>(p)));
-    auto cell = [&](std::uint32_t i) {
+    auto cell = [&](FileOffset i) {
         if (i == 50 || i == 52 || i == 54)
             write_format("%c", text[(i - 50) / 2]);
         else
@@ -161,7 +179,7 @@ void draw_progress()
     };
     set_attr(attr_progress);
     go_to(2, 23);
-    std::uint32_t i = 0;
+    FileOffset i = 0;
     for (; i < p; i += 2)
         cell(i);
     set_attr(attr_exit_screen);

@@ -10,14 +10,16 @@
 #include <array>
 #include <cstdint>
 
+#include "window/page.h"
+
 struct SearchState {
     std::array<std::uint8_t, 20> search_pattern{};
     std::uint16_t pattern_length = 0;
     std::uint16_t case_insensitive = 0;
-    std::uint32_t search_window_offset = 0;
+    FileOffset search_window_offset = 0;
     std::uint32_t search_index = 0;
-    std::uint32_t found_count = 0;
-    std::uint32_t saved_page_base = 0;
+    std::uint64_t found_count = 0;
+    FileOffset saved_page_base = 0;
 };
 
 extern SearchState search;

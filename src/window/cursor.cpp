@@ -17,7 +17,7 @@ void forget_highlight()
 
 void show_change_status()
 {
-    std::uint32_t entry = find_change(page.page_base + static_cast<std::uint32_t>(page.cursor_index));
+    std::uint32_t entry = find_change(page.page_base + static_cast<FileOffset>(page.cursor_index));
     set_attr(attr_help);
     if (entry < changes.change_count) {
         put_string_at("Byte Change", 65, 1);
@@ -31,7 +31,7 @@ void show_change_status()
 
 static bool highlighted_byte_changed()
 {
-    return find_change(page.page_base + static_cast<std::uint32_t>(highlight.highlight_index)) < changes.change_count;
+    return find_change(page.page_base + static_cast<FileOffset>(highlight.highlight_index)) < changes.change_count;
 }
 
 // Hexadecimal mode: the highlight is on the character cell.

@@ -1,13 +1,13 @@
 #include "window/page.h"
 
-#include <cerrno>
+#include <vector>
 
 #include "platform/file.h"
 
 PageState page;
 ChangeList changes;
 
-int open_file_handle(const char* path, int& fd, std::uint32_t& length)
+int open_file_handle(const char* path, int& fd, FileOffset& length)
 {
     int err = 0;
     fd = platform::open_read(path, err);
@@ -19,19 +19,14 @@ int open_file_handle(const char* path, int& fd, std::uint32_t& length)
         fd = -1;
         return err;
     }
-    if (size > UINT32_MAX) {
-        platform::close_fd(fd);
-        fd = -1;
-        return EFBIG;
-    }
-    length = static_cast<std::uint32_t>(size);
+    length = size;
     return 0;
 }
 
 int open_file(const char* path)
 {
     int fd = -1;
-    std::uint32_t length = 0;
+    FileOffset length = 0;
     int err = open_file_handle(path, fd, length);
     if (err != 0)
         return err;
@@ -47,16 +42,16 @@ void close_file()
 }
 
 // Lays the change list over the count bytes read at offset, in list order.
-static void overlay_changes(std::uint32_t offset, std::uint8_t* buffer, std::size_t count)
+static void overlay_changes(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
     for (std::uint32_t i = 0; i < changes.change_count; ++i) {
-        std::uint32_t at = changes.change_offset[i];
+        FileOffset at = changes.change_offset[i];
         if (at >= offset && at - offset < count)
             buffer[at - offset] = changes.change_new[i];
     }
 }
 
-std::size_t read_block(std::uint32_t offset, std::uint8_t* buffer, std::size_t count)
+std::size_t read_block(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
     int err = 0;
     long n = platform::read_at(page.file_handle, offset, buffer, count, err);
@@ -65,7 +60,7 @@ std::size_t read_block(std::uint32_t offset, std::uint8_t* buffer, std::size_t c
     return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
 
-void load_page(std::uint32_t offset)
+void load_page(FileOffset offset)
 {
     // One read takes the page, the read-ahead byte that tells whether the file goes on,
     // and the few bytes a search compares beyond the page.
@@ -76,7 +71,29 @@ void load_page(std::uint32_t offset)
     page.at_eof = n <= page_bytes ? 1 : 0;
 }
 
-std::uint32_t find_change(std::uint32_t offset)
+FileOffset current_file_length()
+{
+    std::uint64_t size = 0;
+    int err = 0;
+    return platform::file_size(page.file_handle, size, err) ? size : page.file_length;
+}
+
+FileOffset content_end(FileOffset offset, FileOffset limit)
+{
+    std::vector<std::uint8_t> block(64 * 1024);
+    for (FileOffset end = offset + limit; offset < end;) {
+        int err = 0;
+        long n = platform::read_at(page.file_handle, offset, block.data(), block.size(), err);
+        if (n <= 0)
+            break;
+        offset += static_cast<FileOffset>(n);
+        if (static_cast<std::size_t>(n) < block.size())
+            break;
+    }
+    return offset;
+}
+
+std::uint32_t find_change(FileOffset offset)
 {
     std::uint32_t found = changes.change_count;
     for (std::uint32_t i = 0; i < changes.change_count; ++i)

@@ -5,21 +5,27 @@
 #include "console/attr.h"
 #include "console/screen.h"
 #include "window/cursor.h"
+#include "window/offset_text.h"
 #include "window/page.h"
 
 PaneImages panes;
 
 void draw_offset_column()
 {
-    set_attr(attr_offset);
+    // A file that reaches 2^60 has lines of 16 characters: every line then writes
+    // column 16, so that a shorter one clears the digit a longer one left there.
+    bool sixteen_columns = page.file_length > sixteen_digit_offsets;
     go_to(1, 3);
-    // The bound wraps like the offsets do, so a page near 4 GiB still gets its 20 lines.
-    std::uint32_t offset = page.page_base;
+    FileOffset offset = page.page_base;
     for (int line = 0; line < pane_rows; ++line, offset += line_bytes) {
-        if (offset < 0x01000000u)
-            write_format("%06lX-%08ld\r\n", static_cast<unsigned long>(offset), static_cast<long>(offset));
-        else
-            write_format("%08lX-      \r\n", static_cast<unsigned long>(offset));
+        std::string text = offset_line_text(offset);
+        set_attr(attr_offset);
+        write_text(text.c_str());
+        if (sixteen_columns && text.size() < 16) {
+            set_attr(attr_frame);
+            write_text(" ");
+        }
+        write_text("\r\n");
     }
 }
 
@@ -64,7 +70,7 @@ void render_page()
     set_cursor_shape(cursor_block);
 }
 
-void show_page(std::uint32_t base)
+void show_page(FileOffset base)
 {
     load_page(base);
     render_page();

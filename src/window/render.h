@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "window/page.h"
+
 inline constexpr int hex_pane_cells = 48;
 inline constexpr int char_pane_cells = 16;
 inline constexpr int pane_rows = 20;
@@ -19,6 +21,6 @@ extern PaneImages panes;
 void render_page();
 // Loads the page at base and draws it; the highlight the render overwrote is forgotten,
 // so the next refresh_cursor draws the new one without removing the old.
-void show_page(std::uint32_t base);
+void show_page(FileOffset base);
 void draw_offset_column();
 void build_pane_images();

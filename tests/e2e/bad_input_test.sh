@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Names that lead to no regular file get the usage line; files beyond 32-bit offsets a
-# clear message; a file cut short or removed while qob shows it reads as short pages.
+# Names that lead to no regular file get the usage line; a file cut short or removed
+# while qob shows it reads as short pages.
 source "$(dirname "$0")/lib.sh"
 
 d="$E2E_DIR"
 mkfifo "$d/fifo"
 python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('$d/sock')"
-truncate -s 4G "$d/four.bin"
-truncate -s 5G "$d/five.bin"
 long="$(printf 'a%.0s' $(seq 1 4096))"
 
 for name in "" "$long" "$d/fifo" "$d/sock" /dev/null; do
@@ -19,24 +17,23 @@ for name in "" "$long" "$d/fifo" "$d/sock" /dev/null; do
     [ "$out" = "Usage : QOB Filename" ] || fail "'${name:0:40}': printed '$out'"
 done
 
-for name in "$d/four.bin" "$d/five.bin"; do
+# A name's control bytes never reach the terminal in a message: as another user, the
+# file in a folder closed to that user can't be opened, and the message names it.
+if setpriv --reuid=65534 --regid=65534 --clear-groups "$QOB" </dev/null >/dev/null 2>&1; then
+    chmod 755 "$d"
+    mkdir "$d/"$'esc\x1b[2J.dir'
+    touch "$d/"$'esc\x1b[2J.dir/f.bin'
+    chmod 700 "$d/"$'esc\x1b[2J.dir'
     set +e
-    out="$("$QOB" "$name" 2>&1 </dev/null)"
-    rc=$?
+    out="$(setpriv --reuid=65534 --regid=65534 --clear-groups "$QOB" "$d/"$'esc\x1b[2J.dir/f.bin' 2>&1 </dev/null)"
     set -e
-    [ "$rc" = 1 ] || fail "$name: exit code $rc"
-    grep -qF "4 GiB" <<<"$out" || fail "$name: printed '$out'"
-done
+    grep -qF "esc?[2J.dir/f.bin" <<<"$out" || fail "control name: printed '$out'"
+    if grep -q $'\x1b' <<<"$out"; then fail "control name: escape code in the message"; fi
+else
+    echo "skipped the control-name message: can't run qob as another user"
+fi
 
-# A name's control bytes never reach the terminal in a message.
-truncate -s 4G "$d/"$'esc\x1b[2J.bin'
-set +e
-out="$("$QOB" "$d/"$'esc\x1b[2J.bin' 2>&1 </dev/null)"
-set -e
-grep -qF "esc?[2J.bin" <<<"$out" || fail "control name: printed '$out'"
-if grep -q $'\x1b' <<<"$out"; then fail "control name: escape code in the message"; fi
-
-# The largest file qob addresses opens, and its last page is reachable.
+# The largest file of 32-bit offsets opens, and its last page is reachable.
 truncate -s 4294967295 "$d/max.bin"
 e2e_start "'$QOB' '$d/max.bin'; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "FFFFFFFF-4294967295"

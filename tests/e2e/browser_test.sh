@@ -38,7 +38,7 @@ else
 fi
 
 e2e_keys End Enter
-e2e_wait_for "Can't open pipe: it is a FIFO (named pipe); qob opens regular files only."
+e2e_wait_for "Can't open pipe: it is a FIFO (named pipe); qob opens files and disks only."
 
 # The change is pending: Esc at the question stays in the browser, N drops it and opens.
 e2e_keys o Enter

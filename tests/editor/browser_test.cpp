@@ -191,7 +191,7 @@ TEST_F(BrowserTest, SpecialFilesAreListedButNotOpened)
 {
     browse({key_end, key_enter});
     ASSERT_EQ(user.waits.size(), 3u);
-    EXPECT_EQ(user.waits[2].text(23), std::string(" Can't open pipe: it is a FIFO (named pipe); qob opens regular files only.").append(6, ' '));
+    EXPECT_EQ(user.waits[2].text(23), std::string(" Can't open pipe: it is a FIFO (named pipe); qob opens files and disks only.").append(4, ' '));
     EXPECT_EQ(startup.file_path, (tree / "b.bin").string());
     EXPECT_EQ(page.file_length, 1000u);
 }

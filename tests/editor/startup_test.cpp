@@ -125,12 +125,16 @@ const SizeCase size_cases[] = {
     {"five_bytes", 5, "\xB3 Size : 00000005-0000000005"},
     {"nine_decimal_digits", 999999999, "\xB3 Size : 3B9AC9FF-0999999999"},
     {"ten_decimal_digits", 1000000000, "\xB3 Size : 3B9ACA00-1000000000"},
-    {"largest", 0xFFFFFFFF, "\xB3 Size : FFFFFFFF-4294967295"},
+    {"largest_below_4_gib", 0xFFFFFFFF, "\xB3 Size : FFFFFFFF-4294967295"},
+    // From 4 GiB on both bases would take 20 columns of the 19: hexadecimal, whole.
+    {"four_gib", 0x100000000, "\xB3 Size : 100000000          "},
+    {"six_gib", 0x180000000, "\xB3 Size : 180000000          "},
+    {"one_tib", std::uint64_t{1} << 40, "\xB3 Size : 10000000000        "},
 };
 
 class SizeLine : public StartupTest, public ::testing::WithParamInterface<SizeCase> {};
 
-TEST_P(SizeLine, ShowsTheLengthInBothBases)
+TEST_P(SizeLine, ShowsTheExactLength)
 {
     const SizeCase& c = GetParam();
     auto path = make_file({}, "sized.bin");

@@ -49,7 +49,7 @@ protected:
         set_cursor_shape(cursor_block);
     }
 
-    std::uint32_t run(const std::vector<Step>& steps)
+    FileOffset run(const std::vector<Step>& steps)
     {
         for (KeyWord key : script(steps))
             push_key(key);
@@ -64,7 +64,7 @@ struct FieldCase {
     std::string dec;  // columns 8-18 of row 24
     int cursor_col;
     int cursor_row;
-    std::uint32_t result;
+    std::uint64_t result;
 };
 
 std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
@@ -132,6 +132,52 @@ TEST_P(KeyScript, ShowsAndGivesTheNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberFieldTest, KeyScript, ::testing::ValuesIn(field_cases), case_name<FieldCase>);
+
+// A file of 4 GiB or more: 16 hexadecimal and 20 decimal digits, the top value 2^64-1.
+const FieldCase large_file_cases[] = {
+    {"enter_on_the_empty_field", {enter}, "", "", 8, 23, shown_base},
+    {"hex_top_value", {"FFFFFFFFFFFFFFFF", enter}, "FFFFFFFFFFFFFFFF", "18446744073709551615", 24, 23, UINT64_MAX},
+    {"seventeenth_hex_digit_ignored", {"12345678901234567", enter}, "1234567890123456", "1311768467284833366", 24, 23,
+     0x1234567890123456},
+    {"four_gib_in_decimal", {down, "4294967296", enter}, "100000000", "4294967296", 18, 24, 4294967296u},
+    {"decimal_past_the_top", {down, "99999999999999999999", enter}, "FFFFFFFFFFFFFFFF", "99999999999999999999", 28, 24,
+     UINT64_MAX},
+    {"decimal_past_the_top_then_up", {down, "99999999999999999999", up, enter}, "FFFFFFFFFFFFFFFF",
+     "18446744073709551615", 24, 23, UINT64_MAX},
+    {"twenty_first_decimal_digit_ignored", {down, "123456789012345678901", enter}, "AB54A98CEB1F0AD2",
+     "12345678901234567890", 28, 24, 12345678901234567890u},
+};
+
+class LargeFileKeyScript : public NumberFieldTest, public ::testing::WithParamInterface<FieldCase> {
+protected:
+    void SetUp() override
+    {
+        NumberFieldTest::SetUp();
+        page.file_length = FileOffset{1} << 32;
+    }
+};
+
+TEST_P(LargeFileKeyScript, ShowsAndGivesTheNumber)
+{
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(run(c.keys), c.result);
+    EXPECT_EQ(screen_text(23, 1, 24), " Hex : " + padded(c.hex, 17));
+    EXPECT_EQ(screen_text(24, 1, 28), " Dec : " + padded(c.dec, 21));
+    EXPECT_EQ(cursor_column(), c.cursor_col);
+    EXPECT_EQ(cursor_row(), c.cursor_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberFieldTest, LargeFileKeyScript, ::testing::ValuesIn(large_file_cases),
+                         case_name<FieldCase>);
+
+TEST_F(NumberFieldTest, AFileOf4GiBOrMoreOpensTheWiderLines)
+{
+    page.file_length = FileOffset{1} << 32;
+    run({key_esc});
+    EXPECT_EQ(screen_attrs(23, 1, 24), std::vector<std::uint8_t>(24, 0x5F));
+    EXPECT_EQ(screen_attrs(24, 1, 28), std::vector<std::uint8_t>(28, 0x4A));
+    EXPECT_EQ(attr_at(25, 23), 0x4A);
+}
 
 TEST_F(NumberFieldTest, TheHexLineActiveIsLitAndTheRestOfTheRowsKept)
 {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,9 +26,9 @@ namespace {
 
 struct Event {
     char kind;  // 'm' match shown, 's' stopped, 'e' end of the file
-    std::uint32_t window;
+    FileOffset window;
     std::uint32_t index;
-    std::uint32_t count;
+    std::uint64_t count;
     bool operator==(const Event&) const = default;
 };
 
@@ -38,9 +40,9 @@ std::ostream& operator<<(std::ostream& out, const Event& e)
 // ---- The window walk, as plain as it is described.
 
 struct WalkState {
-    std::uint32_t window = 0;
+    FileOffset window = 0;
     std::uint32_t index = 0;
-    std::uint32_t count = 0;
+    std::uint64_t count = 0;
 };
 
 bool walk_match_at(std::uint32_t index, const std::vector<std::uint8_t>& pattern, bool fold)
@@ -101,9 +103,11 @@ void walk_run(WalkState& st, const std::vector<std::uint8_t>& pattern, bool fold
     st = {};
 }
 
-std::vector<Event> walk_all(const std::vector<std::uint8_t>& pattern, bool fold, const std::vector<Event>& expected)
+std::vector<Event> walk_all(const std::vector<std::uint8_t>& pattern, bool fold, const std::vector<Event>& expected,
+                            FileOffset from_window)
 {
     WalkState st;
+    st.window = from_window;
     std::vector<Event> events;
     std::size_t next = 0;
     do {
@@ -119,7 +123,7 @@ struct Script {
     double esc_at_match = 0;
     double esc_on_poll = 0;
     std::vector<Event> events;
-    std::uint32_t expected_page = 0;
+    FileOffset expected_page = 0;
     std::int16_t expected_cursor = 0;
     std::uint64_t now = 0;
 };
@@ -182,12 +186,20 @@ protected:
 
     // Runs the search to its end message through the command loop's Alt+R, and the walk
     // over the same file; the two event lists must be the same.
+    // bytes start at offset at of the file, after a hole of zeros, and the first run
+    // begins with the window from_window, as a run continued there would.
     void compare(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& pattern, bool fold,
-                 const std::vector<std::pair<std::uint32_t, std::uint8_t>>& pending = {})
+                 const std::vector<std::pair<FileOffset, std::uint8_t>>& pending = {}, FileOffset at = 0,
+                 FileOffset from_window = 0)
     {
         reset_all_state();
         script_.events.clear();
-        auto path = make_file(bytes, "case.bin");
+        auto path = make_file(at == 0 ? bytes : std::vector<std::uint8_t>{}, "case.bin");
+        if (at != 0) {
+            std::filesystem::resize_file(path, at);
+            std::ofstream(path, std::ios::binary | std::ios::app)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
         ASSERT_EQ(open_file(path.c_str()), 0);
         for (const auto& [offset, value] : pending) {
             changes.change_offset[changes.change_count] = offset;
@@ -202,6 +214,7 @@ protected:
         search.pattern_length = static_cast<std::uint16_t>(pattern.size());
         std::copy(pattern.begin(), pattern.end(), search.search_pattern.begin());
         search.case_insensitive = fold ? 1 : 0;
+        search.search_window_offset = from_window;
         for (int runs = 0; runs < 100000; ++runs) {
             script_.expected_page = page.page_base;
             script_.expected_cursor = page.cursor_index;
@@ -214,7 +227,7 @@ protected:
         }
         keyboard.pump = nullptr;
         platform::set_clock_seam({});
-        auto walked = walk_all(pattern, fold, script_.events);
+        auto walked = walk_all(pattern, fold, script_.events, from_window);
         ASSERT_EQ(walked, script_.events) << "file of " << bytes.size() << " bytes, pattern of " << pattern.size()
                                           << (fold ? ", either case" : ", case matters");
     }
@@ -263,9 +276,9 @@ TEST_F(ScanEquivalenceTest, RandomFilesAroundTheWindowEdges)
             if (at + length <= size)
                 std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
         }
-        std::vector<std::pair<std::uint32_t, std::uint8_t>> pending;
+        std::vector<std::pair<FileOffset, std::uint8_t>> pending;
         for (int c = 0; size > 0 && c < static_cast<int>(random() % 6); ++c)
-            pending.emplace_back(static_cast<std::uint32_t>(random() % size), alphabet_bytes(random, 1, letters)[0]);
+            pending.emplace_back(static_cast<FileOffset>(random() % size), alphabet_bytes(random, 1, letters)[0]);
         script_.esc_at_match = (random() % 3) * 0.15;
         script_.esc_on_poll = (random() % 3) * 0.1;
         compare(bytes, pattern, random() % 2 == 1, pending);
@@ -307,7 +320,7 @@ TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
         std::size_t length = 1 + random() % 20;
         auto pattern = pattern_bytes(length, 1000u + static_cast<std::uint32_t>(round));
         bool fold = round % 2 == 1;
-        std::vector<std::pair<std::uint32_t, std::uint8_t>> pending;
+        std::vector<std::pair<FileOffset, std::uint8_t>> pending;
         for (std::size_t edge = 65536; edge < size; edge += 65536)
             for (long delta : {-21L, 1L - static_cast<long>(length), -1L, 0L, 13L}) {
                 std::size_t at = edge + static_cast<std::size_t>(delta);
@@ -321,6 +334,35 @@ TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
         script_.esc_at_match = 0.2;
         script_.esc_on_poll = 0.05 * (round % 3);
         compare(bytes, pattern, fold, pending);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(ScanEquivalenceTest, WindowsOnBothSidesOf4GiB)
+{
+    // Sparse files that end a little past 4 GiB, their bytes from a little below it; the
+    // runs begin a few windows before the bytes, so the holes' zeros (never in the
+    // patterns) are scanned as well.
+    constexpr FileOffset four_gib = FileOffset{1} << 32;
+    std::mt19937 random(42);
+    script_.random.seed(9);
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        FileOffset at = four_gib - 2000 + random() % 1700;
+        std::size_t size = 300 + random() % 4000;
+        int letters = 2 + static_cast<int>(random() % 4);
+        auto bytes = alphabet_bytes(random, size, letters);
+        auto pattern = alphabet_bytes(random, 1 + random() % 20, letters);
+        // The pattern across 4 GiB itself, in every round.
+        FileOffset across = four_gib - 1 - random() % pattern.size();
+        if (across >= at && across - at + pattern.size() <= size)
+            std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(across - at));
+        std::vector<std::pair<FileOffset, std::uint8_t>> pending = {{four_gib, pattern[0]}, {four_gib + 1, 'a'}};
+        script_.esc_at_match = 0.2;
+        script_.esc_on_poll = 0.1 * (round % 3);
+        FileOffset from_window = (at - 1000) / window_step * window_step;
+        compare(bytes, pattern, round % 2 == 1, pending, at, from_window);
         if (HasFatalFailure())
             return;
     }

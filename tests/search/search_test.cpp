@@ -272,6 +272,39 @@ TEST_F(SearchTest, EscAtAMatchThenAltRGoesOnCountingAfterIt)
     EXPECT_EQ(user.waits[0].text(23), match_line(1, 1));
 }
 
+TEST_F(SearchTest, CountsTooWideForTheirColumnsPushOnInsteadOfOverwriting)
+{
+    std::vector<std::uint8_t> bytes(400, 0);
+    bytes[100] = 0x55;
+    open_editor(bytes);
+    search.search_pattern[0] = 0x55;
+    search.pattern_length = 1;
+    struct {
+        std::uint64_t found_before;
+        std::uint16_t length;
+        const char* counts;  // row 23 from column 26
+    } const cases[] = {
+        {999999998, 1, "             Found : 999999999      Bytes : 999999999  "},
+        {4294967295, 1, "             Found : 4294967296     Bytes : 4294967296 "},
+        {4294967295, 20, "             Found : 4294967296     Bytes : 85899345920"},
+        {99999999999999, 20, "       Found : 100000000000000 Bytes : 2000000000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts);
+        search.pattern_length = c.length;
+        std::fill(search.search_pattern.begin() + 1, search.search_pattern.end(), 0);
+        search.search_window_offset = 0;
+        search.search_index = 0;
+        search.found_count = c.found_before;
+        user.waits.clear();
+        user.answer({key_esc});
+        press(key_alt_r);
+        ASSERT_FALSE(user.waits.empty());
+        EXPECT_EQ(user.waits[0].text(23, 1, 25), " Press Enter To Continue.");
+        EXPECT_EQ(user.waits[0].text(23, 26), c.counts);
+    }
+}
+
 TEST_F(SearchTest, EscDuringTheScanKeepsThePlaceAndThePage)
 {
     std::vector<std::uint8_t> bytes(1000, 0);
@@ -316,8 +349,8 @@ TEST_F(SearchTest, APendingChangeIsSearchedWithItsNewValue)
 
 struct ProgressCase {
     const char* name;
-    std::uint32_t file_length;
-    std::uint32_t window;
+    FileOffset file_length;
+    FileOffset window;
     const char* text;
     int filled;
 };
@@ -330,6 +363,11 @@ const ProgressCase progress_cases[] = {
     {"last_window", 1000, 912, "91%", 46},
     {"last_window_of_a_page_and_a_byte", 321, 304, "101", 51},
     {"near_the_end_of_a_larger_file", 6099, 5776, "96%", 48},
+    // Past 4 GiB the percentages still count from the file's whole length.
+    {"half_of_6_gib", 0x180000000, 0xC0000000, "50%", 25},
+    {"last_window_of_1_tib", std::uint64_t{1} << 40, (std::uint64_t{1} << 40) - 304, "99%", 50},
+    // A file that grew past its length since it was opened keeps the bar in its row.
+    {"a_file_that_grew", 1000, 50000, "101", 51},
 };
 
 class Progress : public SearchTest, public ::testing::WithParamInterface<ProgressCase> {};

@@ -19,7 +19,7 @@ struct Wait {
     Screen screen;
     int column;
     int row;
-    std::uint32_t page_base;
+    std::uint64_t page_base;
     std::int16_t cursor_index;
 
     std::string text(int row, int from = 1, int to = screen_columns) const;

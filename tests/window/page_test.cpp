@@ -65,17 +65,15 @@ TEST_F(PageTest, ChangesAreLaidOverEveryLoadUpToTheEndOfThePage)
     EXPECT_EQ(read_file(path), bytes);
 }
 
-TEST_F(PageTest, OpenRefusesWhatItCannotRead)
+TEST_F(PageTest, OpenRefusesWhatItCannotReadAndTakesAnyLength)
 {
     EXPECT_NE(open_file((dir / "missing").c_str()), 0);
     EXPECT_NE(open_file(dir.c_str()), 0);
     auto big = dir / "big.bin";
     write_file(big, {});
-    std::filesystem::resize_file(big, std::uint64_t{1} << 32);  // sparse: 4 GiB exactly
-    EXPECT_EQ(open_file(big.c_str()), EFBIG);
-    std::filesystem::resize_file(big, (std::uint64_t{1} << 32) - 1);
+    std::filesystem::resize_file(big, std::uint64_t{1} << 40);  // sparse: 1 TiB
     EXPECT_EQ(open_file(big.c_str()), 0);
-    EXPECT_EQ(page.file_length, 0xFFFFFFFFu);
+    EXPECT_EQ(page.file_length, std::uint64_t{1} << 40);
 }
 
 TEST_F(PageTest, AFileThatShrinksGivesShortPagesNotBadLengths)

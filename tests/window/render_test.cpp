@@ -10,7 +10,7 @@ namespace {
 class RenderTest : public QobTest {
 protected:
     // A page at base with the given length, without a file behind it.
-    void draw(std::uint32_t base, int length)
+    void draw(FileOffset base, int length)
     {
         page.page_base = base;
         page.page_length = static_cast<std::int16_t>(length);
@@ -23,7 +23,7 @@ protected:
 TEST_F(RenderTest, OffsetColumnFormats)
 {
     struct {
-        std::uint32_t base;
+        FileOffset base;
         int line;
         const char* text;
     } const cases[] = {
@@ -35,6 +35,13 @@ TEST_F(RenderTest, OffsetColumnFormats)
         {0xFFFFC0, 3, "FFFFF0-16777200"},
         {0xFFFFC0, 4, "01000000-      "},
         {0xFFFFFFF0, 0, "FFFFFFF0-      "},
+        // From 4 GiB on, the hexadecimal digits the offset needs: no line wraps to 0.
+        {0xFFFFFFF0, 1, "100000000-     "},
+        {0xFFFFFFF0, 19, "100000120-     "},
+        {0x180000000, 0, "180000000-     "},
+        {0xFFFFFFFFF0, 0, "FFFFFFFFF0-    "},
+        {0xFFFFFFFFFFFFF0, 1, "100000000000000"},
+        {0x7FFFFFFFFFFFFEC0, 19, "7FFFFFFFFFFFFFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -42,6 +49,20 @@ TEST_F(RenderTest, OffsetColumnFormats)
         EXPECT_EQ(screen_text(3 + c.line, 1, 15), c.text);
         EXPECT_EQ(attr_at(1, 3 + c.line), 0x1E);
     }
+}
+
+TEST_F(RenderTest, SixteenDigitOffsetsTakeColumn16AndGiveItBack)
+{
+    page.file_length = 0x7FFFFFFFFFFFFFFF;
+    draw(0x0FFFFFFFFFFFFFF0, 320);
+    EXPECT_EQ(screen_text(3, 1, 16), "FFFFFFFFFFFFFF0 ");
+    EXPECT_EQ(screen_text(4, 1, 16), "1000000000000000");
+    EXPECT_EQ(attr_at(16, 4), 0x1E);
+    draw(0x0FFFFFFFFFFFFE00, 320);
+    EXPECT_EQ(screen_text(22, 1, 16), "FFFFFFFFFFFFF30 ");
+    EXPECT_EQ(attr_at(16, 22), 0x1A);
+    for (int row = 3; row <= 22; ++row)
+        EXPECT_EQ(code_at(16, row), ' ');
 }
 
 TEST_F(RenderTest, EmptyPageShowsAllOffsetsAndOnlyTheSeparators)
