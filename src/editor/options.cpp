@@ -21,6 +21,7 @@ const char help_summary[] =
     "  Alt+S   save the changes        Alt+A   throw the changes away\n"
     "  Alt+F   search bytes or text    Alt+R   continue the search\n"
     "  Alt+G   go to an offset         F1      help\n"
+    "  Alt+C   calculator, inspector   Alt+B   browse for a file\n"
     "  Esc     leave (asks first when changes are pending)\n"
     "\n"
     "The fields, the questions and the boxes have keys of their own: see qob(1).\n";
