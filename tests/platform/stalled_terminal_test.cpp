@@ -223,7 +223,9 @@ TEST_P(StalledTerminalTest, NoFrameIsLostAndTheRestoreArrivesWhole)
         ::usleep(2000);
     }
     ::usleep(500 * 1000);
-    qob.read_until_quiet();
+    // Once the reader goes on, the screen comes to show the page qob is on (a slow build
+    // on a loaded machine may take a while to work through the keys).
+    qob.read_until([&] { return shows_page(qob.term, bytes, 300 * 320); });
     EXPECT_TRUE(shows_page(qob.term, bytes, 300 * 320));
 
     // Stalled again, then told to leave: the way out waits for the terminal too.
