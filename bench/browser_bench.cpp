@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     reset_all_state();
     console.wrap_advance = 0;
     int fd = -1;
-    std::uint32_t length = 0;
+    FileOffset length = 0;
     if (open_file_handle(argv[1], fd, length) != 0) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 2;
