@@ -116,11 +116,11 @@ void BM_hex_digit_key(benchmark::State& state)
 {
     open_editor_on(bench_file(static_cast<int>(state.range(0))));
     bool scroll = state.range(1) != 0;
-    std::uint32_t base = (page.file_length / 2) & ~std::uint32_t{15};
+    FileOffset base = (page.file_length / 2) & ~FileOffset{15};
     int index = scroll ? page_bytes - 1 : 100;
     // 999 entries, one of them the cursor byte, so that no key adds the 1000th.
     fill_changes(entries - 1, 0x33);
-    std::uint32_t cursor = base + static_cast<std::uint32_t>(index);
+    FileOffset cursor = base + static_cast<FileOffset>(index);
     if (find_change(cursor) == changes.change_count)
         changes.change_offset[entries / 2] = cursor;
     std::set<std::uint32_t> offsets(changes.change_offset.begin(), changes.change_offset.begin() + changes.change_count);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The viewer's start-up and output, in a real terminal (tmux, 80x25, UTF-8):
 #  - time to the first screen and resident memory for a 1 KiB file and for a sparse file
-#    of 4 GiB-1, with less on the same files as the reference;
+#    of 1 TiB, with less on the same files as the reference;
 #  - the bytes the terminal receives for one cursor move, logged through script(1);
 #  - the in-process figures of bench/viewer_bench (start-up, frame and move bytes).
 set -euo pipefail
@@ -12,7 +12,7 @@ dir="$(mktemp -d)"
 socket="qob-bench-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
 
-truncate -s 4294967295 "$dir/big.bin"
+truncate -s 1T "$dir/big.bin"
 head -c 1024 /dev/urandom > "$dir/small.bin"
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
@@ -68,15 +68,15 @@ ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 echo "-- time to first screen and memory (tmux 80x25); reference: xxd FILE | less"
 measure "qob 1 KiB" "'$QOB' small.bin" "Filename : SMALL.BIN"
 qob_small_us=$m_us qob_small_rss=$m_rss
-measure "qob 4 GiB-1 (sparse)" "'$QOB' big.bin" "Filename : BIG.BIN"
+measure "qob 1 TiB (sparse)" "'$QOB' big.bin" "Filename : BIG.BIN"
 qob_big_us=$m_us qob_big_rss=$m_rss
 measure "xxd | less 1 KiB" "sh -c 'xxd small.bin | less'" "00000000: "
 ref_small_us=$m_us ref_small_rss=$m_rss
-measure "xxd | less 4 GiB-1 (sparse)" "sh -c 'xxd big.bin | less'" "00000000: "
+measure "xxd | less 1 TiB (sparse)" "sh -c 'xxd big.bin | less'" "00000000: "
 ref_big_us=$m_us ref_big_rss=$m_rss
-echo "ratio qob / reference: first screen 1 KiB $(ratio "$qob_small_us" "$ref_small_us"), 4 GiB-1 $(ratio "$qob_big_us" "$ref_big_us");" \
-    "VmRSS 1 KiB $(ratio "$qob_small_rss" "$ref_small_rss"), 4 GiB-1 $(ratio "$qob_big_rss" "$ref_big_rss")"
-echo "ratio 4 GiB-1 / 1 KiB for qob: first screen $(ratio "$qob_big_us" "$qob_small_us"), VmRSS $(ratio "$qob_big_rss" "$qob_small_rss")"
+echo "ratio qob / reference: first screen 1 KiB $(ratio "$qob_small_us" "$ref_small_us"), 1 TiB $(ratio "$qob_big_us" "$ref_big_us");" \
+    "VmRSS 1 KiB $(ratio "$qob_small_rss" "$ref_small_rss"), 1 TiB $(ratio "$qob_big_rss" "$ref_big_rss")"
+echo "ratio 1 TiB / 1 KiB for qob: first screen $(ratio "$qob_big_us" "$qob_small_us"), VmRSS $(ratio "$qob_big_rss" "$qob_small_rss")"
 
 echo "-- bytes sent to the terminal per cursor move (script(1) log of the real binary)"
 log="$dir/out.log"

@@ -1,5 +1,5 @@
 // The viewer's start-up and screen output in-process: opening a file and drawing the
-// first page (a 1 KiB file against a 4 GiB-1 sparse one), and the bytes the renderer
+// first page (a 1 KiB file against a 1 TiB sparse one), and the bytes the renderer
 // sends for a full screen and for one cursor move.
 #include <benchmark/benchmark.h>
 
@@ -55,7 +55,7 @@ void first_screen(benchmark::State& state, std::uintmax_t size)
 }
 
 void BM_FirstScreen1KiB(benchmark::State& state) { first_screen(state, 1024); }
-void BM_FirstScreen4GiB(benchmark::State& state) { first_screen(state, 0xFFFFFFFFull); }
+void BM_FirstScreen1TiB(benchmark::State& state) { first_screen(state, 1ull << 40); }
 
 // One key press of cursor movement within the page, rendered as the terminal gets it.
 void cursor_move(benchmark::State& state, platform::ColourMode mode)
@@ -96,7 +96,7 @@ void BM_CursorMove16(benchmark::State& state) { cursor_move(state, platform::Col
 }  // namespace
 
 BENCHMARK(BM_FirstScreen1KiB);
-BENCHMARK(BM_FirstScreen4GiB);
+BENCHMARK(BM_FirstScreen1TiB);
 BENCHMARK(BM_CursorMoveDirect);
 BENCHMARK(BM_CursorMove256);
 BENCHMARK(BM_CursorMove16);

@@ -127,6 +127,11 @@ long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int&
     return static_cast<long>(done);
 }
 
+void advise_sequential(int fd, std::uint64_t offset)
+{
+    ::posix_fadvise(fd, static_cast<off_t>(offset), 0, POSIX_FADV_SEQUENTIAL);
+}
+
 void close_fd(int fd)
 {
     if (fd >= 0)

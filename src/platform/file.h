@@ -43,6 +43,9 @@ bool file_size(int fd, std::uint64_t& size, int& err);
 // Reads up to count bytes at offset, as many as the file holds there; -1 on error.
 long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
 void close_fd(int fd);
+// Tells the kernel that the file will be read from offset on to its end, in order, so
+// that it reads ahead of an uncached file further and sooner.
+void advise_sequential(int fd, std::uint64_t offset);
 
 struct FileMode {
     bool ok;

@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "search/matcher.h"
 #include "search/search.h"
 #include "window/page.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-// A block of this many starts stays in the processor's cache between the read that
-// fills it and the search that reads it; larger reads measured much slower.
-constexpr std::size_t block_starts = 64 * 1024;
+// Blocks begin at multiples of their size, so every read is aligned. A block stays in
+// the processor's cache between the read that fills it and the search that reads it.
+constexpr std::size_t block_starts = scan_block_starts;
 // Read past the block's last start: the rest of a 20-byte pattern, and the 16 bytes that
 // tell whether the window before a start's own is the last one.
 constexpr std::size_t block_tail = 32;
@@ -159,12 +160,13 @@ int scan_file()
     Scan scan;
     scan.matcher = make_matcher(search.search_pattern.data(), search.pattern_length, search.case_insensitive != 0);
     scan.position = search.search_window_offset + search.search_index;
+    platform::advise_sequential(page.file_handle, scan.position);
     draw_window_progress(scan, search.search_window_offset);
     if (esc_typed(scan))
         return scan_stopped;
     for (;;) {
         if (!scan.loaded || scan.position >= scan.base + block_starts)
-            read_block_at(scan, scan.position);
+            read_block_at(scan, scan.position / block_starts * block_starts);
         std::uint64_t limit = starts_limit(scan);
         if (scan.position >= limit)
             return finish(scan);

@@ -5,7 +5,12 @@
 // keyboard is polled every few milliseconds and the progress bar follows the window
 // under scan.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+
+// The starts a block of the scan holds; its reads are this long and aligned to it.
+inline constexpr std::size_t scan_block_starts = 64 * 1024;
 
 enum ScanResult : int { scan_finished = 0, scan_stopped = 1 };
 

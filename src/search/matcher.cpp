@@ -1,6 +1,9 @@
 #include "search/matcher.h"
 
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -54,6 +57,45 @@ PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, boo
     return matcher;
 }
 
+#if defined(__x86_64__)
+struct WideTests {
+    __m256i first_mask, first_value, last_mask, last_value;
+};
+
+// A bit for each of the 32 starts from s whose first and last bytes pass.
+__attribute__((target("avx2"))) inline std::uint32_t wide_hits(const WideTests& t, const std::uint8_t* at, std::size_t tail)
+{
+    __m256i first = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), t.first_mask);
+    __m256i last = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + tail)), t.last_mask);
+    __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(first, t.first_value), _mm256_cmpeq_epi8(last, t.last_value));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
+}
+
+// Sixty-four starts a pass on processors with AVX2: the tests give a bit a start, and
+// only the starts whose bits are set are compared in full. Gives the first match, or
+// no_match with done set to the starts tested.
+__attribute__((target("avx2"))) std::size_t find_wide(const PatternMatcher& matcher, const std::uint8_t* bytes,
+                                                      std::size_t starts, std::size_t& done)
+{
+    std::size_t tail = matcher.length - 1;
+    const WideTests t{_mm256_set1_epi8(static_cast<char>(matcher.first_mask)),
+                      _mm256_set1_epi8(static_cast<char>(matcher.first_value)),
+                      _mm256_set1_epi8(static_cast<char>(matcher.last_mask)),
+                      _mm256_set1_epi8(static_cast<char>(matcher.last_value))};
+    std::size_t s = 0;
+    for (; s + 64 <= starts; s += 64) {
+        std::uint64_t bits = wide_hits(t, bytes + s, tail) | std::uint64_t{wide_hits(t, bytes + s + 32, tail)} << 32;
+        for (; bits != 0; bits &= bits - 1) {
+            std::size_t at = s + static_cast<std::size_t>(__builtin_ctzll(bits));
+            if (matches_at(matcher, bytes + at))
+                return at;
+        }
+    }
+    done = s;
+    return no_match;
+}
+#endif
+
 std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes, std::size_t size, std::size_t starts)
 {
     if (matcher.length == 0 || size < matcher.length)
@@ -61,9 +103,16 @@ std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes,
     std::size_t tail = matcher.length - 1;
     if (starts > size - tail)
         starts = size - tail;
+    std::size_t s = 0;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) {
+        std::size_t at = find_wide(matcher, bytes, starts, s);
+        if (at != no_match)
+            return at;
+    }
+#endif
     const Lanes first_mask = splat(matcher.first_mask), first_value = splat(matcher.first_value);
     const Lanes last_mask = splat(matcher.last_mask), last_value = splat(matcher.last_value);
-    std::size_t s = 0;
     // Sixteen starts at a time while the last byte of the sixteenth start is in range;
     // only starts whose first and last bytes both pass are compared in full.
     for (; s + lane_count <= starts; s += lane_count) {

@@ -23,19 +23,19 @@ std::size_t first_match_by_hand(const std::vector<std::uint8_t>& bytes, std::siz
 
 TEST(MatcherTest, AgreesWithAByteByByteSearchOnEverySizeAndStartLimit)
 {
-    // Few distinct bytes, so that the 16-start steps meet partial and full matches in
-    // every lane and at every tail length.
+    // Few distinct bytes, so that the 16- and 64-start steps meet partial and full
+    // matches in every lane and at every tail length.
     static constexpr std::uint8_t alphabet[] = {'q', 'Q', 'z', 0xF1, 0xD1, '1'};
     std::mt19937 random(42);
     for (int round = 0; round < 20000; ++round) {
-        std::vector<std::uint8_t> bytes(random() % 90);
+        std::vector<std::uint8_t> bytes(random() % 300);
         for (auto& b : bytes)
             b = alphabet[random() % 4 + (round % 3)];
         std::vector<std::uint8_t> pattern(1 + random() % 20);
         for (auto& b : pattern)
             b = alphabet[random() % 4 + (round % 3)];
         bool fold = random() % 2 == 1;
-        std::size_t starts = random() % 100;
+        std::size_t starts = random() % 320;
         PatternMatcher matcher = make_matcher(pattern.data(), pattern.size(), fold);
         ASSERT_EQ(find_match(matcher, bytes.data(), bytes.size(), starts),
                   first_match_by_hand(bytes, starts, pattern, fold))
