@@ -154,6 +154,8 @@ struct AdvanceCase {
     int want_index;
 };
 
+void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
+
 const AdvanceCase advance_cases[] = {
     {"hex_at_the_page_end_scrolls_a_line", 0, 1000, 0, 319, 16, 304},
     {"char_at_the_page_end_scrolls_a_line", 1, 1000, 0, 319, 16, 304},

@@ -122,29 +122,40 @@ TEST_F(LargeFileTest, GoToInBothBasesAndPastTheEnd)
     EXPECT_EQ(cursor_offset(), 6 * gib - 1);
 }
 
-TEST_F(LargeFileTest, EndShowsTheLastPageOf6GiBAnd1TiB)
+struct LastPageCase {
+    const char* name;
+    FileOffset size;
+    const char* size_line;
+};
+
+void PrintTo(const LastPageCase& c, std::ostream* os) { *os << c.name; }
+
+class LastPage : public LargeFileTest, public ::testing::WithParamInterface<LastPageCase> {};
+
+TEST_P(LastPage, EndShowsIt)
 {
-    for (FileOffset size : {6 * gib, tib}) {
-        SCOPED_TRACE(size);
-        reset_all_state();
-        user.take_keyboard();
-        open_editor(sparse_file(size, {{size - 1, {0x7E}}}));
-        press(key_end);
-        EXPECT_EQ(page.page_base, size - page_bytes);
-        EXPECT_EQ(page.at_eof, 1);
-        press(key_end);
-        EXPECT_EQ(page.cursor_index, 319);
-        EXPECT_EQ(page.buffer[319], 0x7E);
-        char last_line[32];
-        std::snprintf(last_line, sizeof last_line, "%llX-", static_cast<unsigned long long>(size - 16));
-        EXPECT_EQ(screen_text(22, 1, 15).substr(0, std::string(last_line).size()), last_line);
-        EXPECT_EQ(screen_text(22, 62, 64), "7E ");
-        press(key_page_down);
-        press(key_right);
-        EXPECT_EQ(page.page_base, size - page_bytes);
-    }
-    EXPECT_EQ(screen_text(25, 53, 80), "\xB3 Size : 10000000000        ");
+    const FileOffset size = GetParam().size;
+    open_editor(sparse_file(size, {{size - 1, {0x7E}}}));
+    press(key_end);
+    EXPECT_EQ(page.page_base, size - page_bytes);
+    EXPECT_EQ(page.at_eof, 1);
+    press(key_end);
+    EXPECT_EQ(page.cursor_index, 319);
+    EXPECT_EQ(page.buffer[319], 0x7E);
+    char last_line[32];
+    std::snprintf(last_line, sizeof last_line, "%llX-", static_cast<unsigned long long>(size - 16));
+    EXPECT_EQ(screen_text(22, 1, 15).substr(0, std::string(last_line).size()), last_line);
+    EXPECT_EQ(screen_text(22, 62, 64), "7E ");
+    press(key_page_down);
+    press(key_right);
+    EXPECT_EQ(page.page_base, size - page_bytes);
+    EXPECT_EQ(screen_text(25, 53, 80), GetParam().size_line);
 }
+
+INSTANTIATE_TEST_SUITE_P(LargeFileTest, LastPage,
+                         ::testing::Values(LastPageCase{"six_gib", 6 * gib, "\xB3 Size : 180000000          "},
+                                           LastPageCase{"one_tib", tib, "\xB3 Size : 10000000000        "}),
+                         case_name<LastPageCase>);
 
 TEST_F(LargeFileTest, APatternAcross4GiBIsFoundOnceInItsWindow)
 {
@@ -200,9 +211,11 @@ TEST_F(LargeFileTest, EndNeverWrapsOnAFileWhoseBytesRunPastItsLength)
     EXPECT_LT(page.page_base, FileOffset{1} << 32);
     EXPECT_GT(page.page_length, 0);
     EXPECT_EQ(page.at_eof, 1);
+}
 
+TEST_F(LargeFileTest, EndGoesToWhereTheBytesOfAFileThatGrewEnd)
+{
     // A file that grew since it was opened: End goes to the page where its bytes end.
-    reset_all_state();
     auto path = make_file(pattern_bytes(1000), "grows.bin");
     open_editor(path);
     auto grown = pattern_bytes(5000);

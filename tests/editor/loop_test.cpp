@@ -23,6 +23,8 @@ struct MoveCase {
     int want_index;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr KeyWord H = key_home, E = key_end, U = key_page_up, D = key_page_down;
 constexpr KeyWord up = key_up, down = key_down, left = key_left, right = key_right, bs = key_backspace;
 
@@ -208,6 +210,8 @@ struct RefusedKeyCase {
     const char* name;
     KeyWord key;
 };
+
+void PrintTo(const RefusedKeyCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedKey : public LoopTest, public ::testing::WithParamInterface<RefusedKeyCase> {};
 

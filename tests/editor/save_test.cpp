@@ -160,6 +160,8 @@ struct AnswerCase {
     bool saved;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 const AnswerCase answer_cases[] = {
     {"y", {char_key('y')}, true},
     {"Y", {char_key('Y')}, true},
@@ -226,6 +228,8 @@ struct ModeCase {
     const char* name;
     unsigned mode;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 const ModeCase mode_cases[] = {{"rw_r_r", 0644},     {"r_r_r", 0444},          {"r_only_owner", 0400},
                                {"r_rw_r", 0464},     {"setuid_rw_r_r", 04644}, {"setgid_r_r_r", 02444},
@@ -324,6 +328,8 @@ struct ExitAnswerCase {
     bool saved;
     bool ended;
 };
+
+void PrintTo(const ExitAnswerCase& c, std::ostream* os) { *os << c.name; }
 
 const ExitAnswerCase exit_answer_cases[] = {
     {"y", char_key('y'), true, true},   {"enter", key_enter, true, true}, {"n", char_key('n'), false, true},
@@ -510,6 +516,8 @@ struct StepFailureCase {
     std::vector<int> device_codes;
     bool partly = false;
 };
+
+void PrintTo(const StepFailureCase& c, std::ostream* os) { *os << c.name; }
 
 const StepFailureCase step_failure_cases[] = {
     {"open_refused", platform::FileCall::open_update, EACCES, 0644,

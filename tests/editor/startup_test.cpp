@@ -28,6 +28,8 @@ struct NameCase {
     int result;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 const NameCase name_cases[] = {
     {"plain_file", "plain.bin", true, 1},
     {"hidden_file", ".hidden", true, 1},
@@ -87,6 +89,8 @@ struct FrameCase {
     std::string shown;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
 const FrameCase frame_cases[] = {
     {"short_name_in_capitals", "c:\\data\\x.bin", "C:\\DATA\\X.BIN"},
     {"forty_characters", std::string(40, 'b'), std::string(40, 'B')},
@@ -120,6 +124,8 @@ struct SizeCase {
     std::uint64_t size;
     const char* text;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 const SizeCase size_cases[] = {
     {"five_bytes", 5, "\xB3 Size : 00000005-0000000005"},

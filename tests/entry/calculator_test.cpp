@@ -172,30 +172,41 @@ TEST_F(CalculatorTest, InspectorNearTheEndOfTheFile)
     EXPECT_EQ(text(15, 11, 13), "-- ");
 }
 
-TEST_F(CalculatorTest, EnterGoesToTheResultByTheRulesOfGoTo)
+// A target past the end goes to the last byte; the target's line is the 11th.
+struct EnterCase {
+    const char* name;
+    const char* typed;
+    std::uint32_t base;
+    int index;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+const EnterCase enter_cases[] = {
+    {"target_on_the_eleventh_line", "0x200", 352, 160},
+    {"past_the_end_goes_to_the_last_byte", "len+5", 832, 167},
+    {"the_cursor_offset_moves_nothing", "pos", 0, 37},
+    {"zero", "0", 0, 0},
+};
+
+class EnterResult : public CalculatorTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterResult, GoesToTheResultByTheRulesOfGoTo)
 {
-    struct Case {
-        const char* typed;
-        std::uint32_t base;
-        int index;
-    };
-    // A target past the end goes to the last byte; the target's line is the 11th.
-    const Case cases[] = {{"0x200", 352, 160}, {"len+5", 832, 167}, {"pos", 0, 37}, {"0", 0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        reset_all_state();
-        start_at(1000, 0, 37);
-        type_text(c.typed);
-        queue({key_enter});
-        press(key_alt_c);
-        EXPECT_EQ(page.page_base, c.base);
-        EXPECT_EQ(page.cursor_index, c.index);
-        EXPECT_EQ(cursor_column(), 17 + 3 * (c.index % 16));
-        EXPECT_EQ(cursor_row(), 3 + c.index / 16);
-        EXPECT_EQ(code_at(3, 3), '0');  // the box is gone: the offset column shows again
-        EXPECT_EQ(keyboard.ran_dry, 0u);
-    }
+    const EnterCase& c = GetParam();
+    start_at(1000, 0, 37);
+    type_text(c.typed);
+    queue({key_enter});
+    press(key_alt_c);
+    EXPECT_EQ(page.page_base, c.base);
+    EXPECT_EQ(page.cursor_index, c.index);
+    EXPECT_EQ(cursor_column(), 17 + 3 * (c.index % 16));
+    EXPECT_EQ(cursor_row(), 3 + c.index / 16);
+    EXPECT_EQ(code_at(3, 3), '0');  // the box is gone: the offset column shows again
+    EXPECT_EQ(keyboard.ran_dry, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(CalculatorTest, EnterResult, ::testing::ValuesIn(enter_cases), case_name<EnterCase>);
 
 TEST_F(CalculatorTest, EnterWithoutAValueKeepsTheBoxOpen)
 {

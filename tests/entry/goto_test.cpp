@@ -47,6 +47,8 @@ struct GotoCase {
     int want_index;
 };
 
+void PrintTo(const GotoCase& c, std::ostream* os) { *os << c.name; }
+
 const GotoCase goto_cases[] = {
     // Offset 0: the first page, unless it is shown already.
     {"zero_shows_the_first_page", 1000, 320, 50, typed("0"), 0, 0},

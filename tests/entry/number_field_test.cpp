@@ -67,6 +67,8 @@ struct FieldCase {
     std::uint64_t result;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
 constexpr KeyWord up = key_up, down = key_down, left = key_left, right = key_right, ins = key_insert;
@@ -221,6 +223,8 @@ struct RedrawCase {
     const char* name;
     KeyWord key;
 };
+
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
 
 class Redraw : public NumberFieldTest, public ::testing::WithParamInterface<RedrawCase> {};
 

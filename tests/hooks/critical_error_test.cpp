@@ -107,6 +107,8 @@ struct AnswerKeyCase {
     int answer;
 };
 
+void PrintTo(const AnswerKeyCase& c, std::ostream* os) { *os << c.name; }
+
 const AnswerKeyCase answer_key_cases[] = {
     {"a", 0x1E61, 2}, {"A", 0x1E41, 2}, {"ctrl_a", 0x1E01, 2}, {"alt_a", 0x1E00, 2},
     {"r", 0x1372, 1}, {"R", 0x1352, 1}, {"ctrl_r", 0x1312, 1}, {"alt_r", 0x1300, 1},
@@ -299,6 +301,11 @@ protected:
         return ok;
     }
 };
+
+void PrintTo(const MappedError& m, std::ostream* os)
+{
+    *os << strerrorname_np(m.err) << " on " << file_call_name(m.call);
+}
 
 class MappedErrorCall : public FileCallTest, public ::testing::WithParamInterface<MappedError> {};
 

@@ -76,6 +76,8 @@ struct StateCase {
     int to;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
 const StateCase state_cases[] = {
     {"normal_to_black", 0, -1, 0, -1},       {"normal_to_white", 0, 1, 0, 1},
     {"black_to_normal", -1, 0, 0, 0},        {"black_to_white", -1, 1, 0, 1},
@@ -140,6 +142,8 @@ struct PassCase {
     int level;
     int passes;
 };
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 const PassCase pass_cases[] = {
     {"power_on_colours_white_to_black", 0, 63, 0, -1, 64},

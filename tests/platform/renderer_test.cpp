@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,29 +137,109 @@ TEST_F(RendererTest, ChangedDacRegisterResendsTheCellsOfThatColourOnly)
     EXPECT_LT(out.size(), 60u) << "the blue cells were sent again";
 }
 
-TEST_F(RendererTest, ColourModes)
+// The colour the emulator shows for a cell's colour, in 8-bit components.
+std::uint32_t shown_rgb(const Emulator& term, VTermColor colour)
 {
-    const int expected_256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-    const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int colour = 0; colour < 16; ++colour) {
-        EXPECT_EQ(platform::nearest_256(platform::rgb_of_colour(vga, colour)), expected_256[colour]) << colour;
-        cell_at(colour + 1, 1) = Cell{'#', static_cast<TextAttr>(colour | (colour & 7) << 4)};
+    term.to_rgb(colour);
+    return rgb(colour);
+}
+
+int distance(std::uint32_t a, std::uint32_t b)
+{
+    int sum = 0;
+    for (int shift : {16, 8, 0}) {
+        int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        sum += d * d;
     }
+    return sum;
+}
+
+// The hue of a colour: which of red, green and blue are lit, each at least half as
+// strong as the strongest; black lights none.
+int hue(std::uint32_t rgb_value)
+{
+    int strongest = 0;
+    for (int shift : {16, 8, 0})
+        strongest = std::max(strongest, static_cast<int>((rgb_value >> shift) & 0xFF));
+    int lit = 0;
+    for (int shift : {16, 8, 0}) {
+        int component = static_cast<int>((rgb_value >> shift) & 0xFF);
+        lit = lit << 1 | (component > 0 && 2 * component >= strongest ? 1 : 0);
+    }
+    return lit;
+}
+
+int lightness(std::uint32_t rgb_value) { return static_cast<int>((rgb_value >> 16) + (rgb_value >> 8 & 0xFF) + (rgb_value & 0xFF)); }
+
+// Entry 16-255 of the xterm palette that 256-colour terminals share: a 6x6x6 cube, then
+// 24 greys. (The emulator here spaces its cube evenly, so its own palette can't judge.)
+std::uint32_t xterm_rgb(int index)
+{
+    static constexpr std::uint32_t levels[6] = {0, 95, 135, 175, 215, 255};
+    if (index >= 232) {
+        auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+        return grey << 16 | grey << 8 | grey;
+    }
+    int cube = index - 16;
+    return levels[cube / 36] << 16 | levels[cube / 6 % 6] << 8 | levels[cube % 6];
+}
+
+// The smallest distance from the colour to any of entries 16-255, found by trying them
+// all; entries 0-15 are left alone, since users restyle them.
+int nearest_xterm_distance(std::uint32_t rgb_value)
+{
+    int best = distance(xterm_rgb(16), rgb_value);
+    for (int index = 17; index < 256; ++index)
+        best = std::min(best, distance(xterm_rgb(index), rgb_value));
+    return best;
+}
+
+TEST_F(RendererTest, Colours256AreTheNearestOfTheFixedEntries)
+{
+    for (int colour = 0; colour < 16; ++colour)
+        cell_at(colour + 1, 1) = Cell{'#', static_cast<TextAttr>(colour | (colour & 7) << 4)};
     frame({ColourMode::indexed256, true});
     for (int colour = 0; colour < 16; ++colour) {
+        SCOPED_TRACE(colour);
         VTermScreenCell c = term.cell(colour + 1, 1);
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&c.fg));
-        EXPECT_EQ(c.fg.indexed.idx, expected_256[colour]);
-        EXPECT_EQ(c.bg.indexed.idx, expected_256[colour & 7]);
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&c.bg));
+        ASSERT_GE(c.fg.indexed.idx, 16);
+        ASSERT_GE(c.bg.indexed.idx, 16);
+        std::uint32_t fg = platform::rgb_of_colour(vga, colour);
+        std::uint32_t bg = platform::rgb_of_colour(vga, colour & 7);
+        EXPECT_EQ(distance(xterm_rgb(c.fg.indexed.idx), fg), nearest_xterm_distance(fg));
+        EXPECT_EQ(distance(xterm_rgb(c.bg.indexed.idx), bg), nearest_xterm_distance(bg));
     }
-    Emulator ansi_term;
-    Shadow ansi_shadow;
-    ansi_term.feed(platform::render_frame(console, vga, ansi_shadow, {ColourMode::ansi16, true}));
+}
+
+TEST_F(RendererTest, Ansi16ColoursKeepTheHueAndTheBrightHalf)
+{
+    for (int colour = 0; colour < 16; ++colour)
+        cell_at(colour + 1, 1) = Cell{'#', static_cast<TextAttr>(colour | (colour & 7) << 4)};
+    frame({ColourMode::ansi16, true});
+    std::uint32_t shown[16];
     for (int colour = 0; colour < 16; ++colour) {
-        VTermScreenCell c = ansi_term.cell(colour + 1, 1);
-        EXPECT_EQ(c.fg.indexed.idx, ansi[colour & 7] + (colour >= 8 ? 8 : 0)) << colour;
-        EXPECT_EQ(c.bg.indexed.idx, ansi[colour & 7]) << colour;
+        SCOPED_TRACE(colour);
+        VTermScreenCell c = term.cell(colour + 1, 1);
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&c.fg));
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&c.bg));
+        shown[colour] = shown_rgb(term, c.fg);
+        // Brown has only half its green, but is the dim yellow all the same.
+        EXPECT_EQ(hue(shown[colour]), hue(platform::rgb_of_colour(vga, colour)));
+        EXPECT_EQ(hue(shown_rgb(term, c.bg)), hue(platform::rgb_of_colour(vga, colour & 7)));
+        // Colours 8-15 are the bright half of both palettes; backgrounds are dim.
+        EXPECT_EQ(c.fg.indexed.idx >= 8, colour >= 8);
+        EXPECT_LT(c.bg.indexed.idx, 8);
     }
+    // Within a half, of two colours of one hue (the greys) the lighter stays the lighter.
+    for (int a = 0; a < 16; ++a)
+        for (int b = 0; b < 16; ++b) {
+            std::uint32_t rgb_a = platform::rgb_of_colour(vga, a), rgb_b = platform::rgb_of_colour(vga, b);
+            if ((a >= 8) == (b >= 8) && hue(rgb_a) == hue(rgb_b) && lightness(rgb_a) < lightness(rgb_b)) {
+                EXPECT_LT(lightness(shown[a]), lightness(shown[b])) << a << " and " << b;
+            }
+        }
 }
 
 TEST_F(RendererTest, CursorPlaceAndShape)

@@ -54,6 +54,8 @@ struct FieldCase {
     std::vector<std::uint8_t> expected;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr KeyWord esc = key_esc, enter = key_enter, bs = key_backspace, del = key_delete, ins = key_insert;

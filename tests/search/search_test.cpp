@@ -101,6 +101,8 @@ struct QuestionCase {
     int case_insensitive;  // -1: cancelled
 };
 
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
+
 const QuestionCase question_cases[] = {
     {"y", {char_key('y')}, 0},
     {"Y", {char_key('Y')}, 0},
@@ -177,6 +179,8 @@ struct OccurrenceCase {
     std::uint32_t page;
     int cursor;
 };
+
+void PrintTo(const OccurrenceCase& c, std::ostream* os) { *os << c.name; }
 
 const OccurrenceCase occurrence_cases[] = {
     {"last_start_of_the_first_window", 1000, 303, 0, 303},
@@ -354,6 +358,8 @@ struct ProgressCase {
     const char* text;
     int filled;
 };
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 const ProgressCase progress_cases[] = {
     {"small_file_at_its_start", 50, 0, "00%", 0},

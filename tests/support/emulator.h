@@ -25,6 +25,8 @@ public:
     Emulator& operator=(const Emulator&) = delete;
 
     void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    // Turns an indexed colour into the components this emulator draws it with.
+    void to_rgb(VTermColor& colour) const { vterm_screen_convert_color_to_rgb(screen_, &colour); }
 
     VTermScreenCell cell(int column, int row) const
     {

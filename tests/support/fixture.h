@@ -65,3 +65,8 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info)
 }
 
 }  // namespace qob_test
+
+namespace platform {
+// Cases that hold a file call print it by name.
+inline void PrintTo(FileCall call, std::ostream* os) { *os << qob_test::file_call_name(call); }
+}  // namespace platform

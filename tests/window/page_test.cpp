@@ -18,6 +18,8 @@ struct PageCase {
     int at_eof;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 const PageCase page_cases[] = {
     {"empty_file", 0, 0, 0, 1},
     {"short_file", 100, 0, 100, 1},
