@@ -5,6 +5,7 @@
 #include "console/attr.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/page.h"
 #include "window/render.h"
@@ -36,6 +37,22 @@ void draw_changed_byte(std::uint8_t value)
     write_text(digits);
     go_to(char_column(index), pane_row(index));
     put_cell(value, attr_changed);
+}
+
+// A byte that has an entry always takes edits; a new byte needs a free entry, and with
+// the list full the bar says so, since typing would otherwise just do nothing. The high
+// digit of a new byte makes its entry, so the low digit always finds one.
+bool entry_available()
+{
+    if (changes.change_count < change_limit || find_change(cursor_offset()) < changes.change_count)
+        return true;
+    int column = cursor_column();
+    int row = cursor_row();
+    show_bar_message(" The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes.",
+                     " Press Any Key To Continue.");
+    draw_command_bar();
+    go_to(column, row);
+    return false;
 }
 
 }  // namespace
@@ -76,6 +93,8 @@ void record_change(std::uint8_t value)
 
 int edit_hex_digit(KeyWord key)
 {
+    if (!entry_available())
+        return 0;
     int digit = hex_value(key_char_upper(key));
     std::uint8_t old = page.buffer[page.cursor_index];
     set_cursor_shape(cursor_hidden);
@@ -101,6 +120,8 @@ int edit_hex_digit(KeyWord key)
 
 void edit_character(KeyWord key)
 {
+    if (!entry_available())
+        return;
     // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
     // a scrolled page, shows the byte in the changed colour.
     std::uint8_t value = key_char(key);

@@ -168,9 +168,8 @@ void clear_bar_note()
 
 bool may_edit(std::int16_t mode)
 {
-    // An empty file has no byte to edit.
-    return editor.edit_enabled == 1 && editor.edit_mode == mode && changes.change_count < change_limit &&
-           page.page_length > 0;
+    // An empty file has no byte to edit. A full change list is the edits' own check.
+    return editor.edit_enabled == 1 && editor.edit_mode == mode && page.page_length > 0;
 }
 
 }  // namespace

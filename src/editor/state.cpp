@@ -40,5 +40,6 @@ void reset_all_state()
     fade = {};
     critical_error = {};
     platform::clear_faults();
+    platform::release_mode_guard();
     platform::set_clock_seam({});
 }

@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
+#include "window/page.h"
 #include "window/render.h"
 
 CriticalErrorState critical_error;
@@ -88,11 +89,6 @@ int critical_error_box(std::uint16_t error_word)
     int answer = wait_for_answer();
     go_to(column, row);
     restore_rect(save_left, save_top, save_right, save_bottom, panes.hex_pane_image.data());
-    if (answer == answer_abort) {
-        set_cursor_shape(cursor_underline);
-        set_attr(attr_exit_screen);
-        clear_screen();
-    }
     return answer;
 }
 
@@ -110,11 +106,18 @@ int critical_error_handler(int code, int drive)
     if (!anyone_can_answer())
         return platform::device_abort;
     auto error_word = static_cast<std::uint16_t>((code & 0xFF) << 8 | (drive & 0xFF));
-    if (critical_error_box(error_word) == answer_retry) {
-        // Take the box off the terminal before the repeated call, which may take a while.
-        present_screen();
+    int answer = critical_error_box(error_word);
+    // Take the box off the terminal before what comes next, which may take a while.
+    present_screen();
+    if (answer == answer_retry)
         return platform::device_retry;
-    }
+    // Abort never throws edits away: with changes pending (a save among them) the call
+    // fails back to its caller, which says so and goes on editing.
+    if (changes.change_count != 0)
+        return platform::device_abort;
+    set_cursor_shape(cursor_underline);
+    set_attr(attr_exit_screen);
+    clear_screen();
     critical_error.end_program();
     return platform::device_abort;
 }

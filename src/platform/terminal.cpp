@@ -1,8 +1,9 @@
 // The controlling terminal as qob uses it: raw mode (so Ctrl+C, Ctrl+Z, Ctrl+S and
 // Ctrl+Q are keys), the alternate screen, autowrap off; the in-memory screen presented
 // through the renderer in one write a frame; key bytes decoded into the keyboard
-// buffer. Every way out (Esc, exit(), an uncaught exception, a fatal signal) gives the
-// terminal back as it was: the handlers only write() and tcsetattr(), both safe there.
+// buffer. Every way out (Esc, exit(), an uncaught exception, a fatal signal, a hang-up)
+// gives the terminal back as it was, and the mode of a file a save is writing: the
+// handlers only write(), tcsetattr(), fstat() and fchmod(), all safe there.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include "console/screen.h"
 #include "console/vga.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 
@@ -43,7 +45,14 @@ constexpr char restore_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1
 // The screen is presented at most this often while keys keep coming.
 constexpr std::uint64_t present_interval_ms = 30;
 
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but for the real-time ones, which
+// are all of SIGRTMIN to SIGRTMAX. Each gives the terminal and the file's mode back first.
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,    SIGFPE,
+                                 SIGILL,  SIGABRT, SIGTRAP, SIGSYS,    SIGUSR1, SIGUSR2,   SIGALRM,
+                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
+// Ignored, so that the call that met them fails with its errno instead: EPIPE, and
+// EFBIG for a write past the file size limit, which a save reports with the list kept.
+constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
 
 struct TerminalState {
     volatile std::sig_atomic_t active = 0;
@@ -129,9 +138,17 @@ void wake_poll()
     errno = saved_errno;
 }
 
+// Every way out of the process: the terminal and the mode of a file a save is writing
+// come back. Safe inside a signal handler.
+void give_back_everything()
+{
+    put_back_mode_now();
+    give_back_terminal();
+}
+
 void on_fatal_signal(int sig)
 {
-    give_back_terminal();
+    give_back_everything();
     ::raise(sig);  // SA_RESETHAND: the default action now ends the process
 }
 
@@ -173,13 +190,13 @@ void on_resize(int)
 
 void on_terminate()
 {
-    give_back_terminal();
+    give_back_everything();
     if (terminal.previous_terminate)
         terminal.previous_terminate();
     std::abort();
 }
 
-void on_exit() { give_back_terminal(); }
+void on_exit() { give_back_everything(); }
 
 void set_handler(int sig, void (*handler)(int), int flags)
 {
@@ -194,6 +211,10 @@ void install_handlers()
 {
     for (int sig : fatal_signals)
         set_handler(sig, on_fatal_signal, SA_RESETHAND);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        set_handler(sig, on_fatal_signal, SA_RESETHAND);
+    for (int sig : ignored_signals)
+        ::signal(sig, SIG_IGN);
     set_handler(SIGTSTP, on_suspend, 0);
     set_handler(SIGCONT, on_continue, SA_RESTART);
     set_handler(SIGWINCH, on_resize, SA_RESTART);
@@ -205,6 +226,10 @@ void install_handlers()
 void remove_handlers()
 {
     for (int sig : fatal_signals)
+        ::signal(sig, SIG_DFL);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        ::signal(sig, SIG_DFL);
+    for (int sig : ignored_signals)
         ::signal(sig, SIG_DFL);
     for (int sig : {SIGTSTP, SIGCONT, SIGWINCH})
         ::signal(sig, SIG_DFL);
@@ -294,7 +319,7 @@ void deliver_keys()
 // The terminal hung up: nothing more will come. End as a hang-up does.
 [[noreturn]] void hang_up()
 {
-    give_back_terminal();
+    give_back_everything();
     ::signal(SIGHUP, SIG_DFL);
     ::raise(SIGHUP);
     std::_Exit(1);
