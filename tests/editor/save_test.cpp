@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "console/screen.h"
@@ -441,6 +442,43 @@ TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
     // Editing goes on.
     type_byte_at(6, 0x36);
     EXPECT_EQ(changes.change_count, 3u);
+}
+
+TEST_F(SaveTest, AbortForARunningProgramsFileFailsTheSaveAndKeepsTheList)
+{
+    // A copy of sleep, running: the kernel refuses to open it for writing (ETXTBSY).
+    auto program = dir / "sleeper";
+    std::filesystem::copy_file("/bin/sleep", program);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(program.c_str(), "sleeper", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The exec has happened once the child's executable is the copy.
+    auto exe = "/proc/" + std::to_string(child) + "/exe";
+    std::error_code not_yet;
+    for (int i = 0; i < 200 && std::filesystem::read_symlink(exe, not_yet) != program; ++i)
+        ::usleep(5000);
+    auto bytes = read_file(program);
+    unsigned mode = mode_of(program);
+    start_file(program, mode);
+    install_critical_error_handler();
+    program_ends = 0;
+    critical_error.end_program = record_end;
+    type_byte_at(100, 0x42);
+    // Yes; the "Sharing Violation" box: Abort; the failure's message: a key.
+    save_with({char_key('y'), 0x1E61, char_key(' ')});
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(user.waits[1].text(9, 23, 47), "ERROR : Sharing Violation");
+    EXPECT_EQ(user.waits[2].text(23), padded(" Save failed, can't open the file for writing: Text file busy."));
+    EXPECT_EQ(user.waits[2].text(24), padded(kept_line));
+    EXPECT_EQ(program_ends, 0);
+    EXPECT_EQ(pending(), std::vector<std::uint32_t>{100});
+    EXPECT_EQ(read_file(program), bytes);
+    EXPECT_EQ(mode_of(program), mode);
 }
 
 // Sets or clears inode flags (chattr); false when the file system refuses.
