@@ -15,7 +15,9 @@
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "window/command_bar.h"
+#include "window/cursor.h"
 #include "window/page.h"
+#include "window/render.h"
 
 StartupState startup;
 
@@ -99,6 +101,13 @@ static std::string printable_name(std::string name)
     return name;
 }
 
+std::string window_title(const std::string& path, std::uint64_t length)
+{
+    char size[40];
+    std::snprintf(size, sizeof size, " (%llu bytes)", static_cast<unsigned long long>(length));
+    return "qob: " + path + size;
+}
+
 int run_program(int argc, char** argv)
 {
     install_critical_error_handler();
@@ -128,6 +137,8 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "qob: %s\n", problem.c_str());
         return 1;
     }
+    platform::terminal_set_title(window_title(startup.file_path, page.file_length));
+    platform::terminal_show_bytes_in(char_column(0), pane_row(0), char_column(line_bytes - 1), pane_row(pane_rows * line_bytes - 1));
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();
     draw_command_bar();

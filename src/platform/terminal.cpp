@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <clocale>
@@ -36,11 +37,11 @@ namespace platform {
 namespace {
 
 // Alternate screen; Alt sends ESC (xterm's metaSendsEscape, whose setting is saved first
-// with XTSAVE); autowrap off.
-constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l";
+// with XTSAVE); autowrap off; the window title pushed, to be popped on the way out.
+constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[22;0t";
 // Default colours, default cursor shape, cursor shown, autowrap on, normal cursor keys,
-// numeric keypad, metaSendsEscape as it was (XTRESTORE), main screen.
-constexpr char restore_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?1036r\x1b[?1049l";
+// numeric keypad, metaSendsEscape as it was (XTRESTORE), the title as it was, main screen.
+constexpr char restore_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?1036r\x1b[23;0t\x1b[?1049l";
 
 // The screen is presented at most this often while keys keep coming.
 constexpr std::uint64_t present_interval_ms = 30;
@@ -74,6 +75,8 @@ struct TerminalState {
     int message_width = 0;  // the size the too-small message names; 0: not shown
     int message_height = 0;
     bool shows_screen = false;  // the last frame went out whole and nothing hid it since
+    std::string title;          // the window title qob sets; empty: none
+    volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
     std::uint64_t last_present = 0;
 };
 
@@ -127,6 +130,7 @@ void take_terminal()
 {
     ::tcsetattr(terminal.in_fd, TCSANOW, &terminal.raw);
     write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1, false);
+    terminal.title_shown = 0;
     terminal.active = 1;
 }
 
@@ -274,8 +278,13 @@ void present_now()
             terminal.message_height = terminal.height;
         }
     } else {
+        terminal.options.rows = std::min(terminal.height, screen_rows);
         frame = render_frame(console, vga, terminal.shadow, terminal.options);
         terminal.message_width = terminal.message_height = 0;
+    }
+    if (!terminal.title_shown && !terminal.title.empty()) {
+        frame += title_sequence(terminal.title, terminal.options.utf8);
+        terminal.title_shown = 1;
     }
     if (write_all(terminal.out_fd, frame.data(), frame.size(), true)) {
         terminal.shows_screen = fits;
@@ -484,10 +493,23 @@ void terminal_stop()
     if (terminal.wake[0] < 0)
         return;
     give_back_terminal();
+    terminal.title.clear();
     remove_handlers();
     ::close(terminal.wake[0]);
     ::close(terminal.wake[1]);
     terminal.wake[0] = terminal.wake[1] = -1;
+}
+
+void terminal_show_bytes_in(int left, int top, int right, int bottom)
+{
+    terminal.options.byte_cells = {left, top, right, bottom};
+    terminal.shadow.valid = false;
+}
+
+void terminal_set_title(const std::string& title)
+{
+    terminal.title = title;
+    terminal.title_shown = 0;
 }
 
 bool terminal_exact_colours() { return terminal.active && terminal.options.colours == ColourMode::direct; }

@@ -191,7 +191,7 @@ private:
 
 const std::string page_down = "\x1b[6~";
 // What qob's way out ends with: mode 1036 as it was, the main screen.
-const std::string restore_tail = "\x1b[?1036r\x1b[?1049l";
+const std::string restore_tail = "\x1b[?1036r\x1b[23;0t\x1b[?1049l";
 
 struct StallCase {
     const char* name;
