@@ -57,14 +57,9 @@ void draw_frame()
     for (char& c : name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    // Cell by cell, so that a line feed or a carriage return in the name shows as its
-    // glyph instead of moving the cursor (and scrolling the whole frame up a row).
-    int column = cursor_column();
-    for (char c : name) {
-        go_to(column++, 25);
-        put_cell(static_cast<std::uint8_t>(c), attr_frame);
-    }
-    go_to(column, 25);
+    // As cells, so that a line feed or a carriage return in the name shows as its glyph
+    // instead of moving the cursor (and scrolling the whole frame up a row).
+    put_cells_at(name, cursor_column(), 25, attr_frame);
 }
 
 void start_with_file(const std::string& path, int fd, FileOffset length)

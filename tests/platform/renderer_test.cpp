@@ -131,6 +131,22 @@ TEST_F(RendererTest, SendsOnlyWhatChanged)
     EXPECT_NE(out.find("QR"), std::string::npos) << "adjacent cells go out as one run";
 }
 
+// A frame the terminal never got (a write that failed) leaves the shadow wrong; once it
+// is invalidated, the next frame repairs the whole screen, cells the lost frame changed
+// and cells it didn't alike.
+TEST_F(RendererTest, InvalidatedShadowRepairsAFrameTheTerminalNeverGot)
+{
+    fill_every_code();
+    frame();
+    cell_at(5, 3) = Cell{'L', 0x4F};  // only the lost frame changes this cell
+    platform::render_frame(console, vga, shadow, {});
+    cell_at(6, 3) = Cell{'N', 0x1E};
+    EXPECT_FALSE(shows_screen(term));
+    shadow.valid = false;
+    frame();
+    EXPECT_TRUE(shows_screen(term));
+}
+
 TEST_F(RendererTest, ChangedDacRegisterResendsTheCellsOfThatColourOnly)
 {
     set_attr(0x17);
