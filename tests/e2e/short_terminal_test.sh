@@ -98,22 +98,16 @@ look
 [[ "$(row 17)" == *"║ Select :                             ║"* ]] || fail "box row 17: $(row 17)"
 [[ "$(row 19)" == *"╚══════════════════════════════════════╝"* ]] || fail "box row 19: $(row 19)"
 e2e_wait_cursor 31,16
-# Abort gives up the save: the failure is reported and the changes kept, or, where
-# Abort ends the program, it ends; either way the box is gone and the file unchanged.
+# Abort fails the save and keeps the change; the box is gone.
 e2e_keys a
-for i in $(seq 1 200); do
-    look
-    if grep -q "Press Any Key To Continue.\|EXIT=" <<<"$screen"; then break; fi
-    sleep 0.05
-done
-if grep -q "Press Any Key To Continue." <<<"$screen"; then
-    e2e_keys q
-    e2e_wait_for "F1=Help"
-    e2e_screen | grep -q "ERROR :" && fail "the box stayed"
-    e2e_keys Escape
-    e2e_wait_for " Save Changes To File ?"
-    e2e_keys n
-fi
+e2e_wait_for "Press Any Key To Continue."
+e2e_keys q
+e2e_wait_for "F1=Help"
+e2e_screen | grep -q "ERROR :" && fail "the box stayed"
+e2e_screen | grep -q "^000000-00000000 42 41" || fail "the change is gone"
+e2e_keys Escape
+e2e_wait_for " Save Changes To File ?"
+e2e_keys n
 e2e_wait_for "EXIT=0"
 cmp -s "$E2E_DIR/data.bin" "$E2E_DIR/ro/data.bin" || fail "the read-only file changed"
 exit 0
