@@ -14,6 +14,7 @@
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
+#include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
 #include "window/render.h"
@@ -86,21 +87,21 @@ void move_end()
 
 void move_up()
 {
-    if (page.cursor_index < 16 && page.page_base > 0) {
+    if (page.cursor_index < line_bytes && page.page_base > 0) {
         show_page(page.page_base - line_bytes);
-    } else if (page.cursor_index > 15) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index - 16);
+    } else if (page.cursor_index >= line_bytes) {
+        page.cursor_index = static_cast<std::int16_t>(page.cursor_index - line_bytes);
     }
     refresh_cursor();
 }
 
 void move_down()
 {
-    if (page.cursor_index > 303 && page.at_eof == 0) {
+    if (page.cursor_index >= last_line_index && page.at_eof == 0) {
         show_page(page.page_base + line_bytes);
         keep_cursor_in_page();
-    } else if (page.cursor_index + 16 < page.page_length) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index + 16);
+    } else if (page.cursor_index + line_bytes < page.page_length) {
+        page.cursor_index = static_cast<std::int16_t>(page.cursor_index + line_bytes);
     }
     refresh_cursor();
 }
@@ -110,7 +111,7 @@ void move_left()
     if (edit.nibble_state == 1)
         ++page.cursor_index;
     if (page.cursor_index == 0 && page.page_base > 0) {
-        page.cursor_index = 15;
+        page.cursor_index = line_bytes - 1;
         show_page(page.page_base - line_bytes);
     } else if (page.cursor_index > 0) {
         --page.cursor_index;
@@ -120,8 +121,8 @@ void move_left()
 
 void move_right()
 {
-    if (page.cursor_index == 319 && page.at_eof == 0) {
-        page.cursor_index = 304;
+    if (page.cursor_index == last_page_index && page.at_eof == 0) {
+        page.cursor_index = last_line_index;
         show_page(page.page_base + line_bytes);
     } else if (page.cursor_index + 1 < page.page_length) {
         ++page.cursor_index;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/attr.h"
+#include "console/hex.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "editor/loop.h"
@@ -16,6 +17,7 @@
 #include "platform/terminal.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/geometry.h"
 #include "window/page.h"
 #include "window/render.h"
 
@@ -55,8 +57,7 @@ void draw_frame()
     if (name.size() > 40)
         name = name.substr(name.size() - 40);
     for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
     // As cells, so that a line feed or a carriage return in the name shows as its glyph
     // instead of moving the cursor (and scrolling the whole frame up a row).
     put_cells_at(name, cursor_column(), 25, attr_frame);
@@ -133,7 +134,7 @@ int run_program(int argc, char** argv)
         return 1;
     }
     platform::terminal_set_title(window_title(startup.file_path, page.file_length));
-    platform::terminal_show_bytes_in(char_column(0), pane_row(0), char_column(line_bytes - 1), pane_row(pane_rows * line_bytes - 1));
+    platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();
     draw_command_bar();
