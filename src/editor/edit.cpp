@@ -7,10 +7,9 @@
 #include "console/text.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
-
-EditState edit;
 
 namespace {
 

@@ -13,11 +13,10 @@
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/offset_text.h"
 #include "window/page.h"
 #include "window/render.h"
-
-EditorState editor;
 
 namespace {
 
@@ -81,23 +80,6 @@ void move_end()
     } else {
         show_page(end_page_base());
         keep_cursor_in_page();
-    }
-    refresh_cursor();
-}
-
-void toggle_edit_mode()
-{
-    if (editor.edit_mode == 0) {
-        editor.edit_mode = 1;
-        go_to(highlight.highlight_column, highlight.highlight_row);
-        put_cell(page.buffer[highlight.highlight_index], attr_byte);
-        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 65) * 3 + 17);
-    } else {
-        editor.edit_mode = 0;
-        go_to(highlight.highlight_column, highlight.highlight_row);
-        set_attr(attr_byte);
-        write_format("%02X", page.buffer[highlight.highlight_index]);
-        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 17) / 3 + 65);
     }
     refresh_cursor();
 }

@@ -13,6 +13,7 @@
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
 

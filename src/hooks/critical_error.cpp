@@ -1,9 +1,9 @@
 // The box covers columns 21-62 and rows 6-21 while it is shown: a double frame from
 // (21,7) to (60,19) in white on red, with one row above, two below and two columns to
-// the right saved and put back with it. The saved cells go into the hex pane's image,
-// which the next page render rebuilds anyway.
+// the right saved and put back with it.
 #include "hooks/critical_error.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "console/attr.h"
@@ -13,7 +13,6 @@
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "window/page.h"
-#include "window/render.h"
 
 CriticalErrorState critical_error;
 
@@ -30,7 +29,8 @@ namespace {
 
 constexpr int save_left = 21, save_top = 6, save_right = 62, save_bottom = 21;
 constexpr int frame_left = 21, frame_top = 7, frame_right = 60, frame_bottom = 19;
-static_assert((save_right - save_left + 1) * (save_bottom - save_top + 1) * 2 <= sizeof(PaneImages::hex_pane_image));
+// The cells under the box, two bytes a cell.
+using SavedCells = std::array<std::uint8_t, (save_right - save_left + 1) * (save_bottom - save_top + 1) * 2>;
 
 constexpr std::uint8_t scan_a = 0x1E;
 constexpr std::uint8_t scan_r = 0x13;
@@ -79,7 +79,8 @@ int critical_error_box(std::uint16_t error_word)
 {
     int drive = error_word & 0xFF;
     int code = error_word >> 8;
-    save_rect(save_left, save_top, save_right, save_bottom, panes.hex_pane_image.data());
+    SavedCells saved;
+    save_rect(save_left, save_top, save_right, save_bottom, saved.data());
     int column = cursor_column();
     int row = cursor_row();
     set_attr(attr_changed);
@@ -88,7 +89,7 @@ int critical_error_box(std::uint16_t error_word)
     draw_texts(code, drive);
     int answer = wait_for_answer();
     go_to(column, row);
-    restore_rect(save_left, save_top, save_right, save_bottom, panes.hex_pane_image.data());
+    restore_rect(save_left, save_top, save_right, save_bottom, saved.data());
     return answer;
 }
 

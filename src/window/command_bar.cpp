@@ -7,7 +7,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "editor/loop.h"
+#include "window/edit_state.h"
 
 // 0xB3 is the light vertical line of code page 437.
 static const char bar_row_23[] = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";

@@ -3,8 +3,7 @@
 #include "console/attr.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "editor/edit.h"
-#include "editor/loop.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 
 HighlightState highlight;
@@ -63,6 +62,23 @@ static void remove_digit_highlight()
     write_format("%02X", b);
     go_to((highlight.highlight_column - 17) / 3 + 65, highlight.highlight_row);
     put_cell(b, attr_changed);
+}
+
+void toggle_edit_mode()
+{
+    if (editor.edit_mode == 0) {
+        editor.edit_mode = 1;
+        go_to(highlight.highlight_column, highlight.highlight_row);
+        put_cell(page.buffer[highlight.highlight_index], attr_byte);
+        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 65) * 3 + 17);
+    } else {
+        editor.edit_mode = 0;
+        go_to(highlight.highlight_column, highlight.highlight_row);
+        set_attr(attr_byte);
+        write_format("%02X", page.buffer[highlight.highlight_index]);
+        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 17) / 3 + 65);
+    }
+    refresh_cursor();
 }
 
 void keep_cursor_in_page()

@@ -14,6 +14,9 @@ struct HighlightState {
 extern HighlightState highlight;
 
 void refresh_cursor();
+// Alt+M: the other pane takes edits. The highlight moves to the other pane, the old one
+// shown as its byte again.
+void toggle_edit_mode();
 // "Byte Change" with the old and new value when the cursor byte has an entry, else blanks.
 void show_change_status();
 // Holds cursor_index inside the page: on its last byte when the page is shorter than the

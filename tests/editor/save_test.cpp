@@ -19,6 +19,7 @@
 #include "hooks/critical_error.h"
 #include "platform/file.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
 #include "support/capabilities.h"
