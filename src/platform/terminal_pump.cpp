@@ -196,8 +196,9 @@ void present_now()
     if (write_all(terminal.out_fd, frame.data(), frame.size(), true)) {
         terminal.shows_screen = fits;
     } else {
-        // The terminal did not take the frame: draw it whole next time.
+        // The terminal did not take the frame: draw it whole next time, title and all.
         terminal.shadow.valid = false;
+        terminal.title_shown = 0;
         terminal.shows_screen = false;
         terminal.message_width = terminal.message_height = 0;
     }
