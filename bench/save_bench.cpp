@@ -21,6 +21,7 @@
 #include "platform/file.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
 

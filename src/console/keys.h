@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "console/hex.h"
+
 using KeyWord = std::uint16_t;
 
 inline constexpr KeyWord key_none = 0x0000;
@@ -35,8 +37,4 @@ inline constexpr std::uint8_t key_scan(KeyWord key) { return static_cast<std::ui
 inline constexpr std::uint8_t key_char(KeyWord key) { return static_cast<std::uint8_t>(key & 0xFF); }
 
 // The character byte upper-cased the way the answers and digit filters compare it: a-z only.
-inline constexpr std::uint8_t key_char_upper(KeyWord key)
-{
-    std::uint8_t c = key_char(key);
-    return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
+inline constexpr std::uint8_t key_char_upper(KeyWord key) { return upper_case(key_char(key)); }

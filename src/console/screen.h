@@ -33,6 +33,9 @@ struct ConsoleState {
     int window_bottom = screen_rows;
     int wrap_advance = 1;
     int cursor_shape = cursor_underline;
+    // The row a terminal one row short of the screen leaves out: the file-name row, or
+    // a row of the help screen that holds only its frame while that is shown.
+    int spare_row = screen_rows;
 };
 
 extern ConsoleState console;

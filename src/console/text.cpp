@@ -1,5 +1,6 @@
 #include "console/text.h"
 
+#include "console/hex.h"
 #include "console/screen.h"
 
 void put_string_at(const char* text, int column, int row)
@@ -22,6 +23,8 @@ void put_cells_at(std::string_view codes, int column, int row, TextAttr attr)
     }
     go_to(column, row);
 }
+
+void write_hex_byte(std::uint8_t b) { write_text(hex_byte_text(b).data()); }
 
 static void put_char_at(char ch, int column, int row)
 {

@@ -7,6 +7,8 @@
 
 void put_string_at(const char* text, int column, int row);
 void put_blanks(int count);
+// The byte as two upper-case hexadecimal digits at the cursor, in the current attribute.
+void write_hex_byte(std::uint8_t b);
 // Screen codes from (column, row) on, each shown as its glyph: control codes too, which
 // write_text would take as line ends. The cursor ends after the last cell.
 void put_cells_at(std::string_view codes, int column, int row, TextAttr attr);

@@ -19,6 +19,7 @@
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "window/command_bar.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 
 namespace {

@@ -1,19 +1,17 @@
 #include "editor/edit.h"
 
-#include <cstdio>
-
 #include "console/attr.h"
+#include "console/hex.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
+#include "window/geometry.h"
 #include "window/page.h"
 #include "window/render.h"
 
-EditState edit;
-
 namespace {
-
-int hex_value(std::uint8_t digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
 
 FileOffset cursor_offset() { return page.page_base + static_cast<FileOffset>(page.cursor_index); }
 
@@ -25,25 +23,27 @@ bool types_character(std::uint8_t scan)
            (scan >= 0x2B && scan <= 0x35) || (scan >= 0x47 && scan <= 0x53);
 }
 
-// The cursor byte's two digits and its character cell in the changed colour.
-void draw_changed_byte(std::uint8_t value)
+// A byte that has an entry always takes edits; a new byte needs a free entry, and with
+// the list full the bar says so, since typing would otherwise just do nothing. The high
+// digit of a new byte makes its entry, so the low digit always finds one.
+bool entry_available()
 {
-    int index = page.cursor_index;
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", value);
-    set_attr(attr_changed);
-    go_to(digit_column(index), pane_row(index));
-    write_text(digits);
-    go_to(char_column(index), pane_row(index));
-    put_cell(value, attr_changed);
+    if (changes.change_count < change_limit || find_change(cursor_offset()) < changes.change_count)
+        return true;
+    int column = cursor_column();
+    int row = cursor_row();
+    show_bar_message(" The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes.",
+                     " Press Any Key To Continue.");
+    draw_command_bar();
+    go_to(column, row);
+    return false;
 }
 
 }  // namespace
 
 int check_hex_key(KeyWord key)
 {
-    std::uint8_t c = key_char_upper(key);
-    return ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) ? 0 : 1;
+    return is_hex_digit(key_char(key)) ? 0 : 1;
 }
 
 int check_char_key(KeyWord key)
@@ -76,12 +76,14 @@ void record_change(std::uint8_t value)
 
 int edit_hex_digit(KeyWord key)
 {
-    int digit = hex_value(key_char_upper(key));
+    if (!entry_available())
+        return 0;
+    int digit = hex_digit_value(key_char(key));
     std::uint8_t old = page.buffer[page.cursor_index];
     set_cursor_shape(cursor_hidden);
     if (edit.nibble_state == 0) {
         auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
-        draw_changed_byte(value);
+        draw_byte(page.cursor_index, value, attr_changed);
         edit.nibble_state = 1;
         record_change(value);
         page.buffer[page.cursor_index] = value;
@@ -91,7 +93,7 @@ int edit_hex_digit(KeyWord key)
         return 0;
     }
     auto value = static_cast<std::uint8_t>((old & 0xF0) | digit);
-    draw_changed_byte(value);
+    draw_byte(page.cursor_index, value, attr_changed);
     // The high digit made the entry; record_change only updates it here.
     record_change(value);
     page.buffer[page.cursor_index] = value;
@@ -101,6 +103,8 @@ int edit_hex_digit(KeyWord key)
 
 void edit_character(KeyWord key)
 {
+    if (!entry_available())
+        return;
     // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
     // a scrolled page, shows the byte in the changed colour.
     std::uint8_t value = key_char(key);
@@ -111,8 +115,8 @@ void edit_character(KeyWord key)
 
 void advance_after_edit()
 {
-    if (page.at_eof == 0 && page.cursor_index == page_bytes - 1) {
-        page.cursor_index = page_bytes - line_bytes;
+    if (page.at_eof == 0 && page.cursor_index == last_page_index) {
+        page.cursor_index = last_line_index;
         show_page(page.page_base + line_bytes);
         refresh_cursor();
         return;

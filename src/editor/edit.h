@@ -5,13 +5,6 @@
 
 #include "console/keys.h"
 
-struct EditState {
-    // 1 after the high digit of the cursor byte was typed, 0 otherwise.
-    std::int16_t nibble_state = 0;
-};
-
-extern EditState edit;
-
 // Key filters: 0 when the key is accepted, 1 when refused.
 int check_hex_key(KeyWord key);
 int check_char_key(KeyWord key);

@@ -41,6 +41,8 @@ constexpr HelpText help_texts[] = {
     {24, 49, "At Cursor Position"},
 };
 
+constexpr int help_spare_row = 4;
+
 using ScreenImage = std::array<std::uint8_t, full_screen_image_bytes>;
 
 void put_image_text(ScreenImage& image, int column, int row, const char* text)
@@ -88,7 +90,11 @@ void show_help()
     save_rect(1, 1, 80, 25, saved.data());
     ScreenImage help = help_image();
     restore_rect(1, 1, 80, 25, help.data());
+    // On a terminal of 24 rows the help leaves out its fourth row, which holds only the
+    // frame's sides, rather than its last, which says how to leave it.
+    console.spare_row = help_spare_row;
     read_key();
+    console.spare_row = screen_rows;
     restore_rect(1, 1, 80, 25, saved.data());
     set_cursor_shape(cursor_block);
     go_to(column, row);

@@ -13,11 +13,11 @@
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
+#include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
 #include "window/render.h"
-
-EditorState editor;
 
 namespace {
 
@@ -85,40 +85,23 @@ void move_end()
     refresh_cursor();
 }
 
-void toggle_edit_mode()
-{
-    if (editor.edit_mode == 0) {
-        editor.edit_mode = 1;
-        go_to(highlight.highlight_column, highlight.highlight_row);
-        put_cell(page.buffer[highlight.highlight_index], attr_byte);
-        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 65) * 3 + 17);
-    } else {
-        editor.edit_mode = 0;
-        go_to(highlight.highlight_column, highlight.highlight_row);
-        set_attr(attr_byte);
-        write_format("%02X", page.buffer[highlight.highlight_index]);
-        highlight.highlight_column = static_cast<std::int16_t>((highlight.highlight_column - 17) / 3 + 65);
-    }
-    refresh_cursor();
-}
-
 void move_up()
 {
-    if (page.cursor_index < 16 && page.page_base > 0) {
+    if (page.cursor_index < line_bytes && page.page_base > 0) {
         show_page(page.page_base - line_bytes);
-    } else if (page.cursor_index > 15) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index - 16);
+    } else if (page.cursor_index >= line_bytes) {
+        page.cursor_index = static_cast<std::int16_t>(page.cursor_index - line_bytes);
     }
     refresh_cursor();
 }
 
 void move_down()
 {
-    if (page.cursor_index > 303 && page.at_eof == 0) {
+    if (page.cursor_index >= last_line_index && page.at_eof == 0) {
         show_page(page.page_base + line_bytes);
         keep_cursor_in_page();
-    } else if (page.cursor_index + 16 < page.page_length) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index + 16);
+    } else if (page.cursor_index + line_bytes < page.page_length) {
+        page.cursor_index = static_cast<std::int16_t>(page.cursor_index + line_bytes);
     }
     refresh_cursor();
 }
@@ -128,7 +111,7 @@ void move_left()
     if (edit.nibble_state == 1)
         ++page.cursor_index;
     if (page.cursor_index == 0 && page.page_base > 0) {
-        page.cursor_index = 15;
+        page.cursor_index = line_bytes - 1;
         show_page(page.page_base - line_bytes);
     } else if (page.cursor_index > 0) {
         --page.cursor_index;
@@ -138,8 +121,8 @@ void move_left()
 
 void move_right()
 {
-    if (page.cursor_index == 319 && page.at_eof == 0) {
-        page.cursor_index = 304;
+    if (page.cursor_index == last_page_index && page.at_eof == 0) {
+        page.cursor_index = last_line_index;
         show_page(page.page_base + line_bytes);
     } else if (page.cursor_index + 1 < page.page_length) {
         ++page.cursor_index;
@@ -168,9 +151,8 @@ void clear_bar_note()
 
 bool may_edit(std::int16_t mode)
 {
-    // An empty file has no byte to edit.
-    return editor.edit_enabled == 1 && editor.edit_mode == mode && changes.change_count < change_limit &&
-           page.page_length > 0;
+    // An empty file has no byte to edit. A full change list is the edits' own check.
+    return editor.edit_enabled == 1 && editor.edit_mode == mode && page.page_length > 0;
 }
 
 }  // namespace

@@ -1,19 +1,7 @@
 // The command loop: reads key words until Esc and offers each to a fixed sequence of
 // tests (movement, commands, and with editing on, byte editing).
 #pragma once
-#include <cstdint>
-
 #include "console/keys.h"
-
-struct EditorState {
-    std::int16_t edit_enabled = 0;
-    std::int16_t edit_mode = 0;  // 0: hexadecimal field, 1: character field
-    // 1 while a one-line note stands over row 23 of the command bar; the next key puts
-    // the bar back.
-    std::int16_t bar_note_shown = 0;
-};
-
-extern EditorState editor;
 
 // Shows the size line and the first page; the file must be open.
 void start_editor();

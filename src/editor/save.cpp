@@ -18,7 +18,7 @@
 namespace {
 
 // The step of a save that failed; the message names it with the system's reason.
-enum class SaveStep { none, open, make_writable, size, shrunk, write, sync, close, restore_mode };
+enum class SaveStep { none, open, immutable, append_only, make_writable, size, shrunk, write, sync, close, restore_mode };
 
 struct SaveResult {
     SaveStep step = SaveStep::none;
@@ -49,7 +49,8 @@ Answer ask_save(bool read_only, bool leaving)
 }
 
 // Every entry must lie inside the file: a write past its end would lengthen a file that
-// another program shortened since it was opened.
+// another program shortened since it was opened. Checked once before anything is
+// written, so that such a save leaves the file untouched; each write checks again.
 SaveResult check_length(int fd)
 {
     std::uint64_t size = 0;
@@ -71,27 +72,43 @@ SaveResult write_entries(int fd)
     int err = 0;
     for (std::uint32_t i = 0; i < changes.change_count; ++i)
         if (!platform::write_byte_at(fd, changes.change_offset[i], changes.change_new[i], err))
-            return {SaveStep::write, err, i > 0};
+            return {err == platform::err_past_end ? SaveStep::shrunk : SaveStep::write, err, i > 0};
     if (!platform::sync_fd(fd, err))
         return {SaveStep::sync, err, true};
     return {};
 }
 
+// A refused open of a file whose flags forbid every change in place: the mode is not
+// the cause, so it is left alone and the flag is named.
+SaveStep flag_that_forbids_writing()
+{
+    platform::WriteFlags flags = platform::write_flags(page.file_handle);
+    if (flags.immutable)
+        return SaveStep::immutable;
+    if (flags.append_only)
+        return SaveStep::append_only;
+    return SaveStep::none;
+}
+
 // Opens the file for update; when its mode keeps this user from writing, adds the
 // owner's write bit (nothing else) and tries once more. The mode is changed through the
 // handle the file was read by, so it can only ever touch this file.
-int open_for_update(const platform::FileMode& mode, bool& mode_added, SaveResult& result)
+int open_for_update(const platform::FileMode& mode, SaveResult& result)
 {
     const char* path = startup.file_path.c_str();
     int err = 0;
     int fd = platform::open_update(path, page.file_handle, err);
-    bool denied = err == EACCES || err == EPERM;
-    if (fd < 0 && denied && mode.ok && (mode.mode & platform::owner_write_bit()) == 0) {
-        if (!platform::set_mode_fd(page.file_handle, mode.mode | platform::owner_write_bit(), err)) {
+    bool denied = fd < 0 && (err == EACCES || err == EPERM);
+    SaveStep forbidden = denied ? flag_that_forbids_writing() : SaveStep::none;
+    if (forbidden != SaveStep::none) {
+        result = {forbidden, err};
+        return -1;
+    }
+    if (denied && mode.ok && (mode.mode & platform::owner_write_bit()) == 0) {
+        if (!platform::add_owner_write_bit(err)) {
             result = {SaveStep::make_writable, err};
             return -1;
         }
-        mode_added = true;
         fd = platform::open_update(path, page.file_handle, err);
     }
     if (fd < 0)
@@ -99,24 +116,15 @@ int open_for_update(const platform::FileMode& mode, bool& mode_added, SaveResult
     return fd;
 }
 
-// Puts back the mode read before the question: after the added write bit, and also when
-// the writes themselves cleared a set-user-ID or set-group-ID bit. A mode that could not
-// be read is never written.
-bool restore_mode(const platform::FileMode& mode, bool mode_added, int& err)
+// The mode is read again just before the open, so that a chmod by another program while
+// the question waited stands; from then on every way out puts back what the save changed.
+SaveResult write_changes()
 {
-    if (!mode.ok)
-        return true;
-    platform::FileMode now = platform::get_mode_fd(page.file_handle);
-    if (!mode_added && now.ok && now.mode == mode.mode)
-        return true;
-    return platform::set_mode_fd(page.file_handle, mode.mode, err);
-}
-
-SaveResult write_changes(const platform::FileMode& mode)
-{
-    bool mode_added = false;
+    platform::FileMode mode = platform::get_mode_fd(page.file_handle);
+    if (mode.ok)
+        platform::guard_mode(page.file_handle, mode.mode);
     SaveResult result;
-    int fd = open_for_update(mode, mode_added, result);
+    int fd = open_for_update(mode, result);
     if (fd >= 0) {
         result = write_entries(fd);
         int err = 0;
@@ -124,7 +132,7 @@ SaveResult write_changes(const platform::FileMode& mode)
             result = {SaveStep::close, err, true};
     }
     int err = 0;
-    if (!restore_mode(mode, mode_added, err) && result.step == SaveStep::none)
+    if (!platform::put_back_mode(err) && result.step == SaveStep::none)
         result = {SaveStep::restore_mode, err};
     return result;
 }
@@ -140,6 +148,12 @@ void describe_failure(const SaveResult& result, char* text, std::size_t size)
             std::snprintf(text, size, " Save failed: the device is in use, mounted or held by another program.");
         else
             std::snprintf(text, size, " Save failed, can't open the file for writing: %s.", reason);
+        break;
+    case SaveStep::immutable:
+        std::snprintf(text, size, " Save failed: the file is marked immutable (chattr +i), so it can't be changed.");
+        break;
+    case SaveStep::append_only:
+        std::snprintf(text, size, " Save failed: the file is marked append-only (chattr +a): no byte can change.");
         break;
     case SaveStep::make_writable: std::snprintf(text, size, " Save failed, can't make the file writable: %s.", reason); break;
     case SaveStep::size: std::snprintf(text, size, " Save failed, can't read the file's length: %s.", reason); break;
@@ -159,18 +173,12 @@ void show_failure(const SaveResult& result)
 {
     char text[160];
     describe_failure(result, text, sizeof text);
-    put_bar_line(text, 23);
-    if (result.step == SaveStep::restore_mode) {
-        put_bar_line(" Press Any Key To Continue.", 24);
-        go_to(28, 24);
-    } else if (result.bytes_written) {
-        put_bar_line(" Changes are kept; some may be in the file already. Press Any Key To Continue.", 24);
-        go_to(79, 24);
-    } else {
-        put_bar_line(" Changes are kept. Press Any Key To Continue.", 24);
-        go_to(46, 24);
-    }
-    read_key();
+    if (result.step == SaveStep::restore_mode)
+        show_bar_message(text, " Press Any Key To Continue.");
+    else if (result.bytes_written)
+        show_bar_message(text, " Changes are kept; some may be in the file already. Press Any Key To Continue.");
+    else
+        show_bar_message(text, " Changes are kept. Press Any Key To Continue.");
 }
 
 void show_saved_file()
@@ -194,7 +202,7 @@ int save_changes(bool leaving)
         go_to(column, row);
         return answer == Answer::back ? save_back : 0;
     }
-    SaveResult result = write_changes(mode);
+    SaveResult result = write_changes();
     bool written = result.step == SaveStep::none || result.step == SaveStep::restore_mode;
     if (result.step != SaveStep::none)
         show_failure(result);

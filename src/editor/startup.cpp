@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/attr.h"
+#include "console/hex.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "editor/loop.h"
@@ -15,7 +16,10 @@
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "window/command_bar.h"
+#include "window/cursor.h"
+#include "window/geometry.h"
 #include "window/page.h"
+#include "window/render.h"
 
 StartupState startup;
 
@@ -53,16 +57,10 @@ void draw_frame()
     if (name.size() > 40)
         name = name.substr(name.size() - 40);
     for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    // Cell by cell, so that a line feed or a carriage return in the name shows as its
-    // glyph instead of moving the cursor (and scrolling the whole frame up a row).
-    int column = cursor_column();
-    for (char c : name) {
-        go_to(column++, 25);
-        put_cell(static_cast<std::uint8_t>(c), attr_frame);
-    }
-    go_to(column, 25);
+        c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
+    // As cells, so that a line feed or a carriage return in the name shows as its glyph
+    // instead of moving the cursor (and scrolling the whole frame up a row).
+    put_cells_at(name, cursor_column(), 25, attr_frame);
 }
 
 void start_with_file(const std::string& path, int fd, FileOffset length)
@@ -99,6 +97,13 @@ static std::string printable_name(std::string name)
     return name;
 }
 
+std::string window_title(const std::string& path, std::uint64_t length)
+{
+    char size[40];
+    std::snprintf(size, sizeof size, " (%llu bytes)", static_cast<unsigned long long>(length));
+    return "qob: " + path + size;
+}
+
 int run_program(int argc, char** argv)
 {
     install_critical_error_handler();
@@ -128,6 +133,8 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "qob: %s\n", problem.c_str());
         return 1;
     }
+    platform::terminal_set_title(window_title(startup.file_path, page.file_length));
+    platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();
     draw_command_bar();

@@ -20,5 +20,8 @@ void draw_frame();
 // whole screen drawn again with the new name and size.
 void start_with_file(const std::string& path, int fd, FileOffset length);
 void exit_sequence();
+// The terminal's title while qob runs: the name as typed and the length, which the
+// file-name row shows too, but a terminal of 24 rows leaves that row out.
+std::string window_title(const std::string& path, std::uint64_t length);
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
 
@@ -40,5 +41,6 @@ void reset_all_state()
     fade = {};
     critical_error = {};
     platform::clear_faults();
+    platform::release_mode_guard();
     platform::set_clock_seam({});
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/attr.h"
+#include "console/hex.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -48,8 +49,7 @@ std::string in_base(std::uint64_t value, int base)
     auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
     std::string text(digits, end);
     for (char& c : text)
-        if (c >= 'a' && c <= 'f')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "console/hex.h"
+
 namespace {
 
 // Binding levels of the binary operators, loosest first, as in C.
@@ -11,7 +13,6 @@ enum Level : int { level_or, level_xor, level_and, level_shift, level_add, level
 enum class Op { none, bit_or, bit_xor, bit_and, shift_left, shift_right, add, subtract, multiply, divide, remainder };
 
 bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool is_hex_digit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b)
 {
@@ -185,7 +186,7 @@ private:
         std::string_view digits = word;
         bool hex_suffix = word.size() > 1 && (word.back() == 'h' || word.back() == 'H');
         for (std::size_t i = 0; hex_suffix && i + 1 < word.size(); ++i)
-            hex_suffix = is_hex_digit(word[i]);
+            hex_suffix = is_hex_digit(static_cast<std::uint8_t>(word[i]));
         if (hex_suffix) {
             base = 16;
             digits = word.substr(0, word.size() - 1);

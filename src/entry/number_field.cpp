@@ -1,11 +1,11 @@
 #include "entry/number_field.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <limits>
 
 #include "console/attr.h"
+#include "console/hex.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -54,9 +54,7 @@ void switch_line(NumberField& f)
 
 bool accepts_digit(const NumberField& f, std::uint8_t c)
 {
-    if (c >= '0' && c <= '9')
-        return true;
-    return f.active_line == 0 && c >= 'A' && c <= 'F';
+    return f.active_line == 0 ? is_hex_digit(c) : c >= '0' && c <= '9';
 }
 
 // Returns true when the digit changed the text.
@@ -135,7 +133,7 @@ void convert_active_line(NumberField& f)
     if (f.text_length > 0)
         std::to_chars(other, other + other_size - 1, f.entry_value, f.active_line == 0 ? 10 : 16);
     for (char& c : f.hex_text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
 }
 
 void draw_line(const char* label, const char* text, int row, int width, bool active)

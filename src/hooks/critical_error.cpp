@@ -1,9 +1,9 @@
 // The box covers columns 21-62 and rows 6-21 while it is shown: a double frame from
 // (21,7) to (60,19) in white on red, with one row above, two below and two columns to
-// the right saved and put back with it. The saved cells go into the hex pane's image,
-// which the next page render rebuilds anyway.
+// the right saved and put back with it.
 #include "hooks/critical_error.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "console/attr.h"
@@ -12,7 +12,7 @@
 #include "console/text.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
-#include "window/render.h"
+#include "window/page.h"
 
 CriticalErrorState critical_error;
 
@@ -29,7 +29,8 @@ namespace {
 
 constexpr int save_left = 21, save_top = 6, save_right = 62, save_bottom = 21;
 constexpr int frame_left = 21, frame_top = 7, frame_right = 60, frame_bottom = 19;
-static_assert((save_right - save_left + 1) * (save_bottom - save_top + 1) * 2 <= sizeof(PaneImages::hex_pane_image));
+// The cells under the box, two bytes a cell.
+using SavedCells = std::array<std::uint8_t, (save_right - save_left + 1) * (save_bottom - save_top + 1) * 2>;
 
 constexpr std::uint8_t scan_a = 0x1E;
 constexpr std::uint8_t scan_r = 0x13;
@@ -78,7 +79,8 @@ int critical_error_box(std::uint16_t error_word)
 {
     int drive = error_word & 0xFF;
     int code = error_word >> 8;
-    save_rect(save_left, save_top, save_right, save_bottom, panes.hex_pane_image.data());
+    SavedCells saved;
+    save_rect(save_left, save_top, save_right, save_bottom, saved.data());
     int column = cursor_column();
     int row = cursor_row();
     set_attr(attr_changed);
@@ -87,12 +89,7 @@ int critical_error_box(std::uint16_t error_word)
     draw_texts(code, drive);
     int answer = wait_for_answer();
     go_to(column, row);
-    restore_rect(save_left, save_top, save_right, save_bottom, panes.hex_pane_image.data());
-    if (answer == answer_abort) {
-        set_cursor_shape(cursor_underline);
-        set_attr(attr_exit_screen);
-        clear_screen();
-    }
+    restore_rect(save_left, save_top, save_right, save_bottom, saved.data());
     return answer;
 }
 
@@ -110,11 +107,18 @@ int critical_error_handler(int code, int drive)
     if (!anyone_can_answer())
         return platform::device_abort;
     auto error_word = static_cast<std::uint16_t>((code & 0xFF) << 8 | (drive & 0xFF));
-    if (critical_error_box(error_word) == answer_retry) {
-        // Take the box off the terminal before the repeated call, which may take a while.
-        present_screen();
+    int answer = critical_error_box(error_word);
+    // Take the box off the terminal before what comes next, which may take a while.
+    present_screen();
+    if (answer == answer_retry)
         return platform::device_retry;
-    }
+    // Abort never throws edits away: with changes pending (a save among them) the call
+    // fails back to its caller, which says so and goes on editing.
+    if (changes.change_count != 0)
+        return platform::device_abort;
+    set_cursor_shape(cursor_underline);
+    set_attr(attr_exit_screen);
+    clear_screen();
     critical_error.end_program();
     return platform::device_abort;
 }

@@ -1,6 +1,7 @@
 // The Abort/Retry box for device errors, shown over the middle of the screen. The file
 // layer calls critical_error_handler from inside a failing file call; Retry repeats the
-// call, Abort ends the program on the spot.
+// call. Abort fails the call while changes are pending, so that no edit is lost, and
+// otherwise ends the program on the spot.
 #pragma once
 #include <cstdint>
 
@@ -22,8 +23,9 @@ extern CriticalErrorState critical_error;
 // Shows the box for an error word (code in the high byte, drive number in the low
 // byte); returns 1 for Retry, 2 for Abort.
 int critical_error_box(std::uint16_t error_word);
-// The handler the file layer calls for a device error: returns 1 for Retry; Abort ends
-// the program after giving the terminal back.
+// The handler the file layer calls for a device error: returns 1 for Retry, 2 for an
+// Abort with changes pending; an Abort without changes ends the program after clearing
+// the screen and giving the terminal back.
 int critical_error_handler(int code, int drive);
 // Hooks the handler into the file layer for the whole run.
 void install_critical_error_handler();

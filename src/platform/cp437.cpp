@@ -43,12 +43,15 @@ constexpr std::array<char32_t, 256> glyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
 };
 
-// What a terminal without UTF-8 shows instead: the nearest ASCII character.
+// What a terminal without UTF-8 shows instead: ASCII as itself, the box and block
+// characters of frames and separators as lines ('+', '-', '|', '#'), the arrows and
+// triangles of the help as '^', 'v', '<', '>', blanks as blanks, and every other code,
+// which has no ASCII form, as '.': a look-alike letter or digit would read as a real byte.
 constexpr char stand_ins[] =
-    " ooo****o#o**dd*><|!PS_|^v><L-^v !\"#$%&'()*+,-./0123456789:;<=>?"
-    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>###|++++++|+++++"
-    "++++-++++++++-+++++++++++++#####aBGpSsutFOOd8fen=+><||/~o..vn2# ";
+    " ...............><......^v><..^v !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~."
+    "................................................###|++++++|+++++"
+    "++++-++++++++-+++++++++++++#####............................... ";
 static_assert(sizeof stand_ins == 257);
 
 }  // namespace
@@ -56,6 +59,8 @@ static_assert(sizeof stand_ins == 257);
 char32_t cp437_glyph(std::uint8_t code) { return glyphs[code]; }
 
 char cp437_stand_in(std::uint8_t code) { return stand_ins[code]; }
+
+char byte_stand_in(std::uint8_t code) { return code >= 0x20 && code < 0x7F ? static_cast<char>(code) : '.'; }
 
 int cp437_from_unicode(char32_t ch)
 {
@@ -128,6 +133,15 @@ std::string cp437_from_utf8(std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(length));
     }
     return codes;
+}
+
+std::size_t utf8_length_at(const std::string& text, std::size_t i)
+{
+    if (static_cast<unsigned char>(text[i]) < 0x80)
+        return 1;
+    char32_t ch = 0;
+    int length = utf8_sequence(std::string_view(text).substr(i), ch);
+    return length > 0 && ch >= 0xA0 ? static_cast<std::size_t>(length) : 0;
 }
 
 }  // namespace platform

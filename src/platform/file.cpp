@@ -3,8 +3,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +15,10 @@ namespace platform {
 
 namespace {
 
-// The count is atomic: the search's read-ahead thread takes read faults too.
 struct Fault {
     int err = 0;
-    std::atomic<int> times = 0;
+    int times = 0;
+    int skip = 0;
 };
 
 // A bad spot on the disk: every read that takes in the byte at offset fails with err.
@@ -25,22 +27,35 @@ struct ReadFault {
     std::atomic<int> err = 0;
 };
 
+// Read by the fatal signals' handlers, so plain signal-safe words.
+struct ModeGuard {
+    volatile std::sig_atomic_t fd = -1;  // the file a save may have changed; -1: none
+    volatile std::sig_atomic_t before = 0;
+    volatile std::sig_atomic_t write_bit_added = 0;
+};
+
 struct FileLayerState {
     DeviceErrorHandler handler = nullptr;
+    // The search's read-ahead thread takes read faults too.
+    std::mutex faults_lock;
     std::array<Fault, static_cast<int>(FileCall::count)> faults{};
     ReadFault bad_spot;
+    ModeGuard guard;
 };
 
 FileLayerState file_layer;
 
 bool take_fault(FileCall call, int& err)
 {
+    std::lock_guard<std::mutex> lock(file_layer.faults_lock);
     Fault& fault = file_layer.faults[static_cast<int>(call)];
-    int times = fault.times.load();
-    while (times > 0 && !fault.times.compare_exchange_weak(times, times - 1)) {
-    }
-    if (times <= 0)
+    if (fault.times <= 0)
         return false;
+    if (fault.skip > 0) {
+        --fault.skip;
+        return false;
+    }
+    --fault.times;
     err = fault.err;
     return true;
 }
@@ -226,9 +241,100 @@ bool set_mode_fd(int fd, unsigned mode, int& err)
 
 unsigned owner_write_bit() { return S_IWUSR; }
 
+bool mode_to_put_back(unsigned before, bool write_bit_added, unsigned now, unsigned& target)
+{
+    constexpr unsigned set_id = S_ISUID | S_ISGID;
+    unsigned left = before | (write_bit_added ? S_IWUSR : 0u);
+    // Everything but the set-ID bits must be as the save left it, and set-ID bits may
+    // only have gone, never come: anything else is another program's chmod.
+    if ((now & ~set_id) != (left & ~set_id) || (now & set_id & ~before) != 0)
+        return false;
+    target = before;
+    return now != before;
+}
+
+void guard_mode(int fd, unsigned before)
+{
+    ModeGuard& guard = file_layer.guard;
+    guard.fd = -1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guard.before = static_cast<std::sig_atomic_t>(before);
+    guard.write_bit_added = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guard.fd = fd;
+}
+
+bool add_owner_write_bit(int& err)
+{
+    ModeGuard& guard = file_layer.guard;
+    // Noted before the change: a signal before the chmod then finds the mode still as it
+    // was, which mode_to_put_back leaves alone.
+    guard.write_bit_added = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (set_mode_fd(guard.fd, static_cast<unsigned>(guard.before) | S_IWUSR, err))
+        return true;
+    guard.write_bit_added = 0;
+    return false;
+}
+
+bool put_back_mode(int& err)
+{
+    ModeGuard& guard = file_layer.guard;
+    if (guard.fd < 0)
+        return true;
+    FileMode now = get_mode_fd(guard.fd);
+    bool ok = now.ok;
+    unsigned target = 0;
+    if (!ok)
+        err = now.err;
+    else if (mode_to_put_back(static_cast<unsigned>(guard.before), guard.write_bit_added != 0, now.mode, target))
+        ok = set_mode_fd(guard.fd, target, err);
+    release_mode_guard();
+    return ok;
+}
+
+void put_back_mode_now()
+{
+    ModeGuard& guard = file_layer.guard;
+    int fd = guard.fd;
+    if (fd < 0)
+        return;
+    struct stat st {};
+    unsigned target = 0;
+    if (::fstat(fd, &st) == 0 &&
+        mode_to_put_back(static_cast<unsigned>(guard.before), guard.write_bit_added != 0, st.st_mode & 07777, target))
+        ::fchmod(fd, static_cast<mode_t>(target));
+    guard.fd = -1;
+}
+
+void release_mode_guard() { file_layer.guard.fd = -1; }
+
+WriteFlags write_flags(int fd)
+{
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        return {false, false};
+    return {(flags & FS_IMMUTABLE_FL) != 0, (flags & FS_APPEND_FL) != 0};
+}
+
+static bool same_file(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// 0 when path leads to the file described by before; ESTALE when it leads elsewhere,
+// or the errno of the lookup (ENOENT for a removed file).
+static int identity_error(const char* path, const struct stat& before)
+{
+    struct stat named {};
+    if (::stat(path, &named) != 0)
+        return errno;
+    return same_file(named, before) ? 0 : ESTALE;
+}
+
 int open_update(const char* path, int same_as_fd, int& err)
 {
-    struct stat now {}, before {};
+    struct stat before {};
     if (::fstat(same_as_fd, &before) != 0) {
         err = errno;
         return -1;
@@ -238,13 +344,24 @@ int open_update(const char* path, int same_as_fd, int& err)
     int access = S_ISBLK(before.st_mode) ? O_RDWR | O_EXCL : O_WRONLY;
     int fd = -1;
     if (!run_call(FileCall::open_update, err, [&] {
+            // The name is looked up first, so that another file, a FIFO or a socket put
+            // there is never opened; a refusal of the open itself (ENXIO from a FIFO
+            // swapped in just then) is put down to the swap when the name moved.
+            if (int moved = identity_error(path, before)) {
+                errno = moved;
+                return false;
+            }
             fd = ::open(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            return fd >= 0;
+            if (fd >= 0)
+                return true;
+            int refused = errno;
+            int moved = identity_error(path, before);
+            errno = moved != 0 ? moved : refused;
+            return false;
         }))
         return -1;
-    bool same = ::fstat(fd, &now) == 0 && now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
-                (now.st_mode & S_IFMT) == (before.st_mode & S_IFMT);
-    if (!same) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || !same_file(now, before) || (now.st_mode & S_IFMT) != (before.st_mode & S_IFMT)) {
         ::close(fd);
         err = ESTALE;
         return -1;
@@ -257,6 +374,13 @@ int open_update(const char* path, int same_as_fd, int& err)
 bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err)
 {
     return run_call(FileCall::write, err, [&] {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return false;
+        if (S_ISREG(st.st_mode) && offset >= static_cast<std::uint64_t>(st.st_size)) {
+            errno = err_past_end;
+            return false;
+        }
         ssize_t n = ::pwrite(fd, &byte, 1, static_cast<off_t>(offset));
         if (n == 0)
             errno = EIO;
@@ -284,11 +408,10 @@ bool close_update(int fd, int& err)
     return true;
 }
 
-void inject_fault(FileCall call, int err, int times)
+void inject_fault(FileCall call, int err, int times, int skip)
 {
-    Fault& fault = file_layer.faults[static_cast<int>(call)];
-    fault.err = err;
-    fault.times = times;
+    std::lock_guard<std::mutex> lock(file_layer.faults_lock);
+    file_layer.faults[static_cast<int>(call)] = Fault{err, times, skip};
 }
 
 void inject_read_fault_at(std::uint64_t offset, int err)
@@ -299,8 +422,8 @@ void inject_read_fault_at(std::uint64_t offset, int err)
 
 void clear_faults()
 {
-    for (Fault& fault : file_layer.faults)
-        fault.times = 0;
+    std::lock_guard<std::mutex> lock(file_layer.faults_lock);
+    file_layer.faults = {};
     file_layer.bad_spot.offset = UINT64_MAX;
 }
 

@@ -70,19 +70,54 @@ bool set_mode_fd(int fd, unsigned mode, int& err);
 // The write permission bit of the file's owner, the one a save may add for its writes.
 unsigned owner_write_bit();
 
+// The mode a save puts back: the mode read before it, when the mode now differs from it
+// only by the save's own doing (the owner's write bit it added, set-user-ID and
+// set-group-ID bits its writes cleared). false when there is nothing to put back, or when
+// another program changed the mode in between, whose change then stands.
+bool mode_to_put_back(unsigned before, bool write_bit_added, unsigned now, unsigned& target);
+
+// The mode guard of a save. guard_mode notes the mode of the file behind fd just before
+// the save opens it for update; until put_back_mode, every way out puts that mode back:
+// put_back_mode on the normal way, put_back_mode_now from a fatal signal's handler.
+void guard_mode(int fd, unsigned before);
+// Adds the owner's write bit to the guarded file, noting it for the way back.
+bool add_owner_write_bit(int& err);
+// Puts back what the save changed, as mode_to_put_back says, and ends the guard.
+bool put_back_mode(int& err);
+// The same without retries or the device-error handler: only fstat and fchmod, both
+// safe inside a signal handler. Does nothing without a guard.
+void put_back_mode_now();
+// Ends the guard without touching the mode.
+void release_mode_guard();
+
+// The file flags that forbid writing whatever the mode says (chattr +i and +a).
+struct WriteFlags {
+    bool immutable;
+    bool append_only;
+};
+WriteFlags write_flags(int fd);
+
 // Opens the file for writing in place: never creates or truncates it, and fails with
-// ESTALE when the name no longer leads to the file behind same_as_fd (replaced or
-// removed since it was opened), so that such a file is never written. A block device is
-// opened exclusively: one that is mounted or held so by another program fails with
-// EBUSY.
+// ESTALE when the name no longer leads to the file behind same_as_fd (replaced since it
+// was opened, by another file, a FIFO or a socket) or ENOENT when it leads nowhere, so
+// that such a file is never written. The name is looked up before the open, so a FIFO
+// put there is never opened and can't block. A block device is opened exclusively: one
+// that is mounted or held so by another program fails with EBUSY.
 int open_update(const char* path, int same_as_fd, int& err);
+// The err of a write refused because the offset lies at or past the file's end now: a
+// byte written there would lengthen a file that another program shortened. Not an errno.
+inline constexpr int err_past_end = 0x10000;
+// Writes one byte at an offset inside the file; a regular file's length is checked
+// before every attempt, a retried one included, so the write never lengthens it (a
+// block device can't grow: a write past its end fails by itself).
 bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
 bool sync_fd(int fd, int& err);
 bool close_update(int fd, int& err);
 
-// Test seam: the next `times` calls of `call` fail with `err` before reaching the system.
-// (Read faults may be taken by the search's read-ahead, on blocks it then drops.)
-void inject_fault(FileCall call, int err, int times);
+// Test seam: after `skip` calls of `call` that go through, the next `times` fail with
+// `err` before reaching the system. (Read faults may be taken by the search's
+// read-ahead, on blocks it then drops.)
+void inject_fault(FileCall call, int err, int times, int skip = 0);
 // Test seam: a bad spot on the disk; every read that takes in the byte at offset fails
 // with err until the faults are cleared.
 void inject_read_fault_at(std::uint64_t offset, int err);

@@ -114,12 +114,22 @@ void move_to(std::string& out, Shadow& shadow, int column, int row)
     shadow.row = row;
 }
 
-void append_glyph(std::string& out, std::uint8_t code, bool utf8)
+void append_glyph(std::string& out, const ShownCell& cell, bool utf8)
 {
     if (utf8)
-        append_utf8(out, cp437_glyph(code));
+        append_utf8(out, cp437_glyph(cell.code));
     else
-        out += cp437_stand_in(code);
+        out += cell.byte ? byte_stand_in(cell.code) : cp437_stand_in(cell.code);
+}
+
+// Whether a cell shows a byte of the file: in the byte area, in a byte's colours
+// (unchanged, changed or found, under the cursor's highlight). The frames of boxes and
+// the help drawn over the area have colours of their own.
+bool shows_byte(const RenderOptions& options, int column, int row, TextAttr attr)
+{
+    const RenderOptions::Area& area = options.byte_cells;
+    bool inside = column >= area.left && column <= area.right && row >= area.top && row <= area.bottom;
+    return inside && (attr == attr_byte || attr == attr_changed || attr == attr_highlight);
 }
 
 // A run of changed cells of one row with the same colours.
@@ -132,7 +142,7 @@ struct Run {
 std::vector<Run> changed_runs(const std::array<ShownCell, screen_columns * screen_rows>& wanted, const Shadow& shadow)
 {
     std::vector<Run> runs;
-    for (int row = 1; row <= screen_rows; ++row) {
+    for (int row = 1; row <= shadow.rows; ++row) {
         const ShownCell* line = &wanted[static_cast<std::size_t>((row - 1) * screen_columns)];
         const ShownCell* shown = &shadow.cells[static_cast<std::size_t>((row - 1) * screen_columns)];
         for (int c = 0; c < screen_columns; ++c) {
@@ -158,7 +168,7 @@ void draw_run(std::string& out, Shadow& shadow, const RenderOptions& options,
     set_pen(out, shadow, options.colours, head.fg, head.bg);
     for (int column = run.first; column <= run.last; ++column) {
         const ShownCell& cell = wanted[base + static_cast<std::size_t>(column - 1)];
-        append_glyph(out, cell.code, options.utf8);
+        append_glyph(out, cell, options.utf8);
         shadow.cells[base + static_cast<std::size_t>(column - 1)] = cell;
     }
     // At the last column the cursor stays put (autowrap off): treat it as unknown.
@@ -204,14 +214,16 @@ void draw_runs(std::string& out, Shadow& shadow, const RenderOptions& options,
 
 void draw_cursor(std::string& out, Shadow& shadow, const ConsoleState& screen)
 {
-    if (screen.cursor_shape == cursor_hidden) {
+    int screen_row = screen.row < 1 ? 1 : screen.row > screen_rows ? screen_rows : screen.row;
+    int row = terminal_row_of(screen_row, shadow.rows, screen.spare_row);
+    // A cursor on the row left out has no place on the terminal: it is hidden there.
+    if (screen.cursor_shape == cursor_hidden || row == 0) {
         if (shadow.cursor_visible != 0)
             out += "\x1b[?25l";
         shadow.cursor_visible = 0;
         return;
     }
     int column = screen.column < 1 ? 1 : screen.column > screen_columns ? screen_columns : screen.column;
-    int row = screen.row < 1 ? 1 : screen.row > screen_rows ? screen_rows : screen.row;
     move_to(out, shadow, column, row);
     if (shadow.cursor_visible != 1)
         out += "\x1b[?25h";
@@ -263,10 +275,21 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
 {
     std::string out;
     Palette palette = make_palette(colours, options.colours);
-    std::array<ShownCell, screen_columns * screen_rows> wanted;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        const Cell& cell = screen.cells[i];
-        wanted[i] = {cell.code, palette.fg[cell.attr & 0x0F], palette.bg[(cell.attr >> 4) & 0x07]};
+    // The cells as the terminal's rows show them, from the top.
+    std::array<ShownCell, screen_columns * screen_rows> wanted{};
+    for (int row = 1; row <= options.rows; ++row) {
+        int screen_row = screen_row_of(row, options.rows, screen.spare_row);
+        const Cell* line = &screen.cells[static_cast<std::size_t>((screen_row - 1) * screen_columns)];
+        ShownCell* shown = &wanted[static_cast<std::size_t>((row - 1) * screen_columns)];
+        for (int c = 0; c < screen_columns; ++c) {
+            TextAttr attr = line[c].attr;
+            bool byte = !options.utf8 && shows_byte(options, c + 1, screen_row, attr);
+            shown[c] = {line[c].code, palette.fg[attr & 0x0F], palette.bg[(attr >> 4) & 0x07], byte};
+        }
+    }
+    if (shadow.rows != options.rows) {
+        shadow.valid = false;
+        shadow.rows = options.rows;
     }
     if (!shadow.valid) {
         // Clear in the terminal's default colours: the space beyond column 80 and row 25.
@@ -281,7 +304,38 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
     return out;
 }
 
-bool screen_fits(int width, int height) { return width >= screen_columns && height >= screen_rows; }
+bool screen_fits(int width, int height) { return width >= screen_columns && height >= least_rows; }
+
+int screen_row_of(int terminal_row, int rows, int spare_row)
+{
+    return rows < screen_rows && terminal_row >= spare_row ? terminal_row + 1 : terminal_row;
+}
+
+int terminal_row_of(int screen_row, int rows, int spare_row)
+{
+    if (rows >= screen_rows || screen_row < spare_row)
+        return screen_row;
+    return screen_row == spare_row ? 0 : screen_row - 1;
+}
+
+std::string title_sequence(const std::string& text, bool utf8)
+{
+    std::string out = "\x1b]2;";
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t length = utf8 ? utf8_length_at(text, i) : (b < 0x80 ? 1 : 0);
+        if (b < 0x20 || b == 0x7F || length == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out.append(text, i, length);
+        i += length;
+    }
+    // BEL ends it: every terminal that knows OSC 2 takes it.
+    out += '\x07';
+    return out;
+}
 
 std::string render_too_small(int width, int height, Shadow& shadow)
 {
@@ -294,7 +348,7 @@ std::string render_too_small(int width, int height, Shadow& shadow)
                   "Keys are ignored until it is larger,\r\n"
                   "but Esc leaves. With unsaved changes\r\n"
                   "it asks first, once the screen shows.",
-                  screen_columns, screen_rows, width, height);
+                  screen_columns, least_rows, width, height);
     std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
     out += message;
     shadow = Shadow{};

@@ -22,7 +22,19 @@ enum class ColourMode {
 struct RenderOptions {
     ColourMode colours = ColourMode::direct;
     bool utf8 = true;  // false: ASCII stand-ins for every glyph
+    // The terminal's rows that show the screen: all 25, or 24 on a terminal one row
+    // short, which leaves out the screen's spare row (ConsoleState::spare_row).
+    int rows = screen_rows;
+    // Where the file's bytes show as glyphs (the character pane): without UTF-8 a cell
+    // there in the colours of a byte shows ASCII or '.', never a look-alike stand-in.
+    // Empty by default.
+    struct Area {
+        int left = 1, top = 1, right = 0, bottom = 0;
+    } byte_cells{};
 };
+
+// The fewest rows a terminal may have: one short of the screen.
+inline constexpr int least_rows = screen_rows - 1;
 
 // A cell as the terminal shows it: its code and its colours resolved for the colour
 // mode (an RGB value, a 256-colour index or an ANSI colour number).
@@ -30,6 +42,7 @@ struct ShownCell {
     std::uint8_t code = 0;
     std::uint32_t fg = 0;
     std::uint32_t bg = 0;
+    bool byte = false;  // shown with the stand-ins of a file's byte
     bool operator==(const ShownCell&) const = default;
 };
 
@@ -46,18 +59,29 @@ struct Shadow {
     int row = 0;
     int cursor_visible = -1;  // 1 shown, 0 hidden, -1 not known
     int cursor_style = -1;    // the DECSCUSR shape last sent; -1: not known
+    int rows = screen_rows;   // the rows of the terminal that cells holds, from the top
 };
 
 // The bytes of one frame; the shadow is brought up to what they make the terminal show.
 std::string render_frame(const ConsoleState& screen, const VgaState& colours, Shadow& shadow,
                          const RenderOptions& options);
-// Whether a terminal of this size can show the screen. While it can't, the notice below
+// Whether a terminal of this size can show the screen (on 24 rows, without its spare row). While it can't, the notice below
 // stands in for the screen and no key but Esc reaches the editor.
 bool screen_fits(int width, int height);
 // The notice shown while the terminal can't show the screen, saying how to go on or
 // leave; it invalidates the shadow, so the screen is drawn whole once the terminal is
 // big enough.
 std::string render_too_small(int width, int height, Shadow& shadow);
+
+// The screen row shown on a terminal row, for a frame of the rows given; and back: the
+// terminal row of a screen row, 0 when that row is left out.
+int screen_row_of(int terminal_row, int rows, int spare_row);
+int terminal_row_of(int screen_row, int rows, int spare_row);
+
+// The bytes that set the terminal's title (OSC 2) to the text. Control bytes, and bytes
+// that don't form UTF-8 (any byte beyond ASCII when utf8 is false), become '?', so that
+// no part of a file name can end the sequence or reach the terminal as a command.
+std::string title_sequence(const std::string& text, bool utf8);
 
 // Colour resolution, shared with the tests.
 std::uint32_t rgb_of_colour(const VgaState& colours, int colour);

@@ -12,6 +12,11 @@ namespace platform {
 bool terminal_start(std::string& problem);
 // Gives the terminal back: cooked mode, main screen, default cursor. Safe to call twice.
 void terminal_stop();
+// The rectangle of the screen where the file's bytes show as glyphs (see RenderOptions).
+void terminal_show_bytes_in(int left, int top, int right, int bottom);
+// Sets the terminal's window title from the next frame on; the title the terminal had
+// comes back when qob gives the terminal back.
+void terminal_set_title(const std::string& title);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 

@@ -1,8 +1,8 @@
 #include "search/pattern_field.h"
 
 #include <array>
-#include <cstdio>
 
+#include "console/hex.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -28,11 +28,6 @@ struct Field {
     KeyWord key = key_none;
 };
 
-bool is_hex_digit(std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-int hex_value(std::uint8_t c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
-char hex_digit(int value) { return "0123456789ABCDEF"[value & 0xF]; }
-std::uint8_t upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 0x20) : c; }
-
 // The keys the field handles itself; any other key types its character byte.
 bool is_field_key(KeyWord key)
 {
@@ -43,13 +38,6 @@ bool is_field_key(KeyWord key)
     default:
         return false;
     }
-}
-
-void write_hex(std::uint8_t b)
-{
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", b);
-    write_text(digits);
 }
 
 void delete_byte(Field& f)
@@ -86,7 +74,7 @@ void type_text(Field& f, std::uint8_t ch)
 
 void type_hex(Field& f, std::uint8_t ch)
 {
-    ch = upper(ch);
+    ch = upper_case(ch);
     if (!is_hex_digit(ch))
         return;
     int code = 0;
@@ -175,7 +163,7 @@ void draw_byte_line(const Field& f, TextAttr a)
     for (int k = 0; k < field_capacity; ++k) {
         go_to(first_column + 3 * k, byte_row);
         if (k < f.length) {
-            write_hex(f.bytes[k]);
+            write_hex_byte(f.bytes[k]);
             write_text(" ");
         } else {
             write_text("   ");
@@ -213,7 +201,7 @@ void redraw(const Field& f)
         if (f.pos < f.length) {
             go_to(first_column + 3 * f.pos, byte_row);
             set_attr(attr_selected);
-            write_hex(f.bytes[f.pos]);
+            write_hex_byte(f.bytes[f.pos]);
         }
         go_to(first_column + f.pos, text_row);
     }
@@ -239,9 +227,9 @@ int enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
     int y = cursor_row();
     int t = (x - first_column) / 3 + first_column;
     set_attr(attr);
-    std::uint8_t d = upper(digit);
+    std::uint8_t d = upper_case(digit);
     char shown[3] = {static_cast<char>(d), '0', 0};
-    int v = hex_value(d) * 16;
+    int v = hex_digit_value(d) * 16;
     if (old < 256) {
         shown[1] = hex_digit(old);
         v += old & 0xF;
@@ -269,7 +257,7 @@ int enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
         }
         std::uint8_t second = key_char_upper(key);
         if (is_hex_digit(second)) {
-            pattern_field.hex_byte_value = static_cast<std::uint8_t>(hex_value(d) * 16 + hex_value(second));
+            pattern_field.hex_byte_value = static_cast<std::uint8_t>(hex_digit_value(d) * 16 + hex_digit_value(second));
             return hex_byte_done;
         }
     }

@@ -138,21 +138,8 @@ int run_search()
 
 int show_match()
 {
-    int row = 3 + page.cursor_index / 16;
-    int x = 17 + 3 * (page.cursor_index % 16);
-    set_attr(attr_changed);
-    for (std::uint32_t j = 0; j < search.pattern_length && search.search_index + j < page_bytes; ++j) {
-        std::uint8_t b = page.buffer[search.search_index + j];
-        go_to(x, row);
-        write_format("%02X", b);
-        go_to((x - 17) / 3 + 65, row);
-        put_cell(b, attr_changed);
-        x += 3;
-        if (x == 65) {
-            x = 17;
-            ++row;
-        }
-    }
+    for (std::uint32_t j = 0; j < search.pattern_length && search.search_index + j < page_bytes; ++j)
+        draw_byte(page.cursor_index + static_cast<int>(j), page.buffer[search.search_index + j], attr_changed);
     put_count_line(" Press Enter To Continue.");
     for (;;) {
         KeyWord key = read_key();

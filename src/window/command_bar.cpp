@@ -1,11 +1,13 @@
 #include "window/command_bar.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "console/attr.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "editor/loop.h"
+#include "window/edit_state.h"
 
 // 0xB3 is the light vertical line of code page 437.
 static const char bar_row_23[] = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
@@ -39,4 +41,12 @@ void put_bar_line(const char* text, int row)
     std::snprintf(line, sizeof line, "%-80.80s", text);
     set_attr(attr_bar);
     put_string_at(line, 1, row);
+}
+
+void show_bar_message(const char* row_23, const char* row_24)
+{
+    put_bar_line(row_23, 23);
+    put_bar_line(row_24, 24);
+    go_to(static_cast<int>(std::strlen(row_24)) + 1, 24);
+    read_key();
 }

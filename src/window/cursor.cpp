@@ -3,11 +3,14 @@
 #include "console/attr.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "editor/edit.h"
-#include "editor/loop.h"
+#include "window/edit_state.h"
+#include "window/geometry.h"
 #include "window/page.h"
 
 HighlightState highlight;
+
+// The change status stands above the character pane.
+constexpr int status_column = char_pane_left;
 
 void forget_highlight()
 {
@@ -20,12 +23,12 @@ void show_change_status()
     std::uint32_t entry = find_change(page.page_base + static_cast<FileOffset>(page.cursor_index));
     set_attr(attr_help);
     if (entry < changes.change_count) {
-        put_string_at("Byte Change", 65, 1);
-        go_to(65, 2);
+        put_string_at("Byte Change", status_column, 1);
+        go_to(status_column, 2);
         write_format("%02X ---> %02X", changes.change_old[entry], changes.change_new[entry]);
     } else {
-        put_string_at("           ", 65, 1);
-        put_string_at("          ", 65, 2);
+        put_string_at("           ", status_column, 1);
+        put_string_at("          ", status_column, 2);
     }
 }
 
@@ -44,9 +47,9 @@ static void remove_char_highlight()
         return;
     }
     put_cell(b, attr_changed);
-    go_to((highlight.highlight_column - 65) * 3 + 17, highlight.highlight_row);
+    go_to(digit_column_of_char(highlight.highlight_column), highlight.highlight_row);
     set_attr(attr_changed);
-    write_format("%02X", b);
+    write_hex_byte(b);
 }
 
 // Character mode: the highlight is on the two digit cells.
@@ -56,13 +59,30 @@ static void remove_digit_highlight()
     go_to(highlight.highlight_column, highlight.highlight_row);
     if (!highlighted_byte_changed()) {
         set_attr(attr_byte);
-        write_format("%02X", b);
+        write_hex_byte(b);
         return;
     }
     set_attr(attr_changed);
-    write_format("%02X", b);
-    go_to((highlight.highlight_column - 17) / 3 + 65, highlight.highlight_row);
+    write_hex_byte(b);
+    go_to(char_column_of_digit(highlight.highlight_column), highlight.highlight_row);
     put_cell(b, attr_changed);
+}
+
+void toggle_edit_mode()
+{
+    if (editor.edit_mode == 0) {
+        editor.edit_mode = 1;
+        go_to(highlight.highlight_column, highlight.highlight_row);
+        put_cell(page.buffer[highlight.highlight_index], attr_byte);
+        highlight.highlight_column = static_cast<std::int16_t>(digit_column_of_char(highlight.highlight_column));
+    } else {
+        editor.edit_mode = 0;
+        go_to(highlight.highlight_column, highlight.highlight_row);
+        set_attr(attr_byte);
+        write_hex_byte(page.buffer[highlight.highlight_index]);
+        highlight.highlight_column = static_cast<std::int16_t>(char_column_of_digit(highlight.highlight_column));
+    }
+    refresh_cursor();
 }
 
 void keep_cursor_in_page()
@@ -93,7 +113,7 @@ void refresh_cursor()
             remove_digit_highlight();
         go_to(digit_column(index), y);
         set_attr(attr_highlight);
-        write_format("%02X", page.buffer[index]);
+        write_hex_byte(page.buffer[index]);
         go_to(char_column(index), y);
         highlight.highlight_column = static_cast<std::int16_t>(digit_column(index));
     }

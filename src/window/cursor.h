@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "window/geometry.h"
+
 struct HighlightState {
     std::int16_t highlight_index = 0;
-    // Column of the highlight drawn last: a character column (65-80) when drawn in the
-    // hexadecimal mode, a high-digit column (17-62) in the character mode; 0 for none.
+    // Column of the highlight drawn last: a char_column (65-80) when drawn in the
+    // hexadecimal mode, a digit_column (17-62) in the character mode; 0 for none.
     std::int16_t highlight_column = 0;
     std::int16_t highlight_row = 0;
 };
@@ -14,6 +16,9 @@ struct HighlightState {
 extern HighlightState highlight;
 
 void refresh_cursor();
+// Alt+M: the other pane takes edits. The highlight moves to the other pane, the old one
+// shown as its byte again.
+void toggle_edit_mode();
 // "Byte Change" with the old and new value when the cursor byte has an entry, else blanks.
 void show_change_status();
 // Holds cursor_index inside the page: on its last byte when the page is shorter than the
@@ -21,7 +26,3 @@ void show_change_status();
 void keep_cursor_in_page();
 // Callers that redraw the panes forget the old highlight, which the render overwrote.
 void forget_highlight();
-
-inline int digit_column(int index) { return 17 + 3 * (index % 16); }
-inline int char_column(int index) { return 65 + index % 16; }
-inline int pane_row(int index) { return 3 + index / 16; }

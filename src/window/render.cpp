@@ -1,21 +1,25 @@
 #include "window/render.h"
 
-#include <cstdio>
-
 #include "console/attr.h"
+#include "console/hex.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "window/cursor.h"
+#include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
 
 PaneImages panes;
+
+// The blank after the eighth byte of each line shows '-' in the offsets' colour.
+constexpr int separator_cell = 3 * (line_bytes / 2) - 1;
 
 void draw_offset_column()
 {
     // A file that reaches 2^60 has lines of 16 characters: every line then writes
     // column 16, so that a shorter one clears the digit a longer one left there.
     bool sixteen_columns = page.file_length > sixteen_digit_offsets;
-    go_to(1, 3);
+    go_to(1, first_pane_row);
     FileOffset offset = page.page_base;
     for (int line = 0; line < pane_rows; ++line, offset += line_bytes) {
         std::string text = offset_line_text(offset);
@@ -29,6 +33,15 @@ void draw_offset_column()
     }
 }
 
+void draw_byte(int index, std::uint8_t value, TextAttr attr)
+{
+    set_attr(attr);
+    go_to(digit_column(index), pane_row(index));
+    write_hex_byte(value);
+    go_to(char_column(index), pane_row(index));
+    put_cell(value, attr);
+}
+
 static void set_image_cell(std::uint8_t* image, int cell, std::uint8_t code, TextAttr attr)
 {
     image[2 * cell] = code;
@@ -40,7 +53,7 @@ void build_pane_images()
     std::uint8_t* hex = panes.hex_pane_image.data();
     std::uint8_t* chars = panes.char_pane_image.data();
     for (int i = 0; i < page_bytes; ++i) {
-        int hex_cell = (i / line_bytes) * hex_pane_cells + 3 * (i % line_bytes);
+        int hex_cell = (pane_row(i) - first_pane_row) * hex_pane_cells + digit_column(i) - hex_pane_left;
         if (i >= page.page_length) {
             for (int j = 0; j < 3; ++j)
                 set_image_cell(hex, hex_cell + j, ' ', attr_byte);
@@ -49,15 +62,14 @@ void build_pane_images()
         }
         std::uint8_t v = page.buffer[i];
         TextAttr a = find_change(page.page_base + i) < changes.change_count ? attr_changed : attr_byte;
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", v);
+        std::array<char, 3> digits = hex_byte_text(v);
         set_image_cell(hex, hex_cell, static_cast<std::uint8_t>(digits[0]), a);
         set_image_cell(hex, hex_cell + 1, static_cast<std::uint8_t>(digits[1]), a);
         set_image_cell(hex, hex_cell + 2, ' ', attr_byte);
         set_image_cell(chars, i, v, a);
     }
     for (int row = 0; row < pane_rows; ++row)
-        set_image_cell(hex, row * hex_pane_cells + 23, '-', attr_offset);
+        set_image_cell(hex, row * hex_pane_cells + separator_cell, '-', attr_offset);
 }
 
 void render_page()
@@ -65,8 +77,8 @@ void render_page()
     set_cursor_shape(cursor_hidden);
     draw_offset_column();
     build_pane_images();
-    restore_rect(17, 3, 64, 22, panes.hex_pane_image.data());
-    restore_rect(65, 3, 80, 22, panes.char_pane_image.data());
+    restore_rect(hex_pane_left, first_pane_row, hex_pane_right, last_pane_row, panes.hex_pane_image.data());
+    restore_rect(char_pane_left, first_pane_row, char_pane_right, last_pane_row, panes.char_pane_image.data());
     set_cursor_shape(cursor_block);
 }
 

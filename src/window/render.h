@@ -5,11 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "console/attr.h"
+#include "window/geometry.h"
 #include "window/page.h"
-
-inline constexpr int hex_pane_cells = 48;
-inline constexpr int char_pane_cells = 16;
-inline constexpr int pane_rows = 20;
 
 struct PaneImages {
     std::array<std::uint8_t, hex_pane_cells * pane_rows * 2> hex_pane_image{};
@@ -23,4 +21,6 @@ void render_page();
 // so the next refresh_cursor draws the new one without removing the old.
 void show_page(FileOffset base);
 void draw_offset_column();
+// The byte at a page index as shown: its two digits and its glyph in attr.
+void draw_byte(int index, std::uint8_t value, TextAttr attr);
 void build_pane_images();

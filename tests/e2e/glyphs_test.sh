@@ -38,12 +38,29 @@ for n in $(seq 0 15); do
 done
 e2e_stop
 
-# In a locale without UTF-8 every glyph has a printable ASCII stand-in.
+# In a locale without UTF-8 every cell is printable ASCII: in the character pane a byte
+# without an ASCII form is '.', while frames and separators keep line stand-ins.
 e2e_start "cd '$E2E_DIR' && exec env LANG=C LC_ALL=C '$QOB' all.bin"
 e2e_wait_for "Filename : ALL.BIN"
 screen="$(e2e_screen)"
 if LC_ALL=C grep -q '[^ -~]' <<<"$screen"; then fail "non-ASCII output in the C locale"; fi
-[[ "$(sed -n 14p <<<"$screen")" == *"###|++++++|+++++" ]] || fail "box stand-ins: $(sed -n 14p <<<"$screen")"
+mapfile -t lines < <(tmux -L "$E2E_SOCKET" capture-pane -p -N -t main)
+for n in $(seq 0 15); do
+    want=""
+    for b in $(seq $((n * 16)) $((n * 16 + 15))); do
+        if [ "$b" -ge 32 ] && [ "$b" -lt 127 ]; then want+="$(printf "\\x$(printf %02x "$b")")"; else want+="."; fi
+    done
+    got="${lines[$((n + 2))]:64:16}"
+    [ "$got" = "$want" ] || fail "C locale, line $n of the character pane: '$got', expected '$want'"
+done
+[ "${lines[22]:0:6}" = "Alt+ |" ] || fail "command bar stand-in: ${lines[22]:0:6}"
+[[ "${lines[24]}" == *"| Size : 00000100-0000000256" ]] || fail "size line stand-in: ${lines[24]}"
+e2e_keys F1
+e2e_wait_for "Press Any Key To Continue."
+mapfile -t lines < <(tmux -L "$E2E_SOCKET" capture-pane -p -N -t main)
+[ "${lines[0]:0:14}" = "+-+ QOB 1.25 +" ] || fail "help frame stand-ins: ${lines[0]:0:14}"
+[ "${lines[4]:29:7}" = "^,v,>,<" ] || fail "help arrows: ${lines[4]:29:7}"
+[ "${lines[10]:79:1}" = "|" ] || fail "help side over the character pane: '${lines[10]:79:1}'"
 e2e_stop
 
 # A name with control bytes shows their glyphs on row 25; none is taken as a command, so

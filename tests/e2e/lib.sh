@@ -15,9 +15,12 @@ trap e2e_cleanup EXIT
 # The terminal type the program is shown; a test may set another before e2e_start.
 E2E_TERM="${E2E_TERM:-xterm-256color}"
 
+# The window's height; a test may set 24 before e2e_start.
+E2E_HEIGHT="${E2E_HEIGHT:-25}"
+
 # Starts a session running the command given (a shell command line) in an 80x25 window.
 e2e_start() {
-    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s main \
+    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y "$E2E_HEIGHT" -s main \
         -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="$E2E_TERM" "$*"
     tmux -L "$E2E_SOCKET" set -g remain-on-exit on
     tmux -L "$E2E_SOCKET" set -sg escape-time 10

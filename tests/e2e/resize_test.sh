@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A terminal too small for the 80x25 screen shows why instead, and no key but Esc acts
+# A terminal too small for the screen (below 80x24) shows why instead, and no key but Esc acts
 # while it does: nothing moves, edits or saves unseen. Grown back, the whole screen is
 # drawn again. In a larger terminal the screen stands at the top left.
 source "$(dirname "$0")/lib.sh"
@@ -15,7 +15,7 @@ e2e_keys Right
 e2e_wait_cursor 19,2
 
 tmux -L "$E2E_SOCKET" resize-window -t main -x 60 -y 20
-e2e_wait_for "qob needs a terminal of at least 80x25;"
+e2e_wait_for "qob needs a terminal of at least 80x24;"
 e2e_wait_for "this one is 60x20."
 e2e_wait_for "but Esc leaves. With unsaved changes"
 # Unseen, no key moves, edits or saves.
@@ -47,6 +47,20 @@ same_file || fail "an answer typed unseen saved the file"
 e2e_keys Escape
 e2e_wait_for "F1=Help"
 e2e_screen | grep -q "000000-00000000 00 41 00" || fail "the change is gone"
+
+# One row short, the file-name row goes and everything else stays; back to 25 it returns.
+tmux -L "$E2E_SOCKET" resize-window -t main -x 80 -y 24
+e2e_wait_format '#{window_height}' 24
+for i in $(seq 1 200); do
+    e2e_screen | grep -q "Filename" || break
+    sleep 0.05
+done
+screen="$(e2e_screen)"
+grep -q "Filename" <<<"$screen" && fail "the file-name row shows on 24 rows"
+[[ "$(sed -n 24p <<<"$screen")" == *"F1=Help" ]] || fail "row 24 on 24 rows: $(sed -n 24p <<<"$screen")"
+e2e_wait_cursor 22,2
+tmux -L "$E2E_SOCKET" resize-window -t main -x 80 -y 25
+e2e_wait_for "Filename : DATA.BIN"
 
 tmux -L "$E2E_SOCKET" resize-window -t main -x 100 -y 30
 e2e_wait_format '#{window_width}' 100

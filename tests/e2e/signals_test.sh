@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Signals from outside end or suspend qob with the terminal given back in cooked mode;
-# Ctrl+C, Ctrl+S and Ctrl+Q typed in raw mode are only keys; Ctrl+Z suspends.
+# Signals from outside end or suspend qob with the terminal given back in cooked mode:
+# every signal whose default action ends a process, the real-time ones included; PIPE
+# and XFSZ are ignored. Ctrl+C, Ctrl+S and Ctrl+Q typed in raw mode are only keys;
+# Ctrl+Z suspends.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
 head -c 4000 /dev/zero > "$E2E_DIR/data.bin"
 
 start_viewer() {
-    e2e_start "cd '$E2E_DIR' && '$QOB' data.bin; echo \"EXIT=\$?\"; stty -a; exec sleep 600"
+    e2e_start "cd '$E2E_DIR' && ulimit -c 0 && '$QOB' data.bin; echo \"EXIT=\$?\"; stty -a; exec sleep 600"
     e2e_wait_for "Filename : DATA.BIN"
     e2e_wait_format '#{alternate_on}' 1
     viewer_pid="$(ps -o pid= --ppid "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_pid}')" | tr -d ' ')"
@@ -23,13 +25,23 @@ expect_cooked() {
     grep -q -- ' echo ' <<<"$modes" || fail "$what: terminal left without echo"
 }
 
-for sig in TERM HUP INT QUIT SEGV; do
+for sig in TERM HUP INT QUIT SEGV BUS FPE ILL ABRT TRAP SYS USR1 USR2 ALRM XCPU VTALRM PROF IO PWR STKFLT \
+    RTMIN RTMAX; do
     start_viewer
     kill -s "$sig" "$viewer_pid"
     e2e_wait_for "EXIT=$((128 + $(kill -l "$sig")))"
     expect_cooked "SIG$sig"
     e2e_stop
 done
+
+# PIPE and XFSZ are ignored: the viewer is still there and moving after them.
+start_viewer
+kill -s PIPE "$viewer_pid"
+kill -s XFSZ "$viewer_pid"
+e2e_keys Right
+e2e_wait_cursor 19,2
+e2e_wait_format '#{alternate_on}' 1
+e2e_stop
 
 # Control keys are keys: the viewer is still there and moving after them. (Ctrl+Z
 # suspends, but a stop can't reach the orphaned process group of this session.)

@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "search/search.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "support/fixture.h"
 

@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "editor/loop.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
 #include "support/fixture.h"
@@ -215,27 +216,48 @@ TEST_F(EditTest, NoEditOnAnEmptyFile)
     EXPECT_EQ(changes.change_count, 0u);
 }
 
-TEST_F(EditTest, AFullListTakesNoEditNotEvenForAByteWithAnEntry)
+TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
 {
     start(pattern_bytes(2000), 0);
+    user.when_out = char_key(' ');
+    user.take_keyboard();
     for (int i = 0; i < 999; ++i)
         type_byte(static_cast<std::uint8_t>(i));
     ASSERT_EQ(changes.change_count, 999u);
+    // Both digits of the byte that makes the 1000th entry go in: no byte is left half typed.
     std::uint32_t offset = page.page_base + static_cast<std::uint32_t>(page.cursor_index);
-    std::uint8_t before = page.buffer[page.cursor_index];
-    // The high digit makes the 1000th entry; the low digit is then refused.
     press({char_key('F'), char_key('0')});
     EXPECT_EQ(changes.change_count, 1000u);
-    EXPECT_EQ(page.buffer[page.cursor_index], 0xF0 | (before & 0x0F));
-    EXPECT_EQ(edit.nibble_state, 1);
-    EXPECT_EQ(cursor_column(), digit_column(page.cursor_index) + 1);
-    EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");
-    // Neither field edits any byte now, even one that has an entry; moving still works.
-    press({key_left, char_key('7'), key_alt_m, char_key('x'), key_alt_m, key_home});
+    EXPECT_EQ(changes.change_new[999], 0xF0);
+    EXPECT_EQ(changes.change_offset[999], offset);
+    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_TRUE(user.waits.empty());
+
+    // A new byte gets no entry in either field: the bar says why until a key, then comes
+    // back with the cursor where it was.
+    auto screen_before = console.cells;
+    int column = cursor_column();
+    std::uint8_t next_byte = page.buffer[page.cursor_index];
+    press({char_key('7'), key_alt_m, char_key('x'), key_alt_m});
+    ASSERT_EQ(user.waits.size(), 2u);
+    for (const Wait& wait : user.waits) {
+        EXPECT_EQ(wait.text(23), " The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes. ");
+        EXPECT_EQ(wait.text(24), " Press Any Key To Continue." + std::string(53, ' '));
+        EXPECT_EQ(wait.column, 28);
+        EXPECT_EQ(wait.row, 24);
+    }
     EXPECT_EQ(changes.change_count, 1000u);
-    EXPECT_EQ(changes.change_new[find_change(offset)], 0xF0 | (before & 0x0F));
-    EXPECT_EQ(changes.change_new[0], 0x00);
-    EXPECT_EQ(page.page_base, 0u);
+    EXPECT_EQ(page.buffer[page.cursor_index], next_byte);
+    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_TRUE(console.cells == screen_before);
+    EXPECT_EQ(cursor_column(), column);
+
+    // Bytes with an entry still take edits, in both fields.
+    press({key_left, char_key('1'), char_key('2'), key_home, key_home, key_alt_m, char_key('x')});
+    EXPECT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(changes.change_new[999], 0x12);
+    EXPECT_EQ(changes.change_new[0], 'x');
+    EXPECT_EQ(changes.change_count, 1000u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Every file call fails in turn, with every errno the device-error box knows and with
 // ones it doesn't; whatever the user answers (Retry, Abort, or the message of a failed
-// save), the file holds either its old bytes or exactly the confirmed edits, and the
-// change list stays whole whenever the save did not complete.
+// save), every byte of the file is its old value or its confirmed edit (a write that fails
+// part way leaves the bytes before it written, and says so), the file keeps its length
+// and its mode, and the change list stays whole whenever the save did not complete.
+#include <linux/capability.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +17,7 @@
 #include "hooks/critical_error.h"
 #include "platform/file.h"
 #include "window/page.h"
+#include "support/capabilities.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -38,7 +42,7 @@ std::string fault_name(const ::testing::TestParamInfo<Fault>& info)
            (answer == retry_key ? "_retry" : "_abort");
 }
 
-class FaultMatrixTest : public QobTest, public ::testing::WithParamInterface<Fault> {
+class FaultMatrixTest : public QobTest {
 protected:
     void SetUp() override
     {
@@ -65,6 +69,17 @@ protected:
                char_key('0'), char_key('0')});
         ASSERT_EQ(changes.change_count, 3u);
     }
+    // Each byte old or as edited.
+    static bool old_or_edited(const std::vector<std::uint8_t>& disk, const std::vector<std::uint8_t>& old,
+                              const std::vector<std::uint8_t>& edits)
+    {
+        if (disk.size() != old.size())
+            return false;
+        for (std::size_t i = 0; i < disk.size(); ++i)
+            if (disk[i] != old[i] && disk[i] != edits[i])
+                return false;
+        return true;
+    }
     std::vector<std::uint8_t> edited(std::vector<std::uint8_t> bytes) const
     {
         bytes[0] = 0x41;
@@ -74,51 +89,89 @@ protected:
     }
 };
 
-class SaveFault : public FaultMatrixTest {};
+// One call of a save: the nth time (from 0) that call is made. A save of a 0400 file
+// by a user who may not write it reads the mode for the question, again before the open,
+// and again to put it back; adds the write bit and puts the mode back; opens twice.
+// What a failure of the call that no Retry mends does to the save:
+enum class Failure {
+    wording,    // only the question's wording: the save goes through
+    save,       // the save fails and keeps the list
+    mode_left,  // the bytes are saved, the mode can't be put back
+};
+struct SaveCall {
+    FileCall call;
+    int nth;
+    Failure failure;
+};
+const SaveCall save_calls[] = {
+    {FileCall::get_mode, 0, Failure::wording},  {FileCall::get_mode, 1, Failure::save},
+    {FileCall::get_mode, 2, Failure::mode_left}, {FileCall::set_mode, 0, Failure::save},
+    {FileCall::set_mode, 1, Failure::mode_left}, {FileCall::open_update, 0, Failure::save},
+    {FileCall::open_update, 1, Failure::save},  {FileCall::size, 0, Failure::save},
+    {FileCall::write, 0, Failure::save},        {FileCall::write, 2, Failure::save},
+    {FileCall::sync, 0, Failure::save},         {FileCall::close, 0, Failure::save},
+};
 
-TEST_P(SaveFault, LeavesTheFileOldOrExactlyEdited)
+using SaveFaultCase = std::tuple<SaveCall, int, KeyWord>;
+
+std::string save_fault_name(const ::testing::TestParamInfo<SaveFaultCase>& info)
 {
-    auto [call, err, answer] = GetParam();
+    auto [c, err, answer] = info.param;
+    return file_call_name(c.call) + std::to_string(c.nth) + "_" + strerrorname_np(err) +
+           (answer == retry_key ? "_retry" : "_abort");
+}
+
+class SaveFault : public FaultMatrixTest, public ::testing::WithParamInterface<SaveFaultCase> {};
+
+TEST_P(SaveFault, LeavesEachByteOldOrEditedAndTheModeAsItWas)
+{
+    auto [c, err, answer] = GetParam();
+    // Root writes any file as it is: without CAP_DAC_OVERRIDE the mode calls are made.
+    WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
+    if (::geteuid() == 0 && !as_user.dropped())
+        GTEST_SKIP() << "can't drop CAP_DAC_OVERRIDE";
     auto bytes = make_case_file(err);
     auto path = dir / "data.bin";
-    // The mode changes only for a file this user may not write; root writes
-    // any file as it is, so no mode call happens for it to fail.
-    bool mode_call_made = ::geteuid() != 0;
-    if (call == FileCall::set_mode)
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     open_editor(path);
     edit_three_bytes();
-    platform::inject_fault(call, err, 1);
+    platform::inject_fault(c.call, err, 1, c.nth);
     // The question ignores the box's keys and the box ignores the question's,
     // so one script serves a box shown before the question or after it.
     queue({answer, char_key('y'), answer, char_key(' '), char_key(' ')});
     press(key_alt_s);
     keyboard.buffer.clear();
     auto disk = read_file(path);
-    EXPECT_TRUE(disk == bytes || disk == edited(bytes));
+    EXPECT_TRUE(old_or_edited(disk, bytes, edited(bytes)));
     if (changes.change_count != 0) {
         EXPECT_EQ(changes.change_count, 3u);
         EXPECT_EQ(changes.change_offset[2], 323u);
     } else {
         EXPECT_EQ(disk, edited(bytes));
     }
-    bool device = platform::device_error_code(err, call) >= 0 && call != FileCall::close &&
-                  (call != FileCall::set_mode || mode_call_made);
-    if (device && answer == retry_key) {
-        EXPECT_EQ(changes.change_count, 0u) << "a retried call goes on with the save";
-    }
-    EXPECT_EQ(program_ends, device && answer == abort_key ? 1 : 0);
+    bool device = platform::device_error_code(err, c.call) >= 0 && c.call != FileCall::close;
+    bool mended = device && answer == retry_key;
+    // Every call of the list is reached: a failure no Retry mends shows. (A refused
+    // first open is what the write bit is added for.)
+    bool refused_first_open = c.call == FileCall::open_update && c.nth == 0 && err == EACCES;
+    bool save_failed = !mended && c.failure == Failure::save && !refused_first_open;
+    EXPECT_EQ(changes.change_count, save_failed ? 3u : 0u);
+    // Abort never ends the program while changes are pending.
+    EXPECT_EQ(program_ends, 0);
     EXPECT_EQ(std::filesystem::file_size(path), 1000u);
+    // Only a failure of the calls that put the mode back leaves the write bit.
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    bool mode_left = !mended && c.failure == Failure::mode_left;
+    EXPECT_EQ(st.st_mode & 07777, mode_left ? 0600u : 0400u);
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultMatrix, SaveFault,
-                         ::testing::Combine(::testing::Values(FileCall::get_mode, FileCall::set_mode,
-                                                              FileCall::open_update, FileCall::write,
-                                                              FileCall::sync, FileCall::close),
-                                            ::testing::ValuesIn(errnos), ::testing::Values(retry_key, abort_key)),
-                         fault_name);
+                         ::testing::Combine(::testing::ValuesIn(save_calls), ::testing::ValuesIn(errnos),
+                                            ::testing::Values(retry_key, abort_key)),
+                         save_fault_name);
 
-class ReadFault : public FaultMatrixTest {};
+class ReadFault : public FaultMatrixTest, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(ReadFault, NeverLeavesThePageOutsideItsBounds)
 {
@@ -146,7 +199,8 @@ TEST_P(ReadFault, NeverLeavesThePageOutsideItsBounds)
     EXPECT_LT(page.cursor_index, std::max<int>(page.page_length, 1));
     EXPECT_EQ(changes.change_count, 3u);
     EXPECT_EQ(read_file(path), bytes);
-    EXPECT_EQ(program_ends, call == FileCall::read && device && answer == abort_key ? 1 : 0);
+    // With changes pending an Abort fails the read and the editor goes on.
+    EXPECT_EQ(program_ends, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultMatrix, ReadFault,

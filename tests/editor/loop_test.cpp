@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
 #include "support/fixture.h"
@@ -192,16 +193,33 @@ TEST_F(LoopTest, HelpScreenLayout)
     press(key_f1);
     ASSERT_EQ(user.waits.size(), 1u);
     const Screen& shown = user.waits[0].screen;
-    auto text = [&](int row, int from, int to) { return screen_text(shown, row, from, to); };
-    EXPECT_EQ(text(1, 1, 15), "\xDA\xC4\xB4 QOB 1.25 \xC3\xC4");
-    EXPECT_EQ(text(1, 80, 80), "\xBF");
-    EXPECT_EQ(text(25, 1, 32), "\xC0\xB4 Press Any Key To Continue. \xC3\xC4");
-    EXPECT_EQ(text(25, 80, 80), "\xD9");
-    EXPECT_EQ(text(2, 39, 42), "HELP");
-    EXPECT_EQ(text(5, 30, 36), "\x18,\x19,\x10,\x11");
-    EXPECT_EQ(text(8, 49, 69), "To Continue Searching");
-    EXPECT_EQ(text(24, 1, 1), "\xB3");
-    EXPECT_EQ(text(23, 46, 74), "Delete A Number Of Characters");
+    EXPECT_TRUE(shows({.text = {
+        "┌─┤ QOB 1.25 ├─────────────────────────────────────────────────────────────────┐",
+        "│                                     HELP                                     │",
+        "│  Description               Key(s)          Explanation                       │",
+        "│                                                                              │",
+        "│  Cursor Movement           ↑,↓,►,◄         Moves Cursor                      │",
+        "│  Search                    ALT-F           Search For Bytes And/Or Text      │",
+        "│  Search Restart            ALT-R           Will Allow A Discontinued Search  │",
+        "│                                               To Continue Searching          │",
+        "│  Goto Offset               ALT-G           Will Directly Go To An Offset     │",
+        "│  Edit Toggle               ALT-E           Change Edit Toggle ON/OFF         │",
+        "│  Mode Of Edit              ALT-M           Change The Editing Mode           │",
+        "│                                               Byte/Character Field           │",
+        "│  Home, End                 HOME            Will Position The File At The     │",
+        "│                                               Start, End                     │",
+        "│  PgUp, PgDn                PgUp,PgDn       Scrolls Up/Down The Next Page     │",
+        "│  Save,Abort Changes        ALT-S,ALT-A     Save Changes To File,             │",
+        "│                                            Abort Changes And Reload File     │",
+        "│                                                                              │",
+        "│  Calculator                ALT-C           Self-Explanatory                  │",
+        "│  File Browser              ALT-B           Browse Your Disk For Files        │",
+        "│  Insert Characters         INSERT          Insert A number Of Characters     │",
+        "│                                               At Cursor Position             │",
+        "│  Delete Characters         DELETE          Delete A Number Of Characters     │",
+        "│                                               At Cursor Position             │",
+        "└┤ Press Any Key To Continue. ├────────────────────────────────────────────────┘"}},
+                      shown));
     for (const Cell& cell : shown)
         EXPECT_EQ(cell.attr, 0x1F);
 }

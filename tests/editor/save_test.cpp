@@ -1,17 +1,28 @@
 #include "editor/save.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "editor/loop.h"
+#include "hooks/critical_error.h"
 #include "platform/file.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
+#include "support/capabilities.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -31,6 +42,7 @@ struct DeviceLog {
     std::string path;
     unsigned mode_seen = 0;
     int answer = platform::device_abort;
+    std::function<void()> meanwhile;  // run while the box waits
 };
 DeviceLog device_log;
 
@@ -40,6 +52,8 @@ int logging_handler(int code, int)
     struct stat st {};
     if (!device_log.path.empty() && ::stat(device_log.path.c_str(), &st) == 0)
         device_log.mode_seen = st.st_mode & 07777;
+    if (device_log.meanwhile)
+        device_log.meanwhile();
     int answer = device_log.answer;
     device_log.answer = platform::device_abort;
     return answer;
@@ -111,8 +125,30 @@ protected:
         mounts.push_back(target.string());
         return true;
     }
+    // Starts on a sparse 1 MiB file on a full 256 KiB tmpfs: its first 16 bytes are data,
+    // and a byte written into its hole needs a block the disk no longer has. false
+    // without a tmpfs.
+    bool start_on_full_disk(unsigned mode = 0644)
+    {
+        small = dir / "small";
+        if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+            return false;
+        auto path = small / "data.bin";
+        write_file(path, std::vector<std::uint8_t>(16, 0x61));
+        std::filesystem::resize_file(path, 1 << 20);
+        std::vector<std::uint8_t> chunk(4096, 0xFF);
+        FILE* filler = std::fopen((small / "filler").c_str(), "wb");
+        EXPECT_NE(filler, nullptr);
+        while (filler && std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size()) {
+        }
+        if (filler)
+            std::fclose(filler);
+        start_file(path, mode);
+        return true;
+    }
 
     std::filesystem::path file;
+    std::filesystem::path small;
     std::vector<std::string> mounts;
 };
 
@@ -300,6 +336,201 @@ TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting
     EXPECT_EQ(mode_of(file), 0644u);
 }
 
+struct SetIdCase {
+    const char* name;
+    unsigned mode;
+    unsigned while_writing;  // as the sync's box sees it
+};
+const SetIdCase set_id_cases[] = {
+    {"setuid_and_setgid_cleared", 06755, 00755},
+    {"setuid_cleared", 04644, 00644},
+    {"setgid_without_group_execute_stays", 02644, 02644},  // it marks locking, not a privilege
+    {"write_bit_added_and_setuid_cleared", 04555, 00755},
+    {"write_bit_added", 00444, 00644},
+};
+
+class SetIdBits : public SaveTest, public ::testing::WithParamInterface<SetIdCase> {};
+
+TEST_P(SetIdBits, ThatTheWritesClearedComeBackAndNothingElseChanges)
+{
+    const SetIdCase& c = GetParam();
+    // Root's CAP_FSETID keeps writes from clearing set-ID bits, and CAP_DAC_OVERRIDE lets
+    // it write a file its mode forbids: without them the save meets what any user meets.
+    WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
+    if (::geteuid() == 0 && !as_user.dropped())
+        GTEST_SKIP() << "can't drop CAP_FSETID";
+    auto bytes = pattern_bytes(300);
+    start(bytes, c.mode);
+    type_byte_at(7, 0x77);
+    platform::inject_fault(platform::FileCall::sync, EIO, 1);
+    device_log.answer = platform::device_retry;
+    save_with({char_key('y')});
+    EXPECT_EQ(device_log.mode_seen, c.while_writing);
+    EXPECT_EQ(mode_of(file), c.mode);
+    EXPECT_EQ(read_file(file)[7], 0x77);
+    EXPECT_EQ(changes.change_count, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, SetIdBits, ::testing::ValuesIn(set_id_cases), case_name<SetIdCase>);
+
+struct ChmodCase {
+    const char* name;
+    unsigned mode;
+    unsigned chmod_to;
+    bool while_box_waits;  // else while the question waits
+};
+const ChmodCase chmod_cases[] = {
+    {"to_600_while_the_read_only_question_waits", 0444, 0600, false},
+    {"to_640_while_the_question_waits", 0644, 0640, false},
+    {"to_640_while_the_box_waits_after_the_write_bit_was_added", 0444, 0640, true},
+    {"to_4755_while_the_box_waits", 0755, 04755, true},
+};
+
+class OtherProgramsChmod : public SaveTest, public ::testing::WithParamInterface<ChmodCase> {};
+
+TEST_P(OtherProgramsChmod, DuringTheSaveStands)
+{
+    const ChmodCase& c = GetParam();
+    WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
+    if (::geteuid() == 0 && !as_user.dropped())
+        GTEST_SKIP() << "can't drop CAP_DAC_OVERRIDE";
+    start(pattern_bytes(100), c.mode);
+    type_byte_at(1, 0x11);
+    auto other_chmod = [&] { ASSERT_EQ(::chmod(file.c_str(), c.chmod_to), 0); };
+    if (c.while_box_waits) {
+        platform::inject_fault(platform::FileCall::sync, EIO, 1);
+        device_log.answer = platform::device_retry;
+        device_log.meanwhile = other_chmod;
+    } else {
+        user.on_wait = [&] {
+            if (user.waits.size() == 1)
+                other_chmod();
+        };
+    }
+    save_with({char_key('y')});
+    EXPECT_EQ(read_file(file)[1], 0x11);
+    EXPECT_EQ(mode_of(file), c.chmod_to);
+    EXPECT_EQ(changes.change_count, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, OtherProgramsChmod, ::testing::ValuesIn(chmod_cases), case_name<ChmodCase>);
+
+// The real box: Abort in a box a save raised fails that save and keeps everything.
+int program_ends = 0;
+void record_end() { ++program_ends; }
+
+TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
+{
+    WithoutCapabilities as_user({CAP_DAC_OVERRIDE, CAP_FSETID});
+    if (!start_on_full_disk(0444))
+        GTEST_SKIP() << "no tmpfs mount here";
+    install_critical_error_handler();
+    program_ends = 0;
+    critical_error.end_program = record_end;
+    type_byte_at(5, 0x35);
+    type_byte_at(700000, 0x5A);
+    auto screen_before = console.cells;
+    // Yes; the box for the full disk: Abort; the failure's message: a key.
+    save_with({char_key('y'), 0x1E61, char_key(' ')});
+    ASSERT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(user.waits[2].text(23), padded(" Save failed while writing the file: No space left on device."));
+    EXPECT_EQ(user.waits[2].text(24), padded(partly_kept_line));
+    EXPECT_EQ(program_ends, 0);
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{5, 700000}));
+    EXPECT_EQ(mode_of(file), 0444u);
+    EXPECT_EQ(std::filesystem::file_size(file), 1u << 20);
+    EXPECT_TRUE(console.cells == screen_before);
+    // Editing goes on.
+    type_byte_at(6, 0x36);
+    EXPECT_EQ(changes.change_count, 3u);
+}
+
+TEST_F(SaveTest, AbortForARunningProgramsFileFailsTheSaveAndKeepsTheList)
+{
+    // A copy of sleep, running: the kernel refuses to open it for writing (ETXTBSY).
+    auto program = dir / "sleeper";
+    std::filesystem::copy_file("/bin/sleep", program);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(program.c_str(), "sleeper", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The exec has happened once the child's executable is the copy.
+    auto exe = "/proc/" + std::to_string(child) + "/exe";
+    std::error_code not_yet;
+    for (int i = 0; i < 200 && std::filesystem::read_symlink(exe, not_yet) != program; ++i)
+        ::usleep(5000);
+    auto bytes = read_file(program);
+    unsigned mode = mode_of(program);
+    start_file(program, mode);
+    install_critical_error_handler();
+    program_ends = 0;
+    critical_error.end_program = record_end;
+    type_byte_at(100, 0x42);
+    // Yes; the "Sharing Violation" box: Abort; the failure's message: a key.
+    save_with({char_key('y'), 0x1E61, char_key(' ')});
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(user.waits.size(), 3u);
+    EXPECT_EQ(user.waits[1].text(9, 23, 47), "ERROR : Sharing Violation");
+    EXPECT_EQ(user.waits[2].text(23), padded(" Save failed, can't open the file for writing: Text file busy."));
+    EXPECT_EQ(user.waits[2].text(24), padded(kept_line));
+    EXPECT_EQ(program_ends, 0);
+    EXPECT_EQ(pending(), std::vector<std::uint32_t>{100});
+    EXPECT_EQ(read_file(program), bytes);
+    EXPECT_EQ(mode_of(program), mode);
+}
+
+// Sets or clears inode flags (chattr); false when the file system refuses.
+bool set_inode_flags(const std::filesystem::path& path, int flags)
+{
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    bool ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+const char immutable_message[] = " Save failed: the file is marked immutable (chattr +i), so it can't be changed.";
+const char append_only_message[] = " Save failed: the file is marked append-only (chattr +a): no byte can change.";
+
+struct FlagCase {
+    const char* name;
+    int flag;
+    unsigned mode;
+    const char* row_23;
+};
+const FlagCase flag_cases[] = {
+    {"immutable", FS_IMMUTABLE_FL, 0644, immutable_message},
+    {"immutable_read_only", FS_IMMUTABLE_FL, 0444, immutable_message},
+    {"append_only", FS_APPEND_FL, 0644, append_only_message},
+    {"append_only_read_only", FS_APPEND_FL, 0444, append_only_message},
+};
+
+class WriteForbiddingFlag : public SaveTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(WriteForbiddingFlag, IsNamedAndTheModeLeftAlone)
+{
+    const FlagCase& c = GetParam();
+    auto bytes = pattern_bytes(100);
+    start(bytes, c.mode);
+    type_byte_at(9, 0x99);
+    if (!set_inode_flags(file, c.flag))
+        GTEST_SKIP() << "this file system takes no chattr flags";
+    save_with({char_key('y'), char_key(' ')});
+    set_inode_flags(file, 0);
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(c.row_23));
+    EXPECT_EQ(user.waits[1].text(24), padded(kept_line));
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_EQ(mode_of(file), c.mode);
+    EXPECT_EQ(changes.change_count, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, WriteForbiddingFlag, ::testing::ValuesIn(flag_cases), case_name<FlagCase>);
+
 TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
 {
     auto bytes = pattern_bytes(1000);
@@ -378,10 +609,7 @@ TEST_F(SaveTest, ThousandEntriesGoOutInOneSaveAndEditingWorksAgain)
         std::uint32_t offset = (i * 6007u) % 65536u;
         auto value = static_cast<std::uint8_t>(~bytes[offset]);
         type_byte_at(offset, value);
-        if (i < 999)
-            want[offset] = value;
-        else  // the 1000th entry takes only its high digit
-            want[offset] = static_cast<std::uint8_t>((value & 0xF0) | (bytes[offset] & 0x0F));
+        want[offset] = value;
     }
     ASSERT_EQ(changes.change_count, 1000u);
     save_with({char_key('y')});
@@ -427,22 +655,9 @@ TEST_F(SaveTest, ReadOnlyMountKeepsTheChangesUntilASaveCanWrite)
 
 TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
 {
-    auto small = dir / "small";
-    if (!mount_or_skip("qob-test", small, "tmpfs", 0, "size=256k"))
+    if (!start_on_full_disk())
         GTEST_SKIP() << "no tmpfs mount here";
-    // A sparse file: a byte written into its hole needs a block the full disk lacks.
-    auto path = small / "data.bin";
-    write_file(path, std::vector<std::uint8_t>(16, 0x61));
-    std::filesystem::resize_file(path, 1 << 20);
-    {
-        std::vector<std::uint8_t> chunk(4096, 0xFF);
-        FILE* filler = std::fopen((small / "filler").c_str(), "wb");
-        ASSERT_NE(filler, nullptr);
-        while (std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size()) {
-        }
-        std::fclose(filler);
-    }
-    start_file(path);
+    auto path = file;
     // The first byte lies in a block the file already has; the second needs a new one.
     type_byte_at(5, 0x35);
     type_byte_at(700000, 0x5A);
@@ -462,49 +677,126 @@ TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
     EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
 }
 
-class ReplacedOrRemoved : public SaveTest, public ::testing::WithParamInterface<bool> {};
+// A UNIX socket bound at path, as a server would leave it.
+void bind_socket_at(const std::filesystem::path& path)
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+enum class NowAtTheName { other_file, nothing, fifo, socket };
+struct NameCase {
+    const char* name;
+    NowAtTheName now;
+};
+const NameCase name_cases[] = {{"replaced", NowAtTheName::other_file},
+                               {"removed", NowAtTheName::nothing},
+                               {"fifo", NowAtTheName::fifo},
+                               {"socket", NowAtTheName::socket}};
+
+class ReplacedOrRemoved : public SaveTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ReplacedOrRemoved, FileIsNeverWrittenOrCreated)
 {
-    const bool replaced = GetParam();
+    const NowAtTheName now = GetParam().now;
     auto bytes = pattern_bytes(200);
     start(bytes);
     type_byte_at(20, 0x20);
     auto other = pattern_bytes(200, 9);
-    if (replaced) {
-        write_file(dir / "other.bin", other);
-        std::filesystem::rename(dir / "other.bin", file);
-    } else {
-        std::filesystem::remove(file);
+    std::filesystem::remove(file);
+    if (now == NowAtTheName::other_file)
+        write_file(file, other);
+    if (now == NowAtTheName::fifo) {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
     }
+    if (now == NowAtTheName::socket)
+        bind_socket_at(file);
+    // A FIFO without a reader is never opened (which would block, or fail with the "no
+    // device" of a drive that isn't ready): no device box, the plain message.
     save_with({char_key('y'), char_key(' ')});
     ASSERT_EQ(user.waits.size(), 2u);
     EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
+    EXPECT_TRUE(device_log.codes.empty());
     EXPECT_EQ(changes.change_count, 1u);
-    if (replaced) {
+    if (now == NowAtTheName::other_file) {
         EXPECT_EQ(read_file(file), other);
         EXPECT_EQ(mode_of(file), 0644u);
-    } else {
+    }
+    if (now == NowAtTheName::nothing) {
         EXPECT_FALSE(std::filesystem::exists(file));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveTest, ReplacedOrRemoved, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "replaced" : "removed"; });
+INSTANTIATE_TEST_SUITE_P(SaveTest, ReplacedOrRemoved, ::testing::ValuesIn(name_cases), case_name<NameCase>);
 
-TEST_F(SaveTest, FileShortenedByAnotherProgramIsNotLengthened)
+struct ShortenCase {
+    const char* name;
+    std::uint64_t length;
+    bool while_box_waits;  // shortened while a write fault's box waits, then Retry
+};
+const ShortenCase shorten_cases[] = {
+    {"before_the_save_past_the_entry", 300, false},
+    {"before_the_save_to_the_entrys_offset", 390, false},
+    {"while_the_box_waits_to_the_entrys_offset", 390, true},
+};
+
+class Shortened : public SaveTest, public ::testing::WithParamInterface<ShortenCase> {};
+
+TEST_P(Shortened, FileIsNeverLengthened)
 {
+    const ShortenCase& c = GetParam();
     auto bytes = pattern_bytes(400);
     start(bytes);
     type_byte_at(10, 0x10);
     type_byte_at(390, 0x39);
-    std::filesystem::resize_file(file, 300);
+    if (c.while_box_waits) {
+        // The first write goes through; the second meets a fault, and the file is
+        // shortened before the Retry repeats it.
+        platform::inject_fault(platform::FileCall::write, EIO, 1, 1);
+        device_log.answer = platform::device_retry;
+        device_log.meanwhile = [&] { std::filesystem::resize_file(file, c.length); };
+    } else {
+        std::filesystem::resize_file(file, c.length);
+    }
     save_with({char_key('y'), char_key(' ')});
     ASSERT_EQ(user.waits.size(), 2u);
     EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file is shorter now than when it was opened."));
-    EXPECT_EQ(std::filesystem::file_size(file), 300u);
-    EXPECT_EQ(read_file(file), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 300));
-    EXPECT_EQ(changes.change_count, 2u);
+    EXPECT_EQ(user.waits[1].text(24), padded(c.while_box_waits ? partly_kept_line : kept_line));
+    EXPECT_EQ(std::filesystem::file_size(file), c.length);
+    auto want = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(c.length));
+    if (c.while_box_waits)
+        want[10] = 0x10;
+    EXPECT_EQ(read_file(file), want);
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{10, 390}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, Shortened, ::testing::ValuesIn(shorten_cases), case_name<ShortenCase>);
+
+TEST_F(SaveTest, FileShortenedWhileAFullDiskWaitsIsNotLengthenedByTheRetry)
+{
+    if (!start_on_full_disk())
+        GTEST_SKIP() << "no tmpfs mount here";
+    auto path = file;
+    type_byte_at(700000, 0x5A);
+    // While the box for the full disk waits, another program cuts the file short and
+    // frees the space; Retry must not write the byte past the new end.
+    device_log.answer = platform::device_retry;
+    device_log.meanwhile = [&] {
+        std::filesystem::resize_file(path, 4096);
+        std::filesystem::remove(small / "filler");
+    };
+    save_with({char_key('y'), char_key(' ')});
+    EXPECT_EQ(device_log.codes, std::vector<int>{20});
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file is shorter now than when it was opened."));
+    EXPECT_EQ(std::filesystem::file_size(path), 4096u);
+    EXPECT_EQ(pending(), std::vector<std::uint32_t>{700000});
 }
 
 struct StepFailureCase {

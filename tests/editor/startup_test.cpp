@@ -154,6 +154,70 @@ TEST_P(SizeLine, ShowsTheExactLength)
 
 INSTANTIATE_TEST_SUITE_P(StartupTest, SizeLine, ::testing::ValuesIn(size_cases), case_name<SizeCase>);
 
+TEST_F(StartupTest, FirstScreenOfASmallFile)
+{
+    std::string text = "The quick brown fox jumps over the lazy.";
+    open_editor(std::vector<std::uint8_t>(text.begin(), text.end()));
+    EXPECT_TRUE(shows({.text = {
+                                "Offset          00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F                 ",
+                                "Hex.  -Dec.                                                                     ",
+                                "000000-00000000 54 68 65 20 71 75 69 63-6B 20 62 72 6F 77 6E 20 The quick brown ",
+                                "000010-00000016 66 6F 78 20 6A 75 6D 70-73 20 6F 76 65 72 20 74 fox jumps over t",
+                                "000020-00000032 68 65 20 6C 61 7A 79 2E-                        he lazy.        ",
+                                "000030-00000048                        -                                        ",
+                                "000040-00000064                        -                                        ",
+                                "000050-00000080                        -                                        ",
+                                "000060-00000096                        -                                        ",
+                                "000070-00000112                        -                                        ",
+                                "000080-00000128                        -                                        ",
+                                "000090-00000144                        -                                        ",
+                                "0000A0-00000160                        -                                        ",
+                                "0000B0-00000176                        -                                        ",
+                                "0000C0-00000192                        -                                        ",
+                                "0000D0-00000208                        -                                        ",
+                                "0000E0-00000224                        -                                        ",
+                                "0000F0-00000240                        -                                        ",
+                                "000100-00000256                        -                                        ",
+                                "000110-00000272                        -                                        ",
+                                "000120-00000288                        -                                        ",
+                                "000130-00000304                        -                                        ",
+                                "Alt+ │ (G)oto File Offset    (C)alculator       (M)ode Of Edit        │ Home End",
+                                "     │ (F)ind Byte(s)/Text   (R)estart Search   (E)dit Enable/Disable │ F1=Help "},
+                       .colours = {
+                                   "",
+                                   "",
+                                   "ooooooooooooooofbbbbbbbbbbbbbbbbbbbbbbbobbbbbbbbbbbbbbbbbbbbbbbbhbbbbbbbbbbbbbbb",
+                                   "ooooooooooooooofbbbbbbbbbbbbbbbbbbbbbbbobbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                                   "ooooooooooooooofbbbbbbbbbbbbbbbbbbbbbbbobbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "",
+                                   "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+                                   "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrwwwwwwwrrrrrrrrrrr"},
+                       .legend = {{'f', 0x1A}, {'o', 0x1E}, {'b', 0x17}, {'h', 0x5E}, {'r', 0x4A}, {'w', 0x5F}}}));
+    EXPECT_TRUE(shows({.column = 53,
+                       .row = 25,
+                       .text = {"│ Size : 00000028-0000000040"},
+                       .colours = {std::string(28, 'r')},
+                       .legend = {{'r', 0x4A}}}));
+    EXPECT_EQ(cursor_column(), 17);
+    EXPECT_EQ(cursor_row(), 3);
+}
+
 TEST_F(StartupTest, ExitSequenceLeavesAClearedScreen)
 {
     open_editor(pattern_bytes(64));

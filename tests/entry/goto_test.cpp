@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "editor/loop.h"
 #include "window/cursor.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
 #include "support/fixture.h"

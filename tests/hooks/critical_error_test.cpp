@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "hooks/critical_error.h"
 #include "platform/file.h"
+#include "window/page.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -202,6 +203,23 @@ TEST_F(CriticalErrorTest, AbortClearsTheScreenAndEndsTheProgram)
     EXPECT_EQ(cursor_column(), 1);
     EXPECT_EQ(cursor_row(), 1);
     EXPECT_EQ(console.cursor_shape, cursor_underline);
+}
+
+TEST_F(CriticalErrorTest, AbortWithChangesPendingFailsTheCallAndKeepsTheEditorsScreen)
+{
+    show_editor();
+    changes.change_offset[0] = 5;
+    changes.change_count = 1;
+    go_to(40, 14);
+    Screen before = console.cells;
+    answer({key_a});
+    EXPECT_EQ(critical_error_handler(11, platform::device_drive_number), platform::device_abort);
+    EXPECT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(program_ends, 0);
+    EXPECT_TRUE(console.cells == before);
+    EXPECT_EQ(cursor_column(), 40);
+    EXPECT_EQ(cursor_row(), 14);
+    EXPECT_EQ(changes.change_count, 1u);
 }
 
 TEST_F(CriticalErrorTest, KeyboardThatRunsDryCountsAsAbort)

@@ -25,12 +25,22 @@ std::uint32_t rgb(const VTermColor& c)
     return static_cast<std::uint32_t>(c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
 }
 
-// Whether every cell of the emulator shows the in-memory screen, glyphs and 24-bit colours.
-::testing::AssertionResult shows_screen(const Emulator& term)
+std::vector<int> every_row()
 {
+    std::vector<int> rows;
     for (int row = 1; row <= screen_rows; ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+// Whether every cell of the emulator shows the in-memory screen, glyphs and 24-bit
+// colours: its first row the screen row shown[0], and so on.
+::testing::AssertionResult shows_screen(const Emulator& term, const std::vector<int>& shown = every_row())
+{
+    for (std::size_t line = 0; line < shown.size(); ++line)
         for (int column = 1; column <= screen_columns; ++column) {
-            const Cell& want = cell_at(column, row);
+            int row = static_cast<int>(line) + 1;
+            const Cell& want = cell_at(column, shown[line]);
             VTermScreenCell got = term.cell(column, row);
             char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
             if (glyph != platform::cp437_glyph(want.code) || !VTERM_COLOR_IS_RGB(&got.fg) ||
@@ -119,6 +129,22 @@ TEST_F(RendererTest, SendsOnlyWhatChanged)
     EXPECT_TRUE(shows_screen(term));
     EXPECT_LT(out.size(), 80u) << "two runs in one colour";
     EXPECT_NE(out.find("QR"), std::string::npos) << "adjacent cells go out as one run";
+}
+
+// A frame the terminal never got (a write that failed) leaves the shadow wrong; once it
+// is invalidated, the next frame repairs the whole screen, cells the lost frame changed
+// and cells it didn't alike.
+TEST_F(RendererTest, InvalidatedShadowRepairsAFrameTheTerminalNeverGot)
+{
+    fill_every_code();
+    frame();
+    cell_at(5, 3) = Cell{'L', 0x4F};  // only the lost frame changes this cell
+    platform::render_frame(console, vga, shadow, {});
+    cell_at(6, 3) = Cell{'N', 0x1E};
+    EXPECT_FALSE(shows_screen(term));
+    shadow.valid = false;
+    frame();
+    EXPECT_TRUE(shows_screen(term));
 }
 
 TEST_F(RendererTest, ChangedDacRegisterResendsTheCellsOfThatColourOnly)
@@ -305,7 +331,7 @@ TEST_F(RendererTest, TooSmallMessageThenWholeRedraw)
     term.feed(platform::render_too_small(60, 20, shadow));
     // Every line fits a terminal of 40 columns, and says how to go on or leave.
     const char* notice[] = {
-        "qob needs a terminal of at least 80x25;", "this one is 60x20.", "",
+        "qob needs a terminal of at least 80x24;", "this one is 60x20.", "",
         "Keys are ignored until it is larger,", "but Esc leaves. With unsaved changes",
         "it asks first, once the screen shows.",
     };
@@ -320,17 +346,105 @@ TEST_F(RendererTest, TooSmallMessageThenWholeRedraw)
     EXPECT_TRUE(shows_screen(term));
 }
 
+// Without UTF-8, frames and separators keep line stand-ins, but a byte of the file in
+// the byte area shows as ASCII or '.': a look-alike ('o' for 0x0A, 'e' for 0x82) would
+// read as another byte. The help or a box over the area keeps its own stand-ins.
 TEST_F(RendererTest, StandInsWithoutUtf8)
 {
-    cell_at(1, 1) = Cell{0xC9, 0x1A};
-    cell_at(2, 1) = Cell{0xCD, 0x1A};
-    cell_at(3, 1) = Cell{0x82, 0x1A};
-    cell_at(4, 1) = Cell{0xB3, 0x1A};
-    frame({ColourMode::direct, false});
-    EXPECT_EQ(term.glyph(1, 1), U'+');
-    EXPECT_EQ(term.glyph(2, 1), U'-');
-    EXPECT_EQ(term.glyph(3, 1), U'e');
-    EXPECT_EQ(term.glyph(4, 1), U'|');
+    struct Case {
+        std::uint8_t code;
+        TextAttr attr;
+        int column, row;
+        char32_t shown;
+    } const cases[] = {
+        {0xC9, 0x1A, 1, 1, U'+'},  {0xCD, 0x1A, 2, 1, U'-'},  {0xB3, 0x4A, 6, 23, U'|'},
+        {0x82, 0x1A, 3, 1, U'.'},  {0x18, 0x1F, 30, 5, U'^'},  {0x11, 0x1F, 36, 5, U'<'},
+        {0x0A, 0x17, 65, 3, U'.'}, {0x82, 0x17, 66, 3, U'.'}, {0xFD, 0x4F, 67, 3, U'.'},
+        {0xB3, 0x5E, 68, 3, U'.'}, {0x00, 0x17, 69, 3, U'.'}, {0xFF, 0x17, 70, 3, U'.'},
+        {0x18, 0x17, 71, 3, U'.'}, {'A', 0x17, 80, 22, U'A'}, {' ', 0x17, 72, 3, U' '},
+        {0xB3, 0x1F, 80, 10, U'|'},  // the help's side over the character pane
+        {0xBA, 0x4A, 78, 10, U'|'},  // a box's side there
+        {0x82, 0x17, 64, 3, U'.'},   // beside the area, like every code without ASCII
+    };
+    for (const Case& c : cases)
+        cell_at(c.column, c.row) = Cell{c.code, c.attr};
+    RenderOptions options{ColourMode::direct, false};
+    options.byte_cells = {65, 3, 80, 22};
+    frame(options);
+    for (const Case& c : cases)
+        EXPECT_EQ(term.glyph(c.column, c.row), c.shown) << std::hex << int(c.code) << " at " << std::dec << c.column
+                                                        << "," << c.row;
+}
+
+// A terminal of 24 rows shows the screen without its spare row: the file-name row, or
+// while the help is up, the help's fourth row. The cursor on the row left out is hidden.
+TEST_F(RendererTest, TwentyFourRowsLeaveOutTheSpareRow)
+{
+    Emulator short_term(24, 80);
+    RenderOptions options;
+    options.rows = 24;
+    auto short_frame = [&] { short_term.feed(platform::render_frame(console, vga, shadow, options)); };
+    std::vector<int> without_25 = every_row();
+    without_25.pop_back();
+    std::vector<int> without_4 = every_row();
+    without_4.erase(without_4.begin() + 3);
+
+    fill_every_code();
+    set_cursor_shape(cursor_block);
+    go_to(17, 23);
+    short_frame();
+    EXPECT_TRUE(shows_screen(short_term, without_25));
+    EXPECT_TRUE(short_term.cursor_visible);
+    EXPECT_EQ(short_term.cursor(), std::make_pair(17, 23));
+
+    go_to(1, 25);
+    short_frame();
+    EXPECT_FALSE(short_term.cursor_visible) << "the cursor on the row left out";
+
+    console.spare_row = 4;
+    go_to(30, 5);
+    short_frame();
+    EXPECT_TRUE(shows_screen(short_term, without_4));
+    EXPECT_TRUE(short_term.cursor_visible);
+    EXPECT_EQ(short_term.cursor(), std::make_pair(30, 4));
+    go_to(30, 4);
+    short_frame();
+    EXPECT_FALSE(short_term.cursor_visible);
+
+    console.spare_row = screen_rows;
+    cell_at(5, 24) = Cell{'Z', 0x4F};
+    go_to(5, 24);
+    short_frame();
+    EXPECT_TRUE(shows_screen(short_term, without_25));
+    EXPECT_EQ(short_term.cursor(), std::make_pair(5, 24));
+
+    // Grown to 25 rows, the whole screen shows again.
+    options.rows = screen_rows;
+    frame(options);
+    EXPECT_TRUE(shows_screen(term));
+}
+
+TEST_F(RendererTest, TitleNeverCarriesAControlCode)
+{
+    struct Case {
+        const char* text;
+        bool utf8;
+        const char* sent;
+    } const cases[] = {
+        {"qob: data.bin (5 bytes)", true, "qob: data.bin (5 bytes)"},
+        {"a\x1b]0;x\x07" "b\nc\x7F", true, "a?]0;x?b?c?"},
+        {"caf\xC3\xA9 \xE2\x94\x80", true, "caf\xC3\xA9 \xE2\x94\x80"},
+        {"caf\xC3\xA9", false, "caf??"},
+        {"\xC2\x9C\xC2\x85", true, "????"},        // C1 controls, ST and NEL
+        {"\xE9\xFF\xC0\xAF\xED\xA0\x80", true, "???????"},  // stray, overlong, surrogate
+        {"cut \xE2\x94", true, "cut ??"},
+    };
+    for (const Case& c : cases) {
+        std::string out = platform::title_sequence(c.text, c.utf8);
+        EXPECT_EQ(out, std::string("\x1b]2;") + c.sent + "\x07") << testing::PrintToString(c.text);
+    }
+    term.feed(platform::title_sequence("qob: caf\xC3\xA9", true));
+    EXPECT_EQ(term.title, "qob: caf\xC3\xA9");
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ private:
 
 const std::string page_down = "\x1b[6~";
 // What qob's way out ends with: mode 1036 as it was, the main screen.
-const std::string restore_tail = "\x1b[?1036r\x1b[?1049l";
+const std::string restore_tail = "\x1b[?1036r\x1b[23;0t\x1b[?1049l";
 
 struct StallCase {
     const char* name;
@@ -223,8 +223,14 @@ TEST_P(StalledTerminalTest, NoFrameIsLostAndTheRestoreArrivesWhole)
         ::usleep(2000);
     }
     ::usleep(500 * 1000);
-    qob.read_until_quiet();
-    EXPECT_TRUE(shows_page(qob.term, bytes, 300 * 320));
+    // Once the reader goes on, the screen comes to show the page qob is on (a slow build
+    // on a loaded machine may take a while to work through the keys).
+    if (!qob.read_until([&] { return shows_page(qob.term, bytes, 300 * 320); })) {
+        // Keep what qob wrote, to see where the screen went wrong.
+        std::string kept = "/tmp/qob-stalled-" + std::to_string(::getpid()) + ".out";
+        write_file(kept, std::vector<std::uint8_t>(qob.output.begin(), qob.output.end()));
+        ADD_FAILURE() << shows_page(qob.term, bytes, 300 * 320).message() << "; qob's output is in " << kept;
+    }
 
     // Stalled again, then told to leave: the way out waits for the terminal too.
     for (int i = 0; i < 300; ++i) {

@@ -56,6 +56,7 @@ public:
     bool cursor_visible = true;
     int cursor_shape = 0;
     bool alt_screen = false;
+    std::string title;  // the window title, as OSC 2 set it
 
 private:
     static int on_prop(VTermProp prop, VTermValue* value, void* user)
@@ -67,6 +68,8 @@ private:
             self->cursor_shape = value->number;
         if (prop == VTERM_PROP_ALTSCREEN)
             self->alt_screen = value->boolean;
+        if (prop == VTERM_PROP_TITLE)
+            self->title = value->string;
         return 1;
     }
     VTerm* vt_;

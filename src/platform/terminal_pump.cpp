@@ -1,0 +1,225 @@
+// The poll and pump loop: the screen presented at most every 30 ms while keys keep
+// coming, and at once before a wait; the bytes the terminal sends decoded into key
+// words; a wait on the terminal and on the pipe by which the signal handlers wake it.
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/vga.h"
+#include "platform/clock.h"
+#include "platform/key_decoder.h"
+#include "platform/renderer.h"
+#include "platform/terminal_state.h"
+
+namespace platform {
+
+namespace {
+
+// The screen is presented at most this often while keys keep coming.
+constexpr std::uint64_t present_interval_ms = 30;
+
+bool read_input();
+
+// Waits until the terminal takes output again: a descriptor that another program set
+// non-blocking, with a reader that has stopped reading, gives EAGAIN. With read_keys the
+// keys that arrive meanwhile are decoded, to be delivered once the frame is out.
+void wait_writable(int fd, bool read_keys)
+{
+    struct pollfd fds[2] = {{fd, POLLOUT, 0}, {terminal.in_fd, POLLIN, 0}};
+    if (::poll(fds, read_keys ? 2 : 1, -1) <= 0)
+        return;
+    if (read_keys && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+        read_input();
+}
+
+// Picks up what the signal handlers noted: a resize or a continue redraws everything.
+void settle_signals()
+{
+    if (terminal.resized) {
+        terminal.resized = 0;
+        read_size();
+        terminal.shadow.valid = false;
+    }
+    if (terminal.redraw) {
+        terminal.redraw = 0;
+        terminal.shadow.valid = false;
+    }
+}
+
+// Whether the user can see the screen: the terminal is big enough for it and shows it,
+// not the too-small notice. A resize between two sizes that fit, or a resume, keeps it
+// seen: the screen the user saw last is the one in memory, drawn again at once.
+bool screen_seen()
+{
+    settle_signals();
+    return terminal.shows_screen && screen_fits(terminal.width, terminal.height);
+}
+
+// Ctrl+Z suspends qob as it would any program in a cooked terminal; the resume redraws.
+constexpr KeyWord key_ctrl_z = 0x2C1A;
+
+// Keys typed while the screen can't be seen are dropped, so that none moves the page,
+// edits or saves unseen; only Esc goes through, to leave. Esc changes no byte anywhere:
+// it cancels a dialog, and the way-out question it raises with changes pending waits,
+// like every other dialog, for a screen that can be seen before it takes an answer.
+void deliver_keys()
+{
+    std::vector<KeyWord> keys;
+    keys.swap(terminal.keys);
+    for (KeyWord key : keys) {
+        if (key == key_ctrl_z)
+            ::raise(SIGTSTP);
+        else if (key == key_esc || screen_seen())
+            push_key(key);
+    }
+}
+
+// The terminal hung up: nothing more will come. End as a hang-up does.
+[[noreturn]] void hang_up()
+{
+    give_back_everything();
+    ::signal(SIGHUP, SIG_DFL);
+    ::raise(SIGHUP);
+    std::_Exit(1);
+}
+
+// Reads what has arrived on the terminal; false when nothing was there.
+bool read_input()
+{
+    std::uint8_t buffer[4096];
+    ssize_t n = ::read(terminal.in_fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return false;
+    if (n <= 0)
+        hang_up();
+    feed_keys(terminal.decoder, buffer, static_cast<std::size_t>(n), monotonic_ms(), terminal.keys);
+    return true;
+}
+
+void drain_wake_pipe()
+{
+    char buffer[64];
+    while (::read(terminal.wake[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+// Waits for the terminal or a signal; timeout_ms -1 waits for ever.
+void wait_for_input(int timeout_ms)
+{
+    struct pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {terminal.wake[0], POLLIN, 0}};
+    int ready = ::poll(fds, 2, timeout_ms);
+    if (ready <= 0)
+        return;
+    if (fds[1].revents & POLLIN) {
+        drain_wake_pipe();
+        present_now();
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
+        read_input();
+}
+
+// Takes every byte already waiting, without blocking.
+void take_waiting_input()
+{
+    for (;;) {
+        struct pollfd fd = {terminal.in_fd, POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR)))
+            return;
+        if (!read_input())
+            return;
+    }
+}
+
+}  // namespace
+
+// Writes every byte or fails; never gives up on a terminal that is only slow, so that
+// a frame is never half on the screen while the shadow holds all of it. Safe inside a
+// signal handler with read_keys false.
+bool write_all(int fd, const char* data, std::size_t size, bool read_keys)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_writable(fd, read_keys);
+        } else if (n == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void read_size()
+{
+    struct winsize size {};
+    if (::ioctl(terminal.out_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        terminal.width = size.ws_col;
+        terminal.height = size.ws_row;
+    }
+}
+
+void present_now()
+{
+    if (!terminal.active)
+        return;
+    settle_signals();
+    std::string frame;
+    bool fits = screen_fits(terminal.width, terminal.height);
+    if (!fits) {
+        terminal.shows_screen = false;
+        if (terminal.message_width != terminal.width || terminal.message_height != terminal.height) {
+            frame = render_too_small(terminal.width, terminal.height, terminal.shadow);
+            terminal.message_width = terminal.width;
+            terminal.message_height = terminal.height;
+        }
+    } else {
+        terminal.options.rows = std::min(terminal.height, screen_rows);
+        frame = render_frame(console, vga, terminal.shadow, terminal.options);
+        terminal.message_width = terminal.message_height = 0;
+    }
+    if (!terminal.title_shown && !terminal.title.empty()) {
+        frame += title_sequence(terminal.title, terminal.options.utf8);
+        terminal.title_shown = 1;
+    }
+    if (write_all(terminal.out_fd, frame.data(), frame.size(), true)) {
+        terminal.shows_screen = fits;
+    } else {
+        // The terminal did not take the frame: draw it whole next time, title and all.
+        terminal.shadow.valid = false;
+        terminal.title_shown = 0;
+        terminal.shows_screen = false;
+        terminal.message_width = terminal.message_height = 0;
+    }
+    terminal.last_present = monotonic_ms();
+}
+
+void pump(bool wait)
+{
+    if (wait || !screen_seen() || !terminal.shadow.valid ||
+        monotonic_ms() - terminal.last_present >= present_interval_ms)
+        present_now();
+    take_waiting_input();
+    expire_keys(terminal.decoder, monotonic_ms(), terminal.keys);
+    deliver_keys();
+    while (wait && keyboard.buffer.empty()) {
+        if (!screen_seen() || !terminal.shadow.valid)
+            present_now();
+        wait_for_input(key_wait_ms(terminal.decoder, monotonic_ms()));
+        expire_keys(terminal.decoder, monotonic_ms(), terminal.keys);
+        deliver_keys();
+    }
+}
+
+}  // namespace platform

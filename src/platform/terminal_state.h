@@ -1,0 +1,71 @@
+// What the terminal's files share: the state of the terminal qob has taken, and the calls
+// they make of each other. terminal.cpp takes the terminal and gives it back,
+// terminal_signals.cpp handles the signals that stop, resume, resize or end qob, and
+// terminal_pump.cpp presents the screen and turns what the terminal sends into keys.
+#pragma once
+#include <termios.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "platform/key_decoder.h"
+#include "platform/renderer.h"
+
+namespace platform {
+
+struct TerminalState {
+    volatile std::sig_atomic_t active = 0;
+    volatile std::sig_atomic_t resized = 0;
+    volatile std::sig_atomic_t redraw = 0;
+    int in_fd = 0;
+    int out_fd = 1;
+    int wake[2] = {-1, -1};  // self-pipe: the signal handlers wake the input poll
+    struct termios saved {};
+    struct termios raw {};
+    std::terminate_handler previous_terminate = nullptr;
+    bool exit_hook_set = false;
+    RenderOptions options;
+    Shadow shadow;
+    KeyDecoder decoder;
+    std::vector<KeyWord> keys;
+    int width = screen_columns;
+    int height = screen_rows;
+    int message_width = 0;  // the size the too-small message names; 0: not shown
+    int message_height = 0;
+    bool shows_screen = false;  // the last frame went out whole and nothing hid it since
+    std::string title;          // the window title qob sets; empty: none
+    volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
+    std::uint64_t last_present = 0;
+};
+
+extern TerminalState terminal;
+
+// Raw mode and the alternate screen, and back to how the terminal was. Both are safe
+// inside a signal handler.
+void take_terminal();
+void give_back_terminal();
+// Every way out of the process: the terminal and the mode of a file a save is writing
+// come back. Safe inside a signal handler.
+void give_back_everything();
+
+// The handlers of the signals qob answers, and the defaults back.
+void install_handlers();
+void remove_handlers();
+
+// Writes every byte or fails; never gives up on a terminal that is only slow. Safe
+// inside a signal handler with read_keys false.
+bool write_all(int fd, const char* data, std::size_t size, bool read_keys);
+// The terminal's size, when it can be read.
+void read_size();
+// The screen onto the terminal now.
+void present_now();
+// The keyboard's pump: see InputPump.
+void pump(bool wait);
+
+}  // namespace platform

@@ -1,0 +1,4 @@
+#include "window/edit_state.h"
+
+EditorState editor;
+EditState edit;
