@@ -32,6 +32,53 @@ inline constexpr KeyWord key_alt_a = 0x1E00;
 inline constexpr KeyWord key_alt_s = 0x1F00;
 inline constexpr KeyWord key_alt_c = 0x2E00;
 inline constexpr KeyWord key_alt_b = 0x3000;
+inline constexpr KeyWord key_space = 0x3920;
+inline constexpr KeyWord key_shift_tab = 0x0F00;
+
+inline constexpr KeyWord key_f2 = 0x3C00;
+inline constexpr KeyWord key_f3 = 0x3D00;
+inline constexpr KeyWord key_f4 = 0x3E00;
+inline constexpr KeyWord key_f5 = 0x3F00;
+inline constexpr KeyWord key_f6 = 0x4000;
+inline constexpr KeyWord key_f7 = 0x4100;
+inline constexpr KeyWord key_f8 = 0x4200;
+inline constexpr KeyWord key_f9 = 0x4300;
+inline constexpr KeyWord key_f10 = 0x4400;
+inline constexpr KeyWord key_f11 = 0x8500;
+inline constexpr KeyWord key_f12 = 0x8600;
+
+// The keypad with NumLock on: the keypad's own scan codes with the character.
+inline constexpr KeyWord key_keypad_0 = 0x5230;
+inline constexpr KeyWord key_keypad_1 = 0x4F31;
+inline constexpr KeyWord key_keypad_2 = 0x5032;
+inline constexpr KeyWord key_keypad_3 = 0x5133;
+inline constexpr KeyWord key_keypad_4 = 0x4B34;
+inline constexpr KeyWord key_keypad_5 = 0x4C35;
+inline constexpr KeyWord key_keypad_6 = 0x4D36;
+inline constexpr KeyWord key_keypad_7 = 0x4737;
+inline constexpr KeyWord key_keypad_8 = 0x4838;
+inline constexpr KeyWord key_keypad_9 = 0x4939;
+inline constexpr KeyWord key_keypad_star = 0x372A;
+inline constexpr KeyWord key_keypad_plus = 0x4E2B;
+inline constexpr KeyWord key_keypad_minus = 0x4A2D;
+inline constexpr KeyWord key_keypad_dot = 0x532E;
+inline constexpr KeyWord key_keypad_slash = 0xE02F;
+// The keypad's 5 without NumLock, which has no character.
+inline constexpr KeyWord key_keypad_center = 0x4C00;
+
+// Alt with a key that has no letter: the key's scan code, or a code of its own (Tab).
+inline constexpr KeyWord key_alt_esc = 0x0100;
+inline constexpr KeyWord key_alt_backspace = 0x0E00;
+inline constexpr KeyWord key_alt_enter = 0x1C00;
+inline constexpr KeyWord key_alt_tab = 0xA500;
+
+// Control codes that are not letters, with the scan codes of their keys.
+inline constexpr KeyWord key_ctrl_2 = 0x0300;  // Ctrl+Space and Ctrl+2: character 0
+inline constexpr KeyWord key_ctrl_6 = 0x071E;
+inline constexpr KeyWord key_ctrl_minus = 0x0C1F;
+inline constexpr KeyWord key_ctrl_right_bracket = 0x1B1D;
+inline constexpr KeyWord key_ctrl_backslash = 0x2B1C;
+inline constexpr KeyWord key_ctrl_z = 0x2C1A;
 
 inline constexpr std::uint8_t key_scan(KeyWord key) { return static_cast<std::uint8_t>(key >> 8); }
 inline constexpr std::uint8_t key_char(KeyWord key) { return static_cast<std::uint8_t>(key & 0xFF); }

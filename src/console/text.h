@@ -39,5 +39,3 @@ void text_delete_at(Char* text, int position, int length)
     if (length > 0)
         text[length - 1] = 0;
 }
-
-inline unsigned char_code(char c) { return static_cast<unsigned char>(c); }

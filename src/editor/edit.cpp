@@ -54,8 +54,7 @@ int check_char_key(KeyWord key)
     std::uint8_t scan = key_scan(key);
     if (scan == 0 || types_character(scan))
         return 0;
-    // Keypad '*' and the space bar.
-    if (key == 0x372A || key == 0x3920)
+    if (key == key_keypad_star || key == key_space)
         return 0;
     return 1;
 }

@@ -1,6 +1,6 @@
 #include "hooks/fade.h"
 
-#include <algorithm>
+#include <cassert>
 
 #include "console/keyboard.h"
 #include "console/vga.h"
@@ -32,13 +32,14 @@ bool step_components(Rule rule)
 template <typename Rule>
 void run_passes(int delay_ms, Rule rule)
 {
+    assert(delay_ms >= 0);
     if (!fade.passes_visible)
         return;
     bool changed = true;
     while (changed && key_waiting() == key_none) {
         changed = step_components(rule);
         palette_apply();
-        platform::sleep_ms(static_cast<unsigned>(std::max(delay_ms, 0)));
+        platform::sleep_ms(static_cast<unsigned>(delay_ms));
     }
 }
 

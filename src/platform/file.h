@@ -23,10 +23,10 @@ void set_device_error_handler(DeviceErrorHandler handler);
 // Answers a device error met by a call made without the handler (read_at_quietly): shows
 // it to the handler, on the thread that may do so; true when the answer is Retry. False
 // for an error that is no device error, or without a handler.
-bool retry_after_device_error(int err, FileCall call);
+[[nodiscard]] bool retry_after_device_error(int err, FileCall call);
 
 // The error-box code for an errno met by a call, or -1 when it is not a device error.
-int device_error_code(int err, FileCall call);
+[[nodiscard]] int device_error_code(int err, FileCall call);
 // The drive number shown in the error box: there are no drive letters here, so every
 // file is on drive C, the letter a PC user knows as the first hard disk.
 inline constexpr int device_drive_number = 2;
@@ -37,19 +37,19 @@ struct PathCheck {
     PathKind kind;
     int err;  // errno of a failed lookup, 0 otherwise
 };
-PathCheck check_path(const char* path);
+[[nodiscard]] PathCheck check_path(const char* path);
 
 // Opens a regular file or a block device for reading; returns the descriptor, or -1
 // with err set.
-int open_read(const char* path, int& err);
+[[nodiscard]] int open_read(const char* path, int& err);
 // The length of the file, or of the block device (whose st_size is 0) from the device.
-bool file_size(int fd, std::uint64_t& size, int& err);
+[[nodiscard]] bool file_size(int fd, std::uint64_t& size, int& err);
 // Reads up to count bytes at offset, as many as the file holds there; -1 on error.
-long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
+[[nodiscard]] long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
 // The same without the device-error handler: any failure returns -1 with err set at
 // once. Safe on any thread; the caller hands err to retry_after_device_error on the main
 // thread.
-long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
+[[nodiscard]] long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
 void close_fd(int fd);
 // Tells the kernel that the file will be read from offset on to its end, in order, so
 // that it reads ahead of an uncached file further and sooner.
@@ -61,12 +61,12 @@ struct FileMode {
     bool read_only;    // this user can't write the file by its mode
     int err;
 };
-FileMode get_mode(const char* path);
-bool set_mode(const char* path, unsigned mode, int& err);
+[[nodiscard]] FileMode get_mode(const char* path);
+[[nodiscard]] bool set_mode(const char* path, unsigned mode, int& err);
 // The same on an open descriptor, so that a name taken over by another file since the
 // open never gets the mode meant for this one.
-FileMode get_mode_fd(int fd);
-bool set_mode_fd(int fd, unsigned mode, int& err);
+[[nodiscard]] FileMode get_mode_fd(int fd);
+[[nodiscard]] bool set_mode_fd(int fd, unsigned mode, int& err);
 // The write permission bit of the file's owner, the one a save may add for its writes.
 unsigned owner_write_bit();
 
@@ -74,16 +74,16 @@ unsigned owner_write_bit();
 // only by the save's own doing (the owner's write bit it added, set-user-ID and
 // set-group-ID bits its writes cleared). false when there is nothing to put back, or when
 // another program changed the mode in between, whose change then stands.
-bool mode_to_put_back(unsigned before, bool write_bit_added, unsigned now, unsigned& target);
+[[nodiscard]] bool mode_to_put_back(unsigned before, bool write_bit_added, unsigned now, unsigned& target);
 
 // The mode guard of a save. guard_mode notes the mode of the file behind fd just before
 // the save opens it for update; until put_back_mode, every way out puts that mode back:
 // put_back_mode on the normal way, put_back_mode_now from a fatal signal's handler.
 void guard_mode(int fd, unsigned before);
 // Adds the owner's write bit to the guarded file, noting it for the way back.
-bool add_owner_write_bit(int& err);
+[[nodiscard]] bool add_owner_write_bit(int& err);
 // Puts back what the save changed, as mode_to_put_back says, and ends the guard.
-bool put_back_mode(int& err);
+[[nodiscard]] bool put_back_mode(int& err);
 // The same without retries or the device-error handler: only fstat and fchmod, both
 // safe inside a signal handler. Does nothing without a guard.
 void put_back_mode_now();
@@ -95,7 +95,7 @@ struct WriteFlags {
     bool immutable;
     bool append_only;
 };
-WriteFlags write_flags(int fd);
+[[nodiscard]] WriteFlags write_flags(int fd);
 
 // Opens the file for writing in place: never creates or truncates it, and fails with
 // ESTALE when the name no longer leads to the file behind same_as_fd (replaced since it
@@ -103,16 +103,16 @@ WriteFlags write_flags(int fd);
 // that such a file is never written. The name is looked up before the open, so a FIFO
 // put there is never opened and can't block. A block device is opened exclusively: one
 // that is mounted or held so by another program fails with EBUSY.
-int open_update(const char* path, int same_as_fd, int& err);
+[[nodiscard]] int open_update(const char* path, int same_as_fd, int& err);
 // The err of a write refused because the offset lies at or past the file's end now: a
 // byte written there would lengthen a file that another program shortened. Not an errno.
 inline constexpr int err_past_end = 0x10000;
 // Writes one byte at an offset inside the file; a regular file's length is checked
 // before every attempt, a retried one included, so the write never lengthens it (a
 // block device can't grow: a write past its end fails by itself).
-bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
-bool sync_fd(int fd, int& err);
-bool close_update(int fd, int& err);
+[[nodiscard]] bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
+[[nodiscard]] bool sync_fd(int fd, int& err);
+[[nodiscard]] bool close_update(int fd, int& err);
 
 // Test seam: after `skip` calls of `call` that go through, the next `times` fail with
 // `err` before reaching the system. (Read faults may be taken by the search's

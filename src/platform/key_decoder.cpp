@@ -21,26 +21,76 @@ struct Sequence {
 // Every escape sequence we turn into a key, in its unmodified form. Modified keys
 // (ESC[1;5D, ESC[5;3~) are looked up with the modifier taken out.
 constexpr Sequence sequences[] = {
-    // Cursor keys, normal and application mode.
-    {"\x1b[A", key_up}, {"\x1b[B", key_down}, {"\x1b[C", key_right}, {"\x1b[D", key_left},
-    {"\x1bOA", key_up}, {"\x1bOB", key_down}, {"\x1bOC", key_right}, {"\x1bOD", key_left},
-    // Home and End as xterm, tmux/VT220, rxvt and SS3 send them.
-    {"\x1b[H", key_home}, {"\x1bOH", key_home}, {"\x1b[1~", key_home}, {"\x1b[7~", key_home},
-    {"\x1b[F", key_end}, {"\x1bOF", key_end}, {"\x1b[4~", key_end}, {"\x1b[8~", key_end},
-    {"\x1b[2~", key_insert}, {"\x1b[3~", key_delete}, {"\x1b[5~", key_page_up}, {"\x1b[6~", key_page_down},
-    // F1-F12: SS3 and VT220 forms, rxvt's ESC[11~-ESC[14~, the Linux console's ESC[[A-E.
-    {"\x1bOP", 0x3B00}, {"\x1bOQ", 0x3C00}, {"\x1bOR", 0x3D00}, {"\x1bOS", 0x3E00},
-    {"\x1b[11~", 0x3B00}, {"\x1b[12~", 0x3C00}, {"\x1b[13~", 0x3D00}, {"\x1b[14~", 0x3E00},
-    {"\x1b[[A", 0x3B00}, {"\x1b[[B", 0x3C00}, {"\x1b[[C", 0x3D00}, {"\x1b[[D", 0x3E00}, {"\x1b[[E", 0x3F00},
-    {"\x1b[15~", 0x3F00}, {"\x1b[17~", 0x4000}, {"\x1b[18~", 0x4100}, {"\x1b[19~", 0x4200},
-    {"\x1b[20~", 0x4300}, {"\x1b[21~", 0x4400}, {"\x1b[23~", 0x8500}, {"\x1b[24~", 0x8600},
-    {"\x1b[Z", 0x0F00},  // Shift+Tab
+    // Cursor keys, normal mode.
+    {"\x1b[A", key_up},
+    {"\x1b[B", key_down},
+    {"\x1b[C", key_right},
+    {"\x1b[D", key_left},
+    // Cursor keys, application mode.
+    {"\x1bOA", key_up},
+    {"\x1bOB", key_down},
+    {"\x1bOC", key_right},
+    {"\x1bOD", key_left},
+    // Home and End as xterm, SS3, tmux/VT220 and rxvt send them.
+    {"\x1b[H", key_home},
+    {"\x1bOH", key_home},
+    {"\x1b[1~", key_home},
+    {"\x1b[7~", key_home},
+    {"\x1b[F", key_end},
+    {"\x1bOF", key_end},
+    {"\x1b[4~", key_end},
+    {"\x1b[8~", key_end},
+    // The editing keys.
+    {"\x1b[2~", key_insert},
+    {"\x1b[3~", key_delete},
+    {"\x1b[5~", key_page_up},
+    {"\x1b[6~", key_page_down},
+    {"\x1b[Z", key_shift_tab},
+    // F1-F4: SS3 and rxvt's forms.
+    {"\x1bOP", key_f1},
+    {"\x1bOQ", key_f2},
+    {"\x1bOR", key_f3},
+    {"\x1bOS", key_f4},
+    {"\x1b[11~", key_f1},
+    {"\x1b[12~", key_f2},
+    {"\x1b[13~", key_f3},
+    {"\x1b[14~", key_f4},
+    // F1-F5 on the Linux console.
+    {"\x1b[[A", key_f1},
+    {"\x1b[[B", key_f2},
+    {"\x1b[[C", key_f3},
+    {"\x1b[[D", key_f4},
+    {"\x1b[[E", key_f5},
+    // F5-F12, VT220 form.
+    {"\x1b[15~", key_f5},
+    {"\x1b[17~", key_f6},
+    {"\x1b[18~", key_f7},
+    {"\x1b[19~", key_f8},
+    {"\x1b[20~", key_f9},
+    {"\x1b[21~", key_f10},
+    {"\x1b[23~", key_f11},
+    {"\x1b[24~", key_f12},
     // The keypad in application mode, with the keypad's own scan codes (NumLock on);
     // its Enter is the Enter key, and 5 without NumLock has no character.
-    {"\x1bOp", 0x5230}, {"\x1bOq", 0x4F31}, {"\x1bOr", 0x5032}, {"\x1bOs", 0x5133}, {"\x1bOt", 0x4B34},
-    {"\x1bOu", 0x4C35}, {"\x1bOv", 0x4D36}, {"\x1bOw", 0x4737}, {"\x1bOx", 0x4838}, {"\x1bOy", 0x4939},
-    {"\x1bOj", 0x372A}, {"\x1bOk", 0x4E2B}, {"\x1bOm", 0x4A2D}, {"\x1bOn", 0x532E}, {"\x1bOo", 0xE02F},
-    {"\x1bOM", key_enter}, {"\x1b[E", 0x4C00}, {"\x1b[G", 0x4C00}, {"\x1bOE", 0x4C00},
+    {"\x1bOp", key_keypad_0},
+    {"\x1bOq", key_keypad_1},
+    {"\x1bOr", key_keypad_2},
+    {"\x1bOs", key_keypad_3},
+    {"\x1bOt", key_keypad_4},
+    {"\x1bOu", key_keypad_5},
+    {"\x1bOv", key_keypad_6},
+    {"\x1bOw", key_keypad_7},
+    {"\x1bOx", key_keypad_8},
+    {"\x1bOy", key_keypad_9},
+    {"\x1bOj", key_keypad_star},
+    {"\x1bOk", key_keypad_plus},
+    {"\x1bOm", key_keypad_minus},
+    {"\x1bOn", key_keypad_dot},
+    {"\x1bOo", key_keypad_slash},
+    {"\x1bOM", key_enter},
+    {"\x1b[E", key_keypad_center},
+    {"\x1b[G", key_keypad_center},
+    {"\x1bOE", key_keypad_center},
 };
 
 // The longest CSI sequence we wait for before giving it up as garbage.
@@ -116,11 +166,11 @@ DecodeResult decode_ss3(const std::uint8_t* bytes, std::size_t count, std::size_
 KeyWord alt_key(std::uint8_t c)
 {
     switch (c) {
-    case 0x0D: return 0x1C00;
+    case 0x0D: return key_alt_enter;
     case 0x08:
-    case 0x7F: return 0x0E00;
-    case 0x09: return 0xA500;
-    case esc: return 0x0100;
+    case 0x7F: return key_alt_backspace;
+    case 0x09: return key_alt_tab;
+    case esc: return key_alt_esc;
     default: break;
     }
     std::uint8_t scan = scan_code_of(c);
@@ -177,11 +227,11 @@ DecodeResult decode_utf8(const std::uint8_t* bytes, std::size_t count)
 KeyWord control_key(std::uint8_t c)
 {
     switch (c) {
-    case 0x00: return 0x0300;
-    case 0x1C: return 0x2B1C;
-    case 0x1D: return 0x1B1D;
-    case 0x1E: return 0x071E;
-    case 0x1F: return 0x0C1F;
+    case 0x00: return key_ctrl_2;
+    case 0x1C: return key_ctrl_backslash;
+    case 0x1D: return key_ctrl_right_bracket;
+    case 0x1E: return key_ctrl_6;
+    case 0x1F: return key_ctrl_minus;
     default: return key_for_char(c);
     }
 }

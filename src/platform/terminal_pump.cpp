@@ -65,9 +65,6 @@ bool screen_seen()
     return terminal.shows_screen && screen_fits(terminal.width, terminal.height);
 }
 
-// Ctrl+Z suspends qob as it would any program in a cooked terminal; the resume redraws.
-constexpr KeyWord key_ctrl_z = 0x2C1A;
-
 // Keys typed while the screen can't be seen are dropped, so that none moves the page,
 // edits or saves unseen; only Esc goes through, to leave. Esc changes no byte anywhere:
 // it cancels a dialog, and the way-out question it raises with changes pending waits,
@@ -77,6 +74,8 @@ void deliver_keys()
     std::vector<KeyWord> keys;
     keys.swap(terminal.keys);
     for (KeyWord key : keys) {
+        // Ctrl+Z suspends qob as it would any program in a cooked terminal; the resume
+        // redraws.
         if (key == key_ctrl_z)
             ::raise(SIGTSTP);
         else if (key == key_esc || screen_seen())

@@ -55,7 +55,7 @@ int ask_case_rule()
             return 1;
         if (c == 'N')
             return 0;
-        if (c == 27)
+        if (c == key_char(key_esc))
             return -1;
     }
 }

@@ -1,5 +1,7 @@
 #include "window/cursor.h"
 
+#include <cassert>
+
 #include "console/attr.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -87,10 +89,10 @@ void toggle_edit_mode()
 
 void keep_cursor_in_page()
 {
+    // Every move stops at index 0, so the cursor can't stand before the page.
+    assert(page.cursor_index >= 0);
     if (page.cursor_index >= page.page_length)
         page.cursor_index = static_cast<std::int16_t>(page.page_length > 0 ? page.page_length - 1 : 0);
-    if (page.cursor_index < 0)
-        page.cursor_index = 0;
 }
 
 void refresh_cursor()

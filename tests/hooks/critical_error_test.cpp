@@ -313,7 +313,7 @@ protected:
                 ok = platform::sync_fd(out, err);
             int close_err = 0;
             if (out >= 0)
-                platform::close_update(out, close_err);
+                static_cast<void>(platform::close_update(out, close_err));  // only cleaning up
         }
         platform::close_fd(fd);
         return ok;
