@@ -147,6 +147,24 @@ TEST_F(RendererTest, InvalidatedShadowRepairsAFrameTheTerminalNeverGot)
     EXPECT_TRUE(shows_screen(term));
 }
 
+// A terminal gets a frame in pieces that may end anywhere, even inside the UTF-8 bytes
+// of a glyph, and shows it as if it came whole. So must the emulator that the terminal
+// tests read a pseudo-terminal with: text, then glyphs, then the next run.
+TEST_F(RendererTest, AFrameCutAnywhereShowsAsWhole)
+{
+    for (int column = 1; column <= screen_columns; ++column) {
+        cell_at(column, 3) = Cell{static_cast<std::uint8_t>(column % 3 == 1 ? 'w' : 0x80 + column), 0x1E};
+        cell_at(column, 4) = Cell{static_cast<std::uint8_t>('A' + column % 26), 0x1E};
+    }
+    std::string out = platform::render_frame(console, vga, shadow, {});
+    for (std::size_t cut = 1; cut < out.size(); ++cut) {
+        Emulator cut_term;
+        cut_term.feed(out.substr(0, cut));
+        cut_term.feed(out.substr(cut));
+        ASSERT_TRUE(shows_screen(cut_term)) << "cut after byte " << cut;
+    }
+}
+
 TEST_F(RendererTest, ChangedDacRegisterResendsTheCellsOfThatColourOnly)
 {
     set_attr(0x17);

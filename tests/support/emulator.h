@@ -3,6 +3,7 @@
 #pragma once
 #include <vterm.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -24,7 +25,18 @@ public:
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
-    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    // Takes bytes as a terminal gets them, in pieces that may end anywhere, even inside
+    // a UTF-8 character. libvterm 0.1 doesn't always join such a character: when the
+    // text it ends began with an ASCII character, it draws replacement characters for
+    // it and one more at the start of the next text, which then stands a cell to the
+    // right. So a character cut off at the end of a piece waits for the rest of it.
+    void feed(const std::string& bytes)
+    {
+        std::string whole = pending_ + bytes;
+        std::size_t complete = whole.size() - incomplete_utf8_tail(whole);
+        pending_.assign(whole, complete, std::string::npos);
+        vterm_input_write(vt_, whole.data(), complete);
+    }
     // Turns an indexed colour into the components this emulator draws it with.
     void to_rgb(VTermColor& colour) const { vterm_screen_convert_color_to_rgb(screen_, &colour); }
 
@@ -59,6 +71,18 @@ public:
     std::string title;  // the window title, as OSC 2 set it
 
 private:
+    // How many bytes at the end start a UTF-8 character that isn't complete yet.
+    static std::size_t incomplete_utf8_tail(const std::string& bytes)
+    {
+        for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+            auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue;  // a continuation byte: its lead comes before
+            std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return length > back ? back : 0;
+        }
+        return 0;
+    }
     static int on_prop(VTermProp prop, VTermValue* value, void* user)
     {
         auto* self = static_cast<Emulator*>(user);
@@ -75,6 +99,7 @@ private:
     VTerm* vt_;
     VTermScreen* screen_;
     VTermScreenCallbacks callbacks_{};
+    std::string pending_;  // the start of a character whose rest has not come yet
 };
 
 }  // namespace qob_test
