@@ -3,8 +3,6 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/vga.h"
-#include "editor/edit.h"
-#include "editor/loop.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -12,6 +10,7 @@
 #include "platform/file.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
+#include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
@@ -23,8 +22,8 @@ void reset_file_state()
     changes = {};
     panes = {};
     highlight = {};
-    editor = {};
-    edit = {};
+    editing = {};
+    command_bar = {};
     search = {};
     pattern_field = {};
 }
