@@ -14,13 +14,11 @@
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
-#include "window/render.h"
 
 void reset_file_state()
 {
     page = {};
     changes = {};
-    panes = {};
     highlight = {};
     editing = {};
     command_bar = {};
