@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,12 @@ struct Fault {
     int skip = 0;
 };
 
+// A bad spot on the disk: every read that takes in the byte at offset fails with err.
+struct ReadFault {
+    std::atomic<std::uint64_t> offset = UINT64_MAX;
+    std::atomic<int> err = 0;
+};
+
 // Read by the fatal signals' handlers, so plain signal-safe words.
 struct ModeGuard {
     volatile std::sig_atomic_t fd = -1;  // the file a save may have changed; -1: none
@@ -29,7 +36,10 @@ struct ModeGuard {
 
 struct FileLayerState {
     DeviceErrorHandler handler = nullptr;
+    // The search's read-ahead thread takes read faults too.
+    std::mutex faults_lock;
     std::array<Fault, static_cast<int>(FileCall::count)> faults{};
+    ReadFault bad_spot;
     ModeGuard guard;
 };
 
@@ -37,6 +47,7 @@ FileLayerState file_layer;
 
 bool take_fault(FileCall call, int& err)
 {
+    std::lock_guard<std::mutex> lock(file_layer.faults_lock);
     Fault& fault = file_layer.faults[static_cast<int>(call)];
     if (fault.times <= 0)
         return false;
@@ -49,10 +60,10 @@ bool take_fault(FileCall call, int& err)
     return true;
 }
 
-// Runs one system call until it succeeds or fails with something other than EINTR or a
-// device error the handler answers with Retry. op returns false with errno set.
+// Runs one system call until it succeeds or fails with something other than EINTR; op
+// returns false with errno set.
 template <typename Op>
-bool run_call(FileCall call, int& err, Op op)
+bool run_call_once(FileCall call, int& err, Op op)
 {
     for (;;) {
         bool ok;
@@ -62,21 +73,60 @@ bool run_call(FileCall call, int& err, Op op)
             ok = op();
             err = ok ? 0 : errno;
         }
-        if (ok)
-            return true;
-        if (err == EINTR)
-            continue;
-        int code = device_error_code(err, call);
-        if (code < 0 || !file_layer.handler)
-            return false;
-        if (file_layer.handler(code, device_drive_number) != device_retry)
-            return false;
+        if (ok || err != EINTR)
+            return ok;
     }
+}
+
+// Runs one system call until it succeeds or fails with something other than EINTR or a
+// device error the handler answers with Retry. op returns false with errno set.
+template <typename Op>
+bool run_call(FileCall call, int& err, Op op)
+{
+    while (!run_call_once(call, err, op))
+        if (!retry_after_device_error(err, call))
+            return false;
+    return true;
+}
+
+// Reads up to count bytes at offset; repeat answers a device error (true: read again).
+template <typename Repeat>
+long read_with(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err, Repeat repeat)
+{
+    std::size_t done = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (done < count) {
+        ssize_t n = 0;
+        auto op = [&] {
+            std::uint64_t bad = file_layer.bad_spot.offset.load();
+            if (bad >= offset + done && bad - (offset + done) < count - done) {
+                errno = file_layer.bad_spot.err.load();
+                return false;
+            }
+            n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+            return n >= 0;
+        };
+        while (!run_call_once(FileCall::read, err, op))
+            if (!repeat(err))
+                return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
 }
 
 }  // namespace
 
 void set_device_error_handler(DeviceErrorHandler handler) { file_layer.handler = handler; }
+
+bool retry_after_device_error(int err, FileCall call)
+{
+    int code = device_error_code(err, call);
+    if (code < 0 || !file_layer.handler)
+        return false;
+    return file_layer.handler(code, device_drive_number) == device_retry;
+}
 
 PathCheck check_path(const char* path)
 {
@@ -126,20 +176,12 @@ bool file_size(int fd, std::uint64_t& size, int& err)
 
 long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err)
 {
-    std::size_t done = 0;
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    while (done < count) {
-        ssize_t n = 0;
-        if (!run_call(FileCall::read, err, [&] {
-                n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
-                return n >= 0;
-            }))
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(done);
+    return read_with(fd, offset, buffer, count, err, [](int e) { return retry_after_device_error(e, FileCall::read); });
+}
+
+long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err)
+{
+    return read_with(fd, offset, buffer, count, err, [](int) { return false; });
 }
 
 void advise_sequential(int fd, std::uint64_t offset)
@@ -368,9 +410,21 @@ bool close_update(int fd, int& err)
 
 void inject_fault(FileCall call, int err, int times, int skip)
 {
+    std::lock_guard<std::mutex> lock(file_layer.faults_lock);
     file_layer.faults[static_cast<int>(call)] = Fault{err, times, skip};
 }
 
-void clear_faults() { file_layer.faults = {}; }
+void inject_read_fault_at(std::uint64_t offset, int err)
+{
+    file_layer.bad_spot.err = err;
+    file_layer.bad_spot.offset = offset;
+}
+
+void clear_faults()
+{
+    std::lock_guard<std::mutex> lock(file_layer.faults_lock);
+    file_layer.faults = {};
+    file_layer.bad_spot.offset = UINT64_MAX;
+}
 
 }  // namespace platform

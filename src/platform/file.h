@@ -20,6 +20,10 @@ inline constexpr int device_abort = 2;
 // drive number shown with it; returns device_retry or device_abort.
 using DeviceErrorHandler = int (*)(int code, int drive);
 void set_device_error_handler(DeviceErrorHandler handler);
+// Answers a device error met by a call made without the handler (read_at_quietly): shows
+// it to the handler, on the thread that may do so; true when the answer is Retry. False
+// for an error that is no device error, or without a handler.
+[[nodiscard]] bool retry_after_device_error(int err, FileCall call);
 
 // The error-box code for an errno met by a call, or -1 when it is not a device error.
 [[nodiscard]] int device_error_code(int err, FileCall call);
@@ -42,6 +46,10 @@ struct PathCheck {
 [[nodiscard]] bool file_size(int fd, std::uint64_t& size, int& err);
 // Reads up to count bytes at offset, as many as the file holds there; -1 on error.
 [[nodiscard]] long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
+// The same without the device-error handler: any failure returns -1 with err set at
+// once. Safe on any thread; the caller hands err to retry_after_device_error on the main
+// thread.
+[[nodiscard]] long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
 void close_fd(int fd);
 // Tells the kernel that the file will be read from offset on to its end, in order, so
 // that it reads ahead of an uncached file further and sooner.
@@ -107,8 +115,12 @@ inline constexpr int err_past_end = 0x10000;
 [[nodiscard]] bool close_update(int fd, int& err);
 
 // Test seam: after `skip` calls of `call` that go through, the next `times` fail with
-// `err` before reaching the system.
+// `err` before reaching the system. (Read faults may be taken by the search's
+// read-ahead, on blocks it then drops.)
 void inject_fault(FileCall call, int err, int times, int skip = 0);
+// Test seam: a bad spot on the disk; every read that takes in the byte at offset fails
+// with err until the faults are cleared.
+void inject_read_fault_at(std::uint64_t offset, int err);
 void clear_faults();
 
 }  // namespace platform

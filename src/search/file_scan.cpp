@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "search/block_reader.h"
 #include "search/matcher.h"
 #include "search/search.h"
 #include "window/page.h"
@@ -22,13 +22,18 @@ constexpr std::size_t block_starts = scan_block_starts;
 // Read past the block's last start: the rest of a 20-byte pattern, and the 16 bytes that
 // tell whether the window before a start's own is the last one.
 constexpr std::size_t block_tail = 32;
+constexpr std::size_t block_read = block_starts + block_tail;
 constexpr std::uint64_t key_poll_ms = 10;
 constexpr std::uint64_t progress_ms = 30;
 constexpr std::uint64_t no_window = UINT64_MAX;
 
 struct Scan {
     PatternMatcher matcher;
-    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(block_starts + block_tail);
+    BlockReader reader{page.file_handle, block_starts, block_read};
+    // Blocks past this are read when the scan gets there: the length when the run
+    // began, so that nothing is read ahead past the end.
+    std::uint64_t read_ahead_end = 0;
+    std::uint8_t* bytes = nullptr;  // the block under test, block_read bytes
     std::uint64_t base = 0;  // file offset of bytes[0]
     std::size_t length = 0;  // bytes the read gave
     bool loaded = false;
@@ -37,16 +42,49 @@ struct Scan {
     std::uint64_t shown_window = no_window;  // the window that row 23 speaks of
     std::uint64_t polled_at = 0;
     std::uint64_t drawn_at = 0;
+    std::uint64_t read_again_for = UINT64_MAX;  // the start whose block was read again
 };
 
 std::uint64_t file_end(const Scan& scan) { return scan.base + scan.length; }
 
-void read_block_at(Scan& scan, std::uint64_t offset)
+void take_length(Scan& scan, std::size_t length)
 {
-    scan.base = offset;
-    scan.length = read_block(offset, scan.bytes.data(), scan.bytes.size());
-    scan.reaches_end = scan.length < scan.bytes.size();
+    scan.length = length;
+    scan.reaches_end = length < block_read;
     scan.loaded = true;
+}
+
+// The read-ahead from the block after the one under test, whose bytes stay.
+void read_on(Scan& scan) { scan.reader.start(scan.base + block_starts, scan.read_ahead_end); }
+
+// Reads the block under test again, here and now, as any page read is done.
+void read_again(Scan& scan)
+{
+    scan.reader.stop();
+    take_length(scan, read_block(scan.base, scan.bytes, block_read));
+    read_on(scan);
+}
+
+// The next block, with the change list laid over it. A block read ahead that came up
+// short, or failed, is read again here, with the read-ahead stopped: the end of the file
+// is taken as it is when the scan gets there, and a failed read is answered here (the
+// device-error box waits for the user, and Abort may end the program). On Retry the
+// block is read as any read is; otherwise it stands for the end, as a failed read does.
+void next_block(Scan& scan)
+{
+    ReadBlock& block = scan.reader.next();
+    scan.base = block.base;
+    scan.bytes = block.bytes;
+    if (block.length == static_cast<long>(block_read)) {
+        overlay_changes(block.base, block.bytes, block_read);
+        take_length(scan, block_read);
+        return;
+    }
+    scan.reader.stop();
+    if (block.length >= 0 || platform::retry_after_device_error(block.err, platform::FileCall::read))
+        read_again(scan);
+    else
+        take_length(scan, 0);
 }
 
 // One past the last start the loaded block can test.
@@ -97,13 +135,31 @@ void draw_window_progress(Scan& scan, std::uint64_t window)
     scan.drawn_at = platform::monotonic_ms();
 }
 
-// Shows the match at start in its window's page; true when the user chose Esc, or typed
-// it right after Enter.
-bool show_found(Scan& scan, std::uint64_t start)
+// Whether the page just read holds the match at index: it does unless the file changed
+// since its block was read.
+bool page_holds_match(const PatternMatcher& matcher, std::uint32_t index)
 {
+    std::size_t held = static_cast<std::size_t>(page.page_length + page.lookahead_length);
+    return held >= index + matcher.length && find_match(matcher, page.buffer.data() + index, held - index, 1) == 0;
+}
+
+enum class Found { shown, stopped, stale };
+
+// Shows the match at start in its window's page: stopped when the user chose Esc, or
+// typed it right after Enter. The read-ahead rests while the match is shown, for the
+// user may take long. stale, with nothing shown, when the page no longer holds the match
+// (the file changed since the block was read): the block is read again.
+Found show_found(Scan& scan, std::uint64_t start)
+{
+    scan.reader.stop();
     std::uint64_t window = window_of(scan, start);
     set_position(window, start);
     load_page(search.search_window_offset);
+    if (!page_holds_match(scan.matcher, search.search_index) && scan.read_again_for != start) {
+        scan.read_again_for = start;  // once: a file that keeps changing can't hold the scan
+        read_again(scan);
+        return Found::stale;
+    }
     search.saved_page_base = page.page_base;
     render_page();
     set_cursor_shape(cursor_hidden);
@@ -114,7 +170,10 @@ bool show_found(Scan& scan, std::uint64_t start)
     // Either way the next start to test is the one after the match, in the same window.
     ++search.search_index;
     scan.position = start + 1;
-    return answer == 1 || esc_typed(scan);
+    if (answer == 1 || esc_typed(scan))
+        return Found::stopped;
+    read_on(scan);
+    return Found::shown;
 }
 
 // Between blocks: the keyboard every few milliseconds, and the bar once the scan has
@@ -164,17 +223,20 @@ int scan_file()
     draw_window_progress(scan, search.search_window_offset);
     if (esc_typed(scan))
         return scan_stopped;
+    scan.read_ahead_end = current_file_length();
+    scan.reader.start(scan.position / block_starts * block_starts, scan.read_ahead_end);
     for (;;) {
+        // The scan moves on block by block: the next one begins where this one ends.
         if (!scan.loaded || scan.position >= scan.base + block_starts)
-            read_block_at(scan, scan.position / block_starts * block_starts);
+            next_block(scan);
         std::uint64_t limit = starts_limit(scan);
         if (scan.position >= limit)
             return finish(scan);
         std::size_t skip = static_cast<std::size_t>(scan.position - scan.base);
-        std::size_t at = find_match(scan.matcher, scan.bytes.data() + skip, scan.length - skip,
+        std::size_t at = find_match(scan.matcher, scan.bytes + skip, scan.length - skip,
                                     static_cast<std::size_t>(limit - scan.position));
         if (at != no_match) {
-            if (show_found(scan, scan.position + at))
+            if (show_found(scan, scan.position + at) == Found::stopped)
                 return scan_stopped;
             continue;
         }

@@ -10,7 +10,7 @@
 
 
 // The starts a block of the scan holds; its reads are this long and aligned to it.
-inline constexpr std::size_t scan_block_starts = 64 * 1024;
+inline constexpr std::size_t scan_block_starts = 256 * 1024;
 
 enum ScanResult : int { scan_finished = 0, scan_stopped = 1 };
 

@@ -41,8 +41,7 @@ void close_file()
     page.file_handle = -1;
 }
 
-// Lays the change list over the count bytes read at offset, in list order.
-static void overlay_changes(FileOffset offset, std::uint8_t* buffer, std::size_t count)
+void overlay_changes(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
     for (std::uint32_t i = 0; i < changes.change_count; ++i) {
         FileOffset at = changes.change_offset[i];

@@ -51,6 +51,9 @@ void load_page(FileOffset offset);
 // over all count of them, and returns how many the file gave (0 past its end or when the
 // read fails). Pages and the search's blocks both come through here.
 std::size_t read_block(FileOffset offset, std::uint8_t* buffer, std::size_t count);
+// Lays the change list over the count bytes read at offset, in list order: what
+// read_block does after its read, for bytes read some other way.
+void overlay_changes(FileOffset offset, std::uint8_t* buffer, std::size_t count);
 // The length the file has now, which may differ from file_length, the length it had
 // when it was opened; file_length when it can't be taken.
 FileOffset current_file_length();

@@ -16,6 +16,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "platform/clock.h"
+#include "search/file_scan.h"
 #include "search/matcher.h"
 #include "search/search.h"
 #include "support/fixture.h"
@@ -311,17 +312,18 @@ TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
 {
     // Larger files, random bytes, the pattern planted where the scan's blocks meet and
     // where windows meet; pending changes make and break matches there too.
+    constexpr std::size_t block = scan_block_starts;
     std::mt19937 random(11);
     script_.random.seed(3);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        std::size_t size = 65536 * (1 + random() % 3) + random() % 700;
+        std::size_t size = block * (1 + random() % 3) + random() % 700;
         auto bytes = pattern_bytes(size, static_cast<std::uint32_t>(round));
         std::size_t length = 1 + random() % 20;
         auto pattern = pattern_bytes(length, 1000u + static_cast<std::uint32_t>(round));
         bool fold = round % 2 == 1;
         std::vector<std::pair<FileOffset, std::uint8_t>> pending;
-        for (std::size_t edge = 65536; edge < size; edge += 65536)
+        for (std::size_t edge = block; edge < size; edge += block)
             for (long delta : {-21L, 1L - static_cast<long>(length), -1L, 0L, 13L}) {
                 std::size_t at = edge + static_cast<std::size_t>(delta);
                 if (at + length <= size)
@@ -329,8 +331,8 @@ TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
             }
         for (std::size_t at = size - length; at + length <= size && at > size - 330; at -= 37)
             std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
-        pending.emplace_back(65536u + 3u, static_cast<std::uint8_t>(pattern[0] ^ 1));
-        pending.emplace_back(65536u - 21u, static_cast<std::uint8_t>(pattern[0] ^ 1));
+        pending.emplace_back(block + 3u, static_cast<std::uint8_t>(pattern[0] ^ 1));
+        pending.emplace_back(block - 21u, static_cast<std::uint8_t>(pattern[0] ^ 1));
         script_.esc_at_match = 0.2;
         script_.esc_on_poll = 0.05 * (round % 3);
         compare(bytes, pattern, fold, pending);
@@ -370,14 +372,14 @@ TEST_F(ScanEquivalenceTest, WindowsOnBothSidesOf4GiB)
 
 TEST_F(ScanEquivalenceTest, LongPatternsStartingAtTheLastThreeStartsOfABlock)
 {
-    // A block holds 64 KiB of starts; a pattern of 18 to 20 bytes from one of its last
+    // A block holds scan_block_starts starts; a pattern of 18 to 20 bytes from one of its last
     // three runs into the bytes read past the block, in a file that goes on and in one
     // that ends with the pattern.
     for (std::size_t length : {18u, 19u, 20u})
         for (std::size_t from_end : {1u, 2u, 3u})
             for (bool ends_file : {false, true}) {
-                std::size_t at = 65536 - from_end;
-                std::size_t size = ends_file ? at + length : 2 * 65536;
+                std::size_t at = scan_block_starts - from_end;
+                std::size_t size = ends_file ? at + length : 2 * scan_block_starts;
                 SCOPED_TRACE(testing::Message() << length << " bytes at " << at << " in " << size);
                 auto bytes = pattern_bytes(size, static_cast<std::uint32_t>(length * 7 + from_end));
                 auto pattern = pattern_bytes(length, 77);
@@ -392,15 +394,15 @@ TEST_F(ScanEquivalenceTest, LongPatternsStartingAtTheLastThreeStartsOfABlock)
 
 TEST_F(ScanEquivalenceTest, AStopBetweenBlocksLeavesOffAtAMatch)
 {
-    // A few matches right after where the scan's blocks meet (64 KiB on from where a run
-    // began), so that a stop there leaves off right at a match: skipping it or showing
+    // A few matches right after where the scan's blocks meet (a block on from where a
+    // run began), so that a stop there leaves off right at a match: skipping it or showing
     // it twice would show.
     script_.esc_on_poll = 0.5;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         script_.random.seed(seed);
-        std::vector<std::uint8_t> bytes(200000, 'b');
-        for (std::size_t edge = 65536; edge < bytes.size(); edge += 65536)
+        std::vector<std::uint8_t> bytes(3 * scan_block_starts + 4000, 'b');
+        for (std::size_t edge = scan_block_starts; edge < bytes.size(); edge += scan_block_starts)
             for (std::size_t at = edge; at <= edge + 3; ++at)
                 bytes[at] = 'a';
         compare(bytes, {'a'}, seed % 2 == 1);

@@ -407,7 +407,7 @@ std::uint64_t fake_now = 0;
 
 TEST_F(SearchTest, TheBarFollowsTheWindowUnderScan)
 {
-    open_editor(pattern_bytes(300000, 9));
+    open_editor(pattern_bytes(1200000, 9));
     bars.clear();
     keyboard.present = [] { bars.emplace_back(search.search_window_offset, screen_text(23)); };
     platform::set_clock_seam({[] { return fake_now += 31; }, nullptr});
@@ -421,7 +421,7 @@ TEST_F(SearchTest, TheBarFollowsTheWindowUnderScan)
             EXPECT_GT(bars[i].first, bars[i - 1].first);
         }
         char text[16];
-        std::snprintf(text, sizeof text, "%02u%%", bars[i].first / 3000);
+        std::snprintf(text, sizeof text, "%02u%%", bars[i].first / 12000);
         EXPECT_EQ(bars[i].second.substr(26, 3), std::string(text).substr(0, 3));
         EXPECT_EQ(bars[i].second[0], ' ');
     }

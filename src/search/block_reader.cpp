@@ -1,0 +1,125 @@
+#include "search/block_reader.h"
+
+#include <system_error>
+
+#include "platform/file.h"
+#include "platform/thread_signals.h"
+
+namespace {
+
+// Buffers begin on a page: the kernel copies out of the page cache into a page-aligned
+// buffer several times faster than into one that is not.
+constexpr std::size_t buffer_alignment = 4096;
+
+}  // namespace
+
+void BlockReader::AlignedDelete::operator()(std::uint8_t* p) const
+{
+    ::operator delete[](p, std::align_val_t{buffer_alignment});
+}
+
+BlockReader::BlockReader(int fd, std::size_t block_size, std::size_t read_size)
+    : fd_(fd), block_size_(block_size), read_size_(read_size)
+{
+    std::size_t stride = (read_size + buffer_alignment - 1) / buffer_alignment * buffer_alignment;
+    memory_.reset(static_cast<std::uint8_t*>(::operator new[](stride * slot_count, std::align_val_t{buffer_alignment})));
+    for (std::size_t i = 0; i < slot_count; ++i)
+        slots_[i].block.bytes = memory_.get() + i * stride;
+}
+
+BlockReader::~BlockReader() { stop(); }
+
+void BlockReader::start(std::uint64_t first_base, std::uint64_t ahead_end)
+{
+    stop();
+    wanted_ = first_base / block_size_;
+    ahead_limit_ = (ahead_end + block_size_ - 1) / block_size_;
+    claimed_.store(wanted_);
+    released_.store(wanted_);
+    stopping_.store(false);
+    if (ahead_limit_ <= wanted_ + 1)
+        return;  // nothing to read ahead
+    try {
+        helper_ = std::thread([this] { help(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the caller reads every block itself.
+    }
+}
+
+void BlockReader::stop()
+{
+    if (helper_.joinable()) {
+        stopping_.store(true);
+        signal_.fetch_add(1);
+        signal_.notify_one();
+        helper_.join();
+    }
+    for (Slot& slot : slots_)
+        slot.ready.store(0);
+}
+
+// Takes the next block to read ahead, if its buffer is free and it lies below the limit.
+// Of the slots one stays with the block the caller holds (the one below released_).
+bool BlockReader::claim_ahead(std::uint64_t& block)
+{
+    block = claimed_.load();
+    for (;;) {
+        std::uint64_t released = released_.load(std::memory_order_acquire);
+        if (block >= ahead_limit_ || block >= released + slot_count - 1)
+            return false;
+        if (claimed_.compare_exchange_weak(block, block + 1))
+            return true;
+    }
+}
+
+void BlockReader::fill(std::uint64_t block)
+{
+    Slot& slot = slot_of(block);
+    slot.block.base = block * block_size_;
+    slot.block.err = 0;
+    slot.block.length = platform::read_at_quietly(fd_, slot.block.base, slot.block.bytes, read_size_, slot.block.err);
+    slot.ready.store(block + 1, std::memory_order_release);
+    slot.ready.notify_one();
+}
+
+void BlockReader::help()
+{
+    platform::block_signals_in_this_thread();
+    for (;;) {
+        std::uint32_t seen = signal_.load(std::memory_order_acquire);
+        if (stopping_.load())
+            return;
+        std::uint64_t block = 0;
+        if (claim_ahead(block)) {
+            fill(block);
+            continue;
+        }
+        if (block >= ahead_limit_)
+            return;
+        signal_.wait(seen, std::memory_order_acquire);  // until the caller frees a buffer
+    }
+}
+
+ReadBlock& BlockReader::next()
+{
+    std::uint64_t wanted = wanted_++;
+    released_.store(wanted, std::memory_order_release);
+    signal_.fetch_add(1, std::memory_order_release);
+    signal_.notify_one();
+    Slot& slot = slot_of(wanted);
+    for (;;) {
+        std::uint64_t ready = slot.ready.load(std::memory_order_acquire);
+        if (ready == wanted + 1)
+            return slot.block;
+        std::uint64_t block = wanted;
+        if (claimed_.compare_exchange_strong(block, wanted + 1)) {
+            fill(wanted);  // nobody has taken it yet
+            continue;
+        }
+        // The helper is reading it: read a later one meanwhile, or wait.
+        if (claim_ahead(block))
+            fill(block);
+        else
+            slot.ready.wait(ready, std::memory_order_acquire);
+    }
+}
