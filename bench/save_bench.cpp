@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -58,7 +59,7 @@ void open_editor_on(const std::filesystem::path& path)
     draw_frame();
     draw_command_bar();
     start_editor();
-    editor.edit_enabled = 1;
+    editing.enabled = true;
 }
 
 std::uint32_t scattered_offset(std::uint32_t i, std::uint32_t length)
@@ -102,10 +103,16 @@ void BM_raw_writes_and_sync(benchmark::State& state)
     for (auto _ : state) {
         ++value;
         int fd = platform::open_update(startup.file_path.c_str(), page.file_handle, err);
-        for (std::uint32_t i = 0; i < entries; ++i)
-            platform::write_byte_at(fd, scattered_offset(i, page.file_length), value, err);
-        platform::sync_fd(fd, err);
-        platform::close_update(fd, err);
+        bool ok = fd >= 0;
+        for (std::uint32_t i = 0; ok && i < entries; ++i)
+            ok = platform::write_byte_at(fd, scattered_offset(i, page.file_length), value, err);
+        ok = ok && platform::sync_fd(fd, err);
+        if (fd >= 0)
+            ok = platform::close_update(fd, err) && ok;
+        if (!ok) {
+            state.SkipWithError(std::strerror(err));
+            break;
+        }
     }
     reset_all_state();
 }
@@ -143,9 +150,9 @@ void BM_hex_digit_key(benchmark::State& state)
         auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         // Back onto the edited byte: a scrolled page is loaded again, otherwise Left does it.
-        if (edit.nibble_state == 0 && scroll)
+        if (editing.next_digit == high_digit && scroll)
             put_cursor();
-        else if (edit.nibble_state == 0)
+        else if (editing.next_digit == high_digit)
             dispatch_key(key_left);
     }
     if (changes.change_count != entries - 1)

@@ -230,7 +230,7 @@ void show_browser()
         if (!browser.message_shown)
             say(browser, " Can't find the folder of %s: %s.", startup.file_path, std::strerror(err));
         go_to(column, row);
-        editor.bar_note_shown = 1;  // the editor's next key puts the bar back
+        command_bar.note_shown = true;  // the editor's next key puts the bar back
         return;
     }
     select_name(browser.list, last_name_of(startup.file_path), list_rows);

@@ -80,10 +80,10 @@ int edit_hex_digit(KeyWord key)
     int digit = hex_digit_value(key_char(key));
     std::uint8_t old = page.buffer[page.cursor_index];
     set_cursor_shape(cursor_hidden);
-    if (edit.nibble_state == 0) {
+    if (editing.next_digit == high_digit) {
         auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
         draw_byte(page.cursor_index, value, attr_changed);
-        edit.nibble_state = 1;
+        editing.next_digit = low_digit;
         record_change(value);
         page.buffer[page.cursor_index] = value;
         show_change_status();

@@ -108,7 +108,7 @@ void move_down()
 
 void move_left()
 {
-    if (edit.nibble_state == 1)
+    if (editing.next_digit == low_digit)
         ++page.cursor_index;
     if (page.cursor_index == 0 && page.page_base > 0) {
         page.cursor_index = line_bytes - 1;
@@ -138,21 +138,21 @@ void show_in_place_note()
     int row = cursor_row();
     put_bar_line(" qob edits in place and never changes a file's length: it can't insert or delete", 23);
     go_to(column, row);
-    editor.bar_note_shown = 1;
+    command_bar.note_shown = true;
 }
 
 void clear_bar_note()
 {
-    if (editor.bar_note_shown == 0)
+    if (!command_bar.note_shown)
         return;
-    editor.bar_note_shown = 0;
+    command_bar.note_shown = false;
     draw_command_bar();
 }
 
-bool may_edit(std::int16_t mode)
+bool may_edit(EditMode mode)
 {
     // An empty file has no byte to edit. A full change list is the edits' own check.
-    return editor.edit_enabled == 1 && editor.edit_mode == mode && page.page_length > 0;
+    return editing.enabled && editing.mode == mode && page.page_length > 0;
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void dispatch_key(KeyWord key)
     case key_page_down: move_page_down(); break;
     case key_end: move_end(); break;
     case key_alt_e:
-        editor.edit_enabled = editor.edit_enabled == 0 ? 1 : 0;
+        editing.enabled = !editing.enabled;
         refresh_cursor();
         draw_command_bar();
         break;
@@ -205,9 +205,9 @@ void dispatch_key(KeyWord key)
     case key_delete: show_in_place_note(); break;
     default: break;
     }
-    if (may_edit(0) && check_hex_key(key) == 0)
+    if (may_edit(hex_mode) && check_hex_key(key) == 0)
         edit_hex_digit(key);
-    if (may_edit(1) && check_char_key(key) == 0)
+    if (may_edit(char_mode) && check_char_key(key) == 0)
         edit_character(key);
 }
 

@@ -3,8 +3,6 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/vga.h"
-#include "editor/edit.h"
-#include "editor/loop.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -12,19 +10,18 @@
 #include "platform/file.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
+#include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
-#include "window/render.h"
 
 void reset_file_state()
 {
     page = {};
     changes = {};
-    panes = {};
     highlight = {};
-    editor = {};
-    edit = {};
+    editing = {};
+    command_bar = {};
     search = {};
     pattern_field = {};
 }

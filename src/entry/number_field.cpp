@@ -24,28 +24,30 @@ struct FieldLimits {
 constexpr FieldLimits small_file_limits{8, 10, std::numeric_limits<std::uint32_t>::max()};
 constexpr FieldLimits large_file_limits{16, 20, std::numeric_limits<std::uint64_t>::max()};
 
+enum NumberLine : int { hex_line = 0, dec_line = 1 };
+
 // Everything lives for one call. Positions from a text's length on are kept at 0, so
 // both texts are always terminated.
 struct NumberField {
     FieldLimits limits = small_file_limits;
     char hex_text[16 + 1] = {};
     char dec_text[20 + 1] = {};
-    int active_line = 0;  // 0: Hex line, 1: Dec line
-    int overwrite_mode = 0;
+    NumberLine active_line = hex_line;
+    bool overwrite = false;
     std::int16_t text_length = 0;
     std::int16_t text_pos = 0;
     std::uint64_t entry_value = 0;
 };
 
-char* active_text(NumberField& f) { return f.active_line == 0 ? f.hex_text : f.dec_text; }
-char* other_text(NumberField& f) { return f.active_line == 0 ? f.dec_text : f.hex_text; }
-int active_limit(const NumberField& f) { return f.active_line == 0 ? f.limits.hex_digits : f.limits.dec_digits; }
-int active_base(const NumberField& f) { return f.active_line == 0 ? 16 : 10; }
+char* active_text(NumberField& f) { return f.active_line == hex_line ? f.hex_text : f.dec_text; }
+char* other_text(NumberField& f) { return f.active_line == hex_line ? f.dec_text : f.hex_text; }
+int active_limit(const NumberField& f) { return f.active_line == hex_line ? f.limits.hex_digits : f.limits.dec_digits; }
+int active_base(const NumberField& f) { return f.active_line == hex_line ? 16 : 10; }
 
 void switch_line(NumberField& f)
 {
     bool had_text = f.text_length > 0;
-    f.active_line = 1 - f.active_line;
+    f.active_line = f.active_line == hex_line ? dec_line : hex_line;
     // The line switched to already shows the same value, normalised.
     if (had_text)
         f.text_length = static_cast<std::int16_t>(std::strlen(active_text(f)));
@@ -54,14 +56,14 @@ void switch_line(NumberField& f)
 
 bool accepts_digit(const NumberField& f, std::uint8_t c)
 {
-    return f.active_line == 0 ? is_hex_digit(c) : c >= '0' && c <= '9';
+    return f.active_line == hex_line ? is_hex_digit(c) : c >= '0' && c <= '9';
 }
 
 // Returns true when the digit changed the text.
 bool enter_digit(NumberField& f, char digit)
 {
     char* text = active_text(f);
-    if (f.overwrite_mode == 1 && f.text_pos < f.text_length) {
+    if (f.overwrite && f.text_pos < f.text_length) {
         text[f.text_pos] = digit;
         ++f.text_pos;
         return true;
@@ -90,7 +92,7 @@ bool apply_key(NumberField& f, KeyWord key)
             return false;
         ++f.text_pos;
         return true;
-    case key_insert: f.overwrite_mode = 1 - f.overwrite_mode; return true;
+    case key_insert: f.overwrite = !f.overwrite; return true;
     case key_home: f.text_pos = 0; return true;
     case key_end: f.text_pos = f.text_length; return true;
     case key_backspace:
@@ -128,10 +130,10 @@ void convert_active_line(NumberField& f)
         f.entry_value = 0;  // an empty line
 
     char* other = other_text(f);
-    int other_size = f.active_line == 0 ? f.limits.dec_digits + 1 : f.limits.hex_digits + 1;
+    int other_size = f.active_line == hex_line ? f.limits.dec_digits + 1 : f.limits.hex_digits + 1;
     std::memset(other, 0, static_cast<std::size_t>(other_size));
     if (f.text_length > 0)
-        std::to_chars(other, other + other_size - 1, f.entry_value, f.active_line == 0 ? 10 : 16);
+        std::to_chars(other, other + other_size - 1, f.entry_value, f.active_line == hex_line ? 10 : 16);
     for (char& c : f.hex_text)
         c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
 }
@@ -151,10 +153,10 @@ void redraw(NumberField& f)
 {
     set_cursor_shape(cursor_hidden);
     convert_active_line(f);
-    draw_line(" Hex : ", f.hex_text, 23, f.limits.hex_digits + 1, f.active_line == 0);
-    draw_line(" Dec : ", f.dec_text, 24, f.limits.dec_digits + 1, f.active_line == 1);
-    go_to(8 + f.text_pos, f.active_line == 0 ? 23 : 24);
-    set_cursor_shape(f.overwrite_mode == 1 ? cursor_underline : cursor_block);
+    draw_line(" Hex : ", f.hex_text, 23, f.limits.hex_digits + 1, f.active_line == hex_line);
+    draw_line(" Dec : ", f.dec_text, 24, f.limits.dec_digits + 1, f.active_line == dec_line);
+    go_to(8 + f.text_pos, f.active_line == hex_line ? 23 : 24);
+    set_cursor_shape(f.overwrite ? cursor_underline : cursor_block);
 }
 
 void open_field(const NumberField& f)

@@ -1,9 +1,12 @@
 #include "search/matcher.h"
 
+#include <cassert>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+
+#include "console/hex.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ bool matches_at(const PatternMatcher& matcher, const std::uint8_t* at)
     if (!matcher.fold)
         return std::memcmp(at, matcher.pattern.data(), matcher.length) == 0;
     for (std::size_t j = 0; j < matcher.length; ++j)
-        if (fold_case(at[j]) != matcher.pattern[j])
+        if (upper_case(at[j]) != matcher.pattern[j])
             return false;
     return true;
 }
@@ -41,10 +44,12 @@ bool matches_at(const PatternMatcher& matcher, const std::uint8_t* at)
 PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, bool case_insensitive)
 {
     PatternMatcher matcher;
-    matcher.length = length < max_pattern_length ? length : max_pattern_length;
+    // The pattern field holds at most 20 bytes.
+    assert(length <= max_pattern_length);
+    matcher.length = length;
     matcher.fold = case_insensitive;
     for (std::size_t j = 0; j < matcher.length; ++j)
-        matcher.pattern[j] = case_insensitive ? fold_case(pattern[j]) : pattern[j];
+        matcher.pattern[j] = case_insensitive ? upper_case(pattern[j]) : pattern[j];
     if (matcher.length == 0)
         return matcher;
     // A letter's two cases differ only in bit 5, so setting that bit folds both to lower case.

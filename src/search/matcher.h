@@ -1,5 +1,6 @@
 // Finding a pattern of 1 to 20 bytes in a run of bytes, by either compare rule: bytes
-// equal, or letters a-z and A-Z equal in either case (every other byte still equal).
+// equal, or letters a-z and A-Z equal in either case (every other byte still equal), as
+// upper_case folds them.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -19,9 +20,6 @@ struct PatternMatcher {
     std::uint8_t last_mask = 0;
     std::uint8_t last_value = 0;
 };
-
-// a-z upper-cased, every other byte as it is.
-inline std::uint8_t fold_case(std::uint8_t b) { return (b >= 'a' && b <= 'z') ? static_cast<std::uint8_t>(b - 0x20) : b; }
 
 PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, bool case_insensitive);
 // The first start below starts from which the whole pattern matches within the size bytes

@@ -9,6 +9,8 @@
 #include "console/text.h"
 #include "window/edit_state.h"
 
+CommandBarState command_bar;
+
 // 0xB3 is the light vertical line of code page 437.
 static const char bar_row_23[] = "Alt+ \xB3 (G)oto File Offset    (C)alculator       (M)ode Of Edit        \xB3 Home End";
 static const char bar_row_24[] = "     \xB3 (F)ind Byte(s)/Text   (R)estart Search   (E)dit Enable/Disable \xB3 F1=Help ";
@@ -22,7 +24,7 @@ void draw_command_bar()
     put_string_at(bar_row_23, 1, 23);
     put_string_at(bar_row_24, 1, 24);
     set_attr(attr_selected);
-    if (editor.edit_enabled == 0) {
+    if (!editing.enabled) {
         put_string_at("Disable", 63, 24);
         set_attr(attr_bar);
         put_string_at("Enable", 56, 24);

@@ -1,6 +1,14 @@
 // The two-line key summary on rows 23-24, with the current edit state's word selected.
 #pragma once
 
+struct CommandBarState {
+    // True while a one-line note stands over row 23 of the bar; the editor's next key
+    // puts the bar back.
+    bool note_shown = false;
+};
+
+extern CommandBarState command_bar;
+
 void draw_command_bar();
 // Writes a prompt or message over row 23 or 24 in the command bar's colour, from
 // column 1, padded with blanks or cut to the 80 columns of the row.

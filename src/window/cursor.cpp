@@ -72,13 +72,13 @@ static void remove_digit_highlight()
 
 void toggle_edit_mode()
 {
-    if (editor.edit_mode == 0) {
-        editor.edit_mode = 1;
+    if (editing.mode == hex_mode) {
+        editing.mode = char_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         put_cell(page.buffer[highlight.highlight_index], attr_byte);
         highlight.highlight_column = static_cast<std::int16_t>(digit_column_of_char(highlight.highlight_column));
     } else {
-        editor.edit_mode = 0;
+        editing.mode = hex_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         set_attr(attr_byte);
         write_hex_byte(page.buffer[highlight.highlight_index]);
@@ -98,12 +98,12 @@ void keep_cursor_in_page()
 void refresh_cursor()
 {
     set_cursor_shape(cursor_hidden);
-    edit.nibble_state = 0;
+    editing.next_digit = high_digit;
     keep_cursor_in_page();
     int index = page.cursor_index;
     int y = pane_row(index);
     show_change_status();
-    if (editor.edit_mode == 0) {
+    if (editing.mode == hex_mode) {
         if (highlight.highlight_column != 0)
             remove_char_highlight();
         go_to(char_column(index), y);

@@ -1,4 +1,3 @@
 #include "window/edit_state.h"
 
-EditorState editor;
-EditState edit;
+EditingState editing;

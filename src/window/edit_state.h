@@ -1,24 +1,18 @@
 // The editing state the window shows: whether editing is on (the command bar's selected
-// word), the pane that takes edits (where the cursor highlight goes) and whether the
-// cursor byte's high digit was typed (where the hardware cursor stands). The editor
-// changes it; the window only reads it, and drops the typed high digit when the cursor
-// is drawn again.
+// word), the pane that takes edits (the cursor highlight stands in the other one) and
+// which digit of the cursor byte the next hexadecimal digit types (where the hardware
+// cursor stands). The editor changes it; the window reads it, and a cursor drawn again
+// starts at the high digit.
 #pragma once
 #include <cstdint>
 
-struct EditorState {
-    std::int16_t edit_enabled = 0;
-    std::int16_t edit_mode = 0;  // 0: hexadecimal field, 1: character field
-    // 1 while a one-line note stands over row 23 of the command bar; the next key puts
-    // the bar back.
-    std::int16_t bar_note_shown = 0;
+enum EditMode : std::int16_t { hex_mode = 0, char_mode = 1 };
+enum NextDigit : std::int16_t { high_digit = 0, low_digit = 1 };
+
+struct EditingState {
+    bool enabled = false;
+    EditMode mode = hex_mode;
+    NextDigit next_digit = high_digit;
 };
 
-extern EditorState editor;
-
-struct EditState {
-    // 1 after the high digit of the cursor byte was typed, 0 otherwise.
-    std::int16_t nibble_state = 0;
-};
-
-extern EditState edit;
+extern EditingState editing;

@@ -1,5 +1,7 @@
 #include "window/render.h"
 
+#include <array>
+
 #include "console/attr.h"
 #include "console/hex.h"
 #include "console/screen.h"
@@ -8,8 +10,6 @@
 #include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
-
-PaneImages panes;
 
 // The blank after the eighth byte of each line shows '-' in the offsets' colour.
 constexpr int separator_cell = 3 * (line_bytes / 2) - 1;
@@ -48,7 +48,13 @@ static void set_image_cell(std::uint8_t* image, int cell, std::uint8_t code, Tex
     image[2 * cell + 1] = attr;
 }
 
-void build_pane_images()
+// The two panes as cell images, as restore_rect takes them.
+struct PaneImages {
+    std::array<std::uint8_t, hex_pane_cells * pane_rows * 2> hex_pane_image{};
+    std::array<std::uint8_t, char_pane_cells * pane_rows * 2> char_pane_image{};
+};
+
+static void build_pane_images(PaneImages& panes)
 {
     std::uint8_t* hex = panes.hex_pane_image.data();
     std::uint8_t* chars = panes.char_pane_image.data();
@@ -76,7 +82,8 @@ void render_page()
 {
     set_cursor_shape(cursor_hidden);
     draw_offset_column();
-    build_pane_images();
+    PaneImages panes;
+    build_pane_images(panes);
     restore_rect(hex_pane_left, first_pane_row, hex_pane_right, last_pane_row, panes.hex_pane_image.data());
     restore_rect(char_pane_left, first_pane_row, char_pane_right, last_pane_row, panes.char_pane_image.data());
     set_cursor_shape(cursor_block);

@@ -2,19 +2,11 @@
 // pane (17-64, three cells a byte) and the character pane (65-80), changed bytes in
 // their own colour. It draws no cursor highlight; callers follow it with refresh_cursor.
 #pragma once
-#include <array>
 #include <cstdint>
 
 #include "console/attr.h"
 #include "window/geometry.h"
 #include "window/page.h"
-
-struct PaneImages {
-    std::array<std::uint8_t, hex_pane_cells * pane_rows * 2> hex_pane_image{};
-    std::array<std::uint8_t, char_pane_cells * pane_rows * 2> char_pane_image{};
-};
-
-extern PaneImages panes;
 
 void render_page();
 // Loads the page at base and draws it; the highlight the render overwrote is forgotten,
@@ -23,4 +15,3 @@ void show_page(FileOffset base);
 void draw_offset_column();
 // The byte at a page index as shown: its two digits and its glyph in attr.
 void draw_byte(int index, std::uint8_t value, TextAttr attr);
-void build_pane_images();

@@ -227,8 +227,8 @@ TEST_F(BrowserTest, OpeningAnotherFileIsAFreshStart)
     EXPECT_EQ(page.file_length, 40u);
     EXPECT_EQ(page.page_base, 0u);
     EXPECT_EQ(page.cursor_index, 0);
-    EXPECT_EQ(editor.edit_enabled, 0);
-    EXPECT_EQ(editor.edit_mode, 0);
+    EXPECT_FALSE(editing.enabled);
+    EXPECT_EQ(editing.mode, hex_mode);
     EXPECT_EQ(search.pattern_length, 0);
     EXPECT_EQ(search.found_count, 0u);
     EXPECT_EQ(changes.change_count, 0u);

@@ -92,7 +92,7 @@ TEST_F(EditTest, TwoHexDigitsMakeAByteOneDrawnStepAtATime)
     EXPECT_EQ(screen_text(2, 65, 74), "00 ---> 40");
     EXPECT_EQ(cursor_column(), 27);
     EXPECT_EQ(cursor_row(), 3);
-    EXPECT_EQ(edit.nibble_state, 1);
+    EXPECT_EQ(editing.next_digit, low_digit);
 
     press(char_key('1'));
     EXPECT_EQ(screen_text(3, 26, 27), "41");
@@ -103,7 +103,7 @@ TEST_F(EditTest, TwoHexDigitsMakeAByteOneDrawnStepAtATime)
     EXPECT_EQ(cursor_column(), 29);
     EXPECT_EQ(attr_at(69, 3), 0x5E);
     EXPECT_EQ(screen_text(1, 65, 75), std::string(11, ' '));
-    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_EQ(editing.next_digit, high_digit);
     ASSERT_EQ(changes.change_count, 1u);
     EXPECT_EQ(changes.change_offset[0], 3u);
     EXPECT_EQ(changes.change_old[0], 0x00);
@@ -180,7 +180,7 @@ TEST_P(CompletedEdit, MovesOnScrollingOnlyBeforeTheEndOfTheFile)
         press(char_key('Z'));
     EXPECT_EQ(page.page_base, c.want_base);
     EXPECT_EQ(page.cursor_index, c.want_index);
-    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_EQ(editing.next_digit, high_digit);
     int edited = static_cast<int>(c.base + static_cast<std::uint32_t>(c.index) - c.want_base);
     EXPECT_EQ(page.buffer[edited], 'Z');
     if (edited != c.want_index) {
@@ -230,7 +230,7 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
     EXPECT_EQ(changes.change_count, 1000u);
     EXPECT_EQ(changes.change_new[999], 0xF0);
     EXPECT_EQ(changes.change_offset[999], offset);
-    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_EQ(editing.next_digit, high_digit);
     EXPECT_TRUE(user.waits.empty());
 
     // A new byte gets no entry in either field: the bar says why until a key, then comes
@@ -248,7 +248,7 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
     }
     EXPECT_EQ(changes.change_count, 1000u);
     EXPECT_EQ(page.buffer[page.cursor_index], next_byte);
-    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_EQ(editing.next_digit, high_digit);
     EXPECT_TRUE(console.cells == screen_before);
     EXPECT_EQ(cursor_column(), column);
 

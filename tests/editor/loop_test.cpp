@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(LoopTest, Movement, ::testing::ValuesIn(move_cases), ca
 TEST_F(LoopTest, LeftAfterAHalfTypedByteReturnsToItsHighDigit)
 {
     start_at(1000, 0, 40);
-    edit.nibble_state = 1;
+    editing.next_digit = low_digit;
     press(key_backspace);
     EXPECT_EQ(page.cursor_index, 40);
-    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_EQ(editing.next_digit, high_digit);
     press(key_backspace);
     EXPECT_EQ(page.cursor_index, 39);
 }
@@ -162,7 +162,7 @@ TEST_F(LoopTest, AltEToggleShowsTheEditStateOnTheCommandBar)
     EXPECT_EQ(attr_at(63, 24), 0x5F);
     EXPECT_EQ(attr_at(56, 24), 0x4A);
     press(key_alt_e);
-    EXPECT_EQ(editor.edit_enabled, 1);
+    EXPECT_TRUE(editing.enabled);
     for (int column = 56; column <= 61; ++column)
         EXPECT_EQ(attr_at(column, 24), 0x5F);
     for (int column = 63; column <= 69; ++column)

@@ -240,7 +240,7 @@ TEST_F(SaveTest, DeclinedSaveLeavesEverythingAsItWasAHalfTypedByteIncluded)
     EXPECT_EQ(console.cells, screen_before);
     EXPECT_EQ(cursor_column(), column);
     EXPECT_EQ(cursor_row(), pane_row(50));
-    EXPECT_EQ(edit.nibble_state, 1);
+    EXPECT_EQ(editing.next_digit, low_digit);
     EXPECT_EQ(changes.change_count, 2u);
     EXPECT_EQ(read_file(file), bytes);
     // The low digit still completes the half-typed byte.
@@ -257,7 +257,7 @@ TEST_F(SaveTest, HalfTypedByteIsSavedWithItsNewHighDigit)
     save_with({key_enter});
     bytes[9] = 0x7C;
     EXPECT_EQ(read_file(file), bytes);
-    EXPECT_EQ(edit.nibble_state, 0);
+    EXPECT_EQ(editing.next_digit, high_digit);
 }
 
 struct ModeCase {
@@ -588,7 +588,7 @@ TEST_P(WayOutQuestion, YesNoOrBackToTheEditor)
         return;
     }
     EXPECT_EQ(pending(), (std::vector<std::uint32_t>{0, 1}));
-    EXPECT_EQ(edit.nibble_state, 1);
+    EXPECT_EQ(editing.next_digit, low_digit);
     EXPECT_EQ(cursor_column(), column);
     EXPECT_EQ(screen_text(23) + screen_text(24), bar);
     EXPECT_NE(page.file_handle, -1);

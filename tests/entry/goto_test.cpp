@@ -137,7 +137,7 @@ TEST_F(GotoTest, CursorGoesBackWhereItWasWhenNothingMoves)
     EXPECT_EQ(cursor_column(), 65 + 5);
     EXPECT_EQ(cursor_row(), 5);
     EXPECT_EQ(console.cells, before);
-    EXPECT_EQ(editor.edit_mode, 1);
+    EXPECT_EQ(editing.mode, char_mode);
 }
 
 TEST_F(GotoTest, ChangesAreLaidOverThePageGoneTo)

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "console/hex.h"
+
 namespace {
 
 std::size_t first_match_by_hand(const std::vector<std::uint8_t>& bytes, std::size_t starts,
@@ -13,7 +15,7 @@ std::size_t first_match_by_hand(const std::vector<std::uint8_t>& bytes, std::siz
     for (std::size_t s = 0; s < starts && s + pattern.size() <= bytes.size(); ++s) {
         std::size_t j = 0;
         while (j < pattern.size() &&
-               (fold ? fold_case(bytes[s + j]) == fold_case(pattern[j]) : bytes[s + j] == pattern[j]))
+               (fold ? upper_case(bytes[s + j]) == upper_case(pattern[j]) : bytes[s + j] == pattern[j]))
             ++j;
         if (j == pattern.size())
             return s;

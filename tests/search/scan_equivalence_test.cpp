@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/hex.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "platform/clock.h"
@@ -54,7 +55,7 @@ bool walk_match_at(std::uint32_t index, const std::vector<std::uint8_t>& pattern
             return false;
         std::uint8_t a = pattern[j];
         std::uint8_t b = page.buffer[at];
-        if (fold ? fold_case(a) != fold_case(b) : a != b)
+        if (fold ? upper_case(a) != upper_case(b) : a != b)
             return false;
     }
     return true;
