@@ -14,6 +14,7 @@ struct OptionCase {
     Request request;
     std::string name;
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.label; }
 
 class OptionsTest : public ::testing::TestWithParam<OptionCase> {};
 

@@ -341,6 +341,7 @@ struct SetIdCase {
     unsigned mode;
     unsigned while_writing;  // as the sync's box sees it
 };
+void PrintTo(const SetIdCase& c, std::ostream* os) { *os << c.name; }
 const SetIdCase set_id_cases[] = {
     {"setuid_and_setgid_cleared", 06755, 00755},
     {"setuid_cleared", 04644, 00644},
@@ -379,6 +380,7 @@ struct ChmodCase {
     unsigned chmod_to;
     bool while_box_waits;  // else while the question waits
 };
+void PrintTo(const ChmodCase& c, std::ostream* os) { *os << c.name; }
 const ChmodCase chmod_cases[] = {
     {"to_600_while_the_read_only_question_waits", 0444, 0600, false},
     {"to_640_while_the_question_waits", 0644, 0640, false},
@@ -502,6 +504,7 @@ struct FlagCase {
     unsigned mode;
     const char* row_23;
 };
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 const FlagCase flag_cases[] = {
     {"immutable", FS_IMMUTABLE_FL, 0644, immutable_message},
     {"immutable_read_only", FS_IMMUTABLE_FL, 0444, immutable_message},
@@ -695,6 +698,7 @@ struct NameCase {
     const char* name;
     NowAtTheName now;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 const NameCase name_cases[] = {{"replaced", NowAtTheName::other_file},
                                {"removed", NowAtTheName::nothing},
                                {"fifo", NowAtTheName::fifo},
@@ -740,6 +744,7 @@ struct ShortenCase {
     std::uint64_t length;
     bool while_box_waits;  // shortened while a write fault's box waits, then Retry
 };
+void PrintTo(const ShortenCase& c, std::ostream* os) { *os << c.name; }
 const ShortenCase shorten_cases[] = {
     {"before_the_save_past_the_entry", 300, false},
     {"before_the_save_to_the_entrys_offset", 390, false},

@@ -13,6 +13,7 @@ struct ExpressionCase {
     std::uint64_t value;  // with status value
     const char* reason;   // with status error
 };
+void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr ExpressionStatus V = ExpressionStatus::value;
 constexpr ExpressionStatus E = ExpressionStatus::error;

@@ -87,6 +87,7 @@ struct NameCase {
     std::string bytes;
     std::string codes;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class Cp437NameTest : public ::testing::TestWithParam<NameCase> {};
 
