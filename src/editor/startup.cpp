@@ -70,6 +70,7 @@ void start_with_file(const std::string& path, int fd, FileOffset length)
     page.file_handle = fd;
     page.file_length = length;
     startup.file_path = path;
+    platform::terminal_set_title(window_title(path, length));
     draw_frame();
     draw_command_bar();
     start_editor();
