@@ -32,6 +32,10 @@ inline constexpr KeyWord key_alt_a = 0x1E00;
 inline constexpr KeyWord key_alt_s = 0x1F00;
 inline constexpr KeyWord key_alt_c = 0x2E00;
 inline constexpr KeyWord key_alt_b = 0x3000;
+inline constexpr KeyWord key_alt_n = 0x3100;
+inline constexpr KeyWord key_alt_p = 0x1900;
+inline constexpr KeyWord key_alt_u = 0x1600;
+inline constexpr KeyWord key_alt_y = 0x1500;
 inline constexpr KeyWord key_space = 0x3920;
 inline constexpr KeyWord key_shift_tab = 0x0F00;
 
@@ -46,6 +50,14 @@ inline constexpr KeyWord key_f9 = 0x4300;
 inline constexpr KeyWord key_f10 = 0x4400;
 inline constexpr KeyWord key_f11 = 0x8500;
 inline constexpr KeyWord key_f12 = 0x8600;
+
+// F-keys with Shift: the PC keyboard's own scan codes for them.
+inline constexpr KeyWord key_shift_f1 = 0x5400;
+inline constexpr KeyWord key_shift_f3 = 0x5600;
+inline constexpr KeyWord key_shift_f4 = 0x5700;
+inline constexpr KeyWord key_shift_f7 = 0x5A00;
+inline constexpr KeyWord key_shift_f8 = 0x5B00;
+inline constexpr KeyWord key_shift_f9 = 0x5C00;
 
 // The keypad with NumLock on: the keypad's own scan codes with the character.
 inline constexpr KeyWord key_keypad_0 = 0x5230;
