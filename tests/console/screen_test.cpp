@@ -92,19 +92,6 @@ TEST_F(ScreenTest, PutBlanksOfZeroOrLessWritesNothing)
     EXPECT_EQ(cursor_column(), 7);
 }
 
-TEST_F(ScreenTest, TextInsertAndDeleteAtTheEdges)
-{
-    char text[8] = "abc";
-    text_insert_at(text, 3, 'd', 3);
-    EXPECT_STREQ(text, "abcd");
-    text_insert_at(text, 0, 'z', 4);
-    EXPECT_STREQ(text, "zabcd");
-    text_delete_at(text, 4, 5);
-    EXPECT_STREQ(text, "zabc");
-    text_delete_at(text, 0, 4);
-    EXPECT_STREQ(text, "abc");
-}
-
 TEST_F(ScreenTest, KeyWaitingLeavesTheKeyForReadKey)
 {
     EXPECT_EQ(key_waiting(), 0);

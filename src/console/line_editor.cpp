@@ -1,0 +1,51 @@
+#include "console/line_editor.h"
+
+namespace {
+
+LineEdit moved_to(LineEditor& line, std::size_t pos)
+{
+    if (pos == line.pos)
+        return LineEdit::unchanged;
+    line.pos = pos;
+    return LineEdit::changed;
+}
+
+LineEdit erase_at(LineEditor& line, std::size_t pos)
+{
+    line.text.erase(pos, 1);
+    line.pos = pos;
+    return LineEdit::changed;
+}
+
+}  // namespace
+
+LineEdit apply_edit_key(LineEditor& line, KeyWord key)
+{
+    const std::size_t length = line.text.size();
+    switch (key) {
+    case key_left: return moved_to(line, line.pos > 0 ? line.pos - 1 : 0);
+    case key_right: return moved_to(line, line.pos < length ? line.pos + 1 : length);
+    case key_home: return moved_to(line, 0);
+    case key_end: return moved_to(line, length);
+    case key_insert: line.overwrite = !line.overwrite; return LineEdit::changed;
+    case key_backspace: return line.pos > 0 ? erase_at(line, line.pos - 1) : LineEdit::unchanged;
+    case key_delete: return line.pos < length ? erase_at(line, line.pos) : LineEdit::unchanged;
+    default: return LineEdit::not_an_edit;
+    }
+}
+
+bool replaces_char(const LineEditor& line) { return line.overwrite && line.pos < line.text.size(); }
+
+bool has_room(const LineEditor& line) { return replaces_char(line) || line.text.size() < line.capacity; }
+
+bool type_char(LineEditor& line, char ch)
+{
+    if (replaces_char(line))
+        line.text[line.pos] = ch;
+    else if (line.text.size() < line.capacity)
+        line.text.insert(line.pos, 1, ch);
+    else
+        return false;
+    ++line.pos;
+    return true;
+}
