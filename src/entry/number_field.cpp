@@ -18,13 +18,17 @@ namespace {
 
 // Files below 4 GiB take 32-bit offsets, 8 hexadecimal or 10 decimal digits; larger
 // files take 64-bit ones, up to 16 and 20 digits.
+// Below 4 GiB a decimal value beyond the largest is taken as it; from 4 GiB on, where
+// the largest is 2^64-1, a digit that would pass it is refused, as the Hex line refuses a
+// 17th, so that both lines always show one number.
 struct FieldLimits {
     int hex_digits;
     int dec_digits;
-    std::uint64_t largest;  // a decimal value beyond it is taken as it
+    std::uint64_t largest;
+    bool refuses_past_largest;
 };
-constexpr FieldLimits small_file_limits{8, 10, std::numeric_limits<std::uint32_t>::max()};
-constexpr FieldLimits large_file_limits{16, 20, std::numeric_limits<std::uint64_t>::max()};
+constexpr FieldLimits small_file_limits{8, 10, std::numeric_limits<std::uint32_t>::max(), false};
+constexpr FieldLimits large_file_limits{16, 20, std::numeric_limits<std::uint64_t>::max(), true};
 
 enum NumberLine : int { hex_line = 0, dec_line = 1 };
 
@@ -57,6 +61,20 @@ bool accepts_digit(const NumberField& f, std::uint8_t c)
     return f.active_line == hex_line ? is_hex_digit(c) : c >= '0' && c <= '9';
 }
 
+// Whether the active line, with digit typed at the cursor, still holds an offset the
+// field takes.
+bool fits_with(const NumberField& f, char digit)
+{
+    if (!f.limits.refuses_past_largest)
+        return true;
+    LineEditor typed = f.line;
+    typed.capacity = typed.text.size() + 1;
+    type_char(typed, digit);
+    std::uint64_t value = 0;
+    const std::string& text = typed.text;
+    return std::from_chars(text.data(), text.data() + text.size(), value, active_base(f)).ec == std::errc{};
+}
+
 // Applies one key word; returns true when the field must be redrawn.
 bool apply_key(NumberField& f, KeyWord key)
 {
@@ -72,7 +90,7 @@ bool apply_key(NumberField& f, KeyWord key)
         return edit == LineEdit::changed;
     // Digits are told by the character byte alone, whatever key gave them.
     std::uint8_t c = key_char_upper(key);
-    return accepts_digit(f, c) && type_char(f.line, static_cast<char>(c));
+    return accepts_digit(f, c) && fits_with(f, static_cast<char>(c)) && type_char(f.line, static_cast<char>(c));
 }
 
 // Reads the active line and writes its value into the other line in the other base,
