@@ -143,19 +143,17 @@ const char* refusal_for(platform::EntryKind kind)
 bool open_file_from(Browser& browser, const std::string& name)
 {
     std::string path = path_in(browser.folder, name);
-    int fd = -1;
-    FileOffset length = 0;
-    int err = open_file_handle(path.c_str(), fd, length);
-    if (err != 0) {
-        say(browser, " Can't open %s: %s.", name, std::strerror(err));
+    OpenedFile file = open_file_handle(path.c_str());
+    if (file.err != 0) {
+        say(browser, " Can't open %s: %s.", name, std::strerror(file.err));
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.
-    if (changes.change_count != 0 && save_changes(true) != 0) {
-        platform::close_fd(fd);
+    if (changes.change_count != 0 && save_changes(true) != SaveOutcome::done) {
+        platform::close_fd(file.fd);
         return false;
     }
-    start_with_file(path, fd, length);
+    start_with_file(path, file.fd, file.length);
     return true;
 }
 

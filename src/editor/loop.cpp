@@ -66,7 +66,7 @@ void move_page_up()
 
 void move_page_down()
 {
-    if (page.at_eof != 0)
+    if (page.at_eof)
         return;
     show_page(page.page_base + page_bytes);
     keep_cursor_in_page();
@@ -75,7 +75,7 @@ void move_page_down()
 
 void move_end()
 {
-    if (page.at_eof == 1) {
+    if (page.at_eof) {
         // On an empty page the cursor stays on index 0.
         if (page.page_length > 0)
             page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
@@ -98,7 +98,7 @@ void move_up()
 
 void move_down()
 {
-    if (page.cursor_index >= last_line_index && page.at_eof == 0) {
+    if (page.cursor_index >= last_line_index && !page.at_eof) {
         show_page(page.page_base + line_bytes);
         keep_cursor_in_page();
     } else if (page.cursor_index + line_bytes < page.page_length) {
@@ -122,7 +122,7 @@ void move_left()
 
 void move_right()
 {
-    if (page.cursor_index == last_page_index && page.at_eof == 0) {
+    if (page.cursor_index == last_page_index && !page.at_eof) {
         page.cursor_index = last_line_index;
         show_page(page.page_base + line_bytes);
     } else if (page.cursor_index + 1 < page.page_length) {
@@ -207,9 +207,9 @@ void dispatch_key(KeyWord key)
     case key_delete: show_in_place_note(); break;
     default: break;
     }
-    if (may_edit(hex_mode) && check_hex_key(key) == 0)
+    if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
-    if (may_edit(char_mode) && check_char_key(key) == 0)
+    if (may_edit(char_mode) && check_char_key(key) == KeyCheck::accepted)
         edit_character(key);
 }
 
@@ -218,10 +218,10 @@ bool finish_editor()
     // A save that failed keeps the changes and asks again, until they are saved or
     // declined, or Esc goes back to the editor.
     while (changes.change_count != 0) {
-        int result = save_changes(true);
-        if (result == save_back)
+        SaveOutcome outcome = save_changes(true);
+        if (outcome == SaveOutcome::back)
             return false;
-        if (result == 0)
+        if (outcome == SaveOutcome::done)
             break;
     }
     close_file();

@@ -70,9 +70,13 @@ SaveResult write_entries(int fd)
     if (result.step != SaveStep::none)
         return result;
     int err = 0;
-    for (std::uint32_t i = 0; i < changes.change_count; ++i)
-        if (!platform::write_byte_at(fd, changes.change_offset[i], changes.change_new[i], err))
-            return {err == platform::err_past_end ? SaveStep::shrunk : SaveStep::write, err, i > 0};
+    for (std::uint32_t i = 0; i < changes.change_count; ++i) {
+        switch (platform::write_byte_at(fd, changes.change_offset[i], changes.change_new[i], err)) {
+        case platform::ByteWrite::written: break;
+        case platform::ByteWrite::past_end: return {SaveStep::shrunk, 0, i > 0};
+        case platform::ByteWrite::failed: return {SaveStep::write, err, i > 0};
+        }
+    }
     if (!platform::sync_fd(fd, err))
         return {SaveStep::sync, err, true};
     return {};
@@ -189,7 +193,7 @@ void show_saved_file()
 
 }  // namespace
 
-int save_changes(bool leaving)
+SaveOutcome save_changes(bool leaving)
 {
     int column = cursor_column();
     int row = cursor_row();
@@ -200,7 +204,7 @@ int save_changes(bool leaving)
     if (answer != Answer::yes) {
         draw_command_bar();
         go_to(column, row);
-        return answer == Answer::back ? save_back : 0;
+        return answer == Answer::back ? SaveOutcome::back : SaveOutcome::done;
     }
     SaveResult result = write_changes();
     bool written = result.step == SaveStep::none || result.step == SaveStep::restore_mode;
@@ -210,12 +214,12 @@ int save_changes(bool leaving)
         // Every entry stays, so the user can try again or discard.
         draw_command_bar();
         go_to(column, row);
-        return 1;
+        return SaveOutcome::failed;
     }
     changes.change_count = 0;
     show_saved_file();
     draw_command_bar();
-    return 0;
+    return SaveOutcome::done;
 }
 
 void discard_changes()

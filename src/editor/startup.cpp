@@ -80,12 +80,12 @@ void start_with_file(const std::string& path, int fd, FileOffset length)
 void exit_sequence()
 {
     palette_save();
-    fade_to(-1, 10);
+    fade_to(FadeLevel::dark, 10);
     console.wrap_advance = 1;
     set_attr(attr_exit_screen);
     clear_screen();
     go_to(1, 22);
-    fade_to(0, 10);
+    fade_to(FadeLevel::normal, 10);
     palette_restore();
 }
 

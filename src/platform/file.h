@@ -104,13 +104,14 @@ struct WriteFlags {
 // put there is never opened and can't block. A block device is opened exclusively: one
 // that is mounted or held so by another program fails with EBUSY.
 [[nodiscard]] int open_update(const char* path, int same_as_fd, int& err);
-// The err of a write refused because the offset lies at or past the file's end now: a
-// byte written there would lengthen a file that another program shortened. Not an errno.
-inline constexpr int err_past_end = 0x10000;
+// How a write of one byte ended. past_end: refused, because the offset lies at or past
+// the file's end now, and a byte written there would lengthen a file that another
+// program shortened; failed: the system's error is in err.
+enum class ByteWrite { written, past_end, failed };
 // Writes one byte at an offset inside the file; a regular file's length is checked
 // before every attempt, a retried one included, so the write never lengthens it (a
 // block device can't grow: a write past its end fails by itself).
-[[nodiscard]] bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
+[[nodiscard]] ByteWrite write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
 [[nodiscard]] bool sync_fd(int fd, int& err);
 [[nodiscard]] bool close_update(int fd, int& err);
 

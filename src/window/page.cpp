@@ -7,31 +7,26 @@
 PageState page;
 ChangeList changes;
 
-int open_file_handle(const char* path, int& fd, FileOffset& length)
+OpenedFile open_file_handle(const char* path)
 {
-    int err = 0;
-    fd = platform::open_read(path, err);
-    if (fd < 0)
-        return err;
-    std::uint64_t size = 0;
-    if (!platform::file_size(fd, size, err)) {
-        platform::close_fd(fd);
-        fd = -1;
-        return err;
+    OpenedFile file;
+    file.fd = platform::open_read(path, file.err);
+    if (file.fd < 0)
+        return {-1, 0, file.err};
+    if (!platform::file_size(file.fd, file.length, file.err)) {
+        platform::close_fd(file.fd);
+        return {-1, 0, file.err};
     }
-    length = size;
-    return 0;
+    return file;
 }
 
 int open_file(const char* path)
 {
-    int fd = -1;
-    FileOffset length = 0;
-    int err = open_file_handle(path, fd, length);
-    if (err != 0)
-        return err;
-    page.file_handle = fd;
-    page.file_length = length;
+    OpenedFile file = open_file_handle(path);
+    if (file.err != 0)
+        return file.err;
+    page.file_handle = file.fd;
+    page.file_length = file.length;
     return 0;
 }
 
@@ -67,7 +62,7 @@ void load_page(FileOffset offset)
     page.page_base = offset;
     page.page_length = static_cast<std::int16_t>(n < page_bytes ? n : page_bytes);
     page.lookahead_length = static_cast<std::int16_t>(n > page_bytes ? n - page_bytes : 0);
-    page.at_eof = n <= page_bytes ? 1 : 0;
+    page.at_eof = n <= page_bytes;
 }
 
 FileOffset current_file_length()

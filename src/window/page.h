@@ -25,7 +25,7 @@ struct PageState {
     FileOffset page_base = 0;
     std::int16_t page_length = 0;
     std::int16_t lookahead_length = 0;
-    std::int16_t at_eof = 0;
+    bool at_eof = false;  // no byte of the file lies past the page
     std::int16_t cursor_index = 0;
 };
 
@@ -42,9 +42,16 @@ extern ChangeList changes;
 // Opens the file (or block device) read-only and takes its length. Returns 0, or an
 // errno value.
 int open_file(const char* path);
-// The same without touching the page: the descriptor and the length, for a file that is
-// to replace the open one only once it is known to open.
-int open_file_handle(const char* path, int& fd, FileOffset& length);
+// A file opened read-only: its descriptor and its length at the open, or the errno of
+// the step that failed (and no descriptor).
+struct OpenedFile {
+    int fd = -1;
+    FileOffset length = 0;
+    int err = 0;
+};
+// The same without touching the page, for a file that is to replace the open one only
+// once it is known to open.
+[[nodiscard]] OpenedFile open_file_handle(const char* path);
 void close_file();
 void load_page(FileOffset offset);
 // Reads up to count bytes of the file at offset into buffer, with the change list laid

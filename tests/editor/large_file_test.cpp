@@ -138,7 +138,7 @@ TEST_P(LastPage, EndShowsIt)
     open_editor(sparse_file(size, {{size - 1, {0x7E}}}));
     press(key_end);
     EXPECT_EQ(page.page_base, size - page_bytes);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
     press(key_end);
     EXPECT_EQ(page.cursor_index, 319);
     EXPECT_EQ(page.buffer[319], 0x7E);
@@ -205,12 +205,12 @@ TEST_F(LargeFileTest, EndNeverWrapsOnAFileWhoseBytesRunPastItsLength)
         GTEST_SKIP() << "no /proc";
     open_editor(proc);
     ASSERT_EQ(page.file_length, 0u);
-    if (page.at_eof == 1)
+    if (page.at_eof)
         GTEST_SKIP() << "the maps fit in one page";
     press(key_end);
     EXPECT_LT(page.page_base, FileOffset{1} << 32);
     EXPECT_GT(page.page_length, 0);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
 }
 
 TEST_F(LargeFileTest, EndGoesToWhereTheBytesOfAFileThatGrewEnd)
@@ -222,7 +222,7 @@ TEST_F(LargeFileTest, EndGoesToWhereTheBytesOfAFileThatGrewEnd)
     write_file(path, grown);
     press(key_end);
     EXPECT_EQ(page.page_base, 4688u);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
     press(key_end);
     EXPECT_EQ(page.cursor_index, 311);
     EXPECT_EQ(page.buffer[311], grown[4999]);
