@@ -151,7 +151,7 @@ bool open_file_from(Browser& browser, const std::string& name)
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.
-    if (changes.change_count != 0 && save_changes(true) != 0) {
+    if (change_count() != 0 && save_changes(true) != 0) {
         platform::close_fd(fd);
         return false;
     }

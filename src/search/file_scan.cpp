@@ -29,7 +29,7 @@ constexpr std::uint64_t no_window = UINT64_MAX;
 
 struct Scan {
     PatternMatcher matcher;
-    BlockReader reader{page.file_handle, block_starts, block_read};
+    BlockReader reader{document.file_handle, block_starts, block_read};
     // Blocks past this are read when the scan gets there: the length when the run
     // began, so that nothing is read ahead past the end.
     std::uint64_t read_ahead_end = 0;
@@ -61,7 +61,7 @@ void read_on(Scan& scan) { scan.reader.start(scan.base + block_starts, scan.read
 void read_again(Scan& scan)
 {
     scan.reader.stop();
-    take_length(scan, read_block(scan.base, scan.bytes, block_read));
+    take_length(scan, read_span(scan.base, scan.bytes, block_read));
     read_on(scan);
 }
 
@@ -76,7 +76,7 @@ void next_block(Scan& scan)
     scan.base = block.base;
     scan.bytes = block.bytes;
     if (block.length == static_cast<long>(block_read)) {
-        overlay_changes(block.base, block.bytes, block_read);
+        lay_changes_over(block.base, block.bytes, block_read);
         take_length(scan, block_read);
         return;
     }
@@ -219,7 +219,7 @@ int scan_file()
     Scan scan;
     scan.matcher = make_matcher(search.search_pattern.data(), search.pattern_length, search.case_insensitive != 0);
     scan.position = search.search_window_offset + search.search_index;
-    platform::advise_sequential(page.file_handle, scan.position);
+    platform::advise_sequential(document.file_handle, scan.position);
     draw_window_progress(scan, search.search_window_offset);
     if (esc_typed(scan))
         return scan_stopped;

@@ -99,7 +99,7 @@ void start_search()
     put_bar_line("        Text :", 24);
     std::array<std::uint8_t, 100> entered{};
     std::int16_t n = enter_pattern(entered.data());
-    if (n == 0 || static_cast<FileOffset>(n) > page.file_length) {
+    if (n == 0 || static_cast<FileOffset>(n) > document.file_length) {
         end_prompt(x0, y0);
         return;
     }
@@ -154,7 +154,7 @@ void draw_progress()
 {
     // p is at most 101, as long as the file keeps the length it was opened with; one
     // that grew since must not run the bar off the row.
-    FileOffset q = page.file_length / 100;
+    FileOffset q = document.file_length / 100;
     FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
     char text[16];
     std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(static_cast<std::int16_t>(p)));

@@ -18,7 +18,7 @@ void draw_offset_column()
 {
     // A file that reaches 2^60 has lines of 16 characters: every line then writes
     // column 16, so that a shorter one clears the digit a longer one left there.
-    bool sixteen_columns = page.file_length > sixteen_digit_offsets;
+    bool sixteen_columns = document.file_length > sixteen_digit_offsets;
     go_to(1, first_pane_row);
     FileOffset offset = page.page_base;
     for (int line = 0; line < pane_rows; ++line, offset += line_bytes) {
@@ -67,7 +67,7 @@ static void build_pane_images(PaneImages& panes)
             continue;
         }
         std::uint8_t v = page.buffer[i];
-        TextAttr a = find_change(page.page_base + i) < changes.change_count ? attr_changed : attr_byte;
+        TextAttr a = change_at(page.page_base + i) != nullptr ? attr_changed : attr_byte;
         std::array<char, 3> digits = hex_byte_text(v);
         set_image_cell(hex, hex_cell, static_cast<std::uint8_t>(digits[0]), a);
         set_image_cell(hex, hex_cell + 1, static_cast<std::uint8_t>(digits[1]), a);
