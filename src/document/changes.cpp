@@ -7,13 +7,15 @@ ChangeList& list() { return document.changes; }
 
 Change* entry_of(FileOffset offset)
 {
-    auto found = list().place_of.find(offset);
-    return found == list().place_of.end() ? nullptr : &list().in_order[found->second];
+    auto at = first_change_from(offset);
+    if (at == list().by_offset.end() || list().in_order[*at].offset != offset)
+        return nullptr;
+    return &list().in_order[*at];
 }
 
 Change& make_entry(FileOffset offset, std::uint8_t old_value)
 {
-    list().place_of.emplace(offset, static_cast<std::uint32_t>(list().in_order.size()));
+    list().by_offset.insert(first_change_from(offset), static_cast<std::uint32_t>(list().in_order.size()));
     return list().in_order.emplace_back(Change{offset, old_value, old_value});
 }
 
@@ -36,11 +38,16 @@ void log_edit(FileOffset offset, std::uint8_t before, std::uint8_t after)
 
 }  // namespace
 
+std::vector<std::uint32_t>::const_iterator first_change_from(FileOffset offset)
+{
+    const ChangeList& changes = list();
+    return std::lower_bound(changes.by_offset.begin(), changes.by_offset.end(), offset,
+                            [&](std::uint32_t place, FileOffset at) { return changes.in_order[place].offset < at; });
+}
+
 void lay_changes_over(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
-    for (const Change& change : list().in_order)
-        if (change.offset >= offset && change.offset - offset < count)
-            buffer[change.offset - offset] = change.new_value;
+    for_each_change_in(offset, count, [&](const Change& change) { buffer[change.offset - offset] = change.new_value; });
 }
 
 const Change* change_at(FileOffset offset) { return entry_of(offset); }

@@ -10,8 +10,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "document/edit_log.h"
@@ -30,8 +30,9 @@ struct Change {
 
 struct ChangeList {
     std::vector<Change> in_order;  // in the order of each byte's first change
-    // Offset to place in in_order, so that finding a byte's entry scans nothing.
-    std::unordered_map<FileOffset, std::uint32_t> place_of;
+    // The places in in_order sorted by offset, so that finding a byte's entry, or the
+    // entries of a span, scans nothing.
+    std::vector<std::uint32_t> by_offset;
 };
 
 struct Document {
@@ -68,6 +69,10 @@ void lay_changes_over(FileOffset offset, std::uint8_t* buffer, std::size_t count
 
 // The entry of the byte at offset, or nullptr when it has none.
 const Change* change_at(FileOffset offset);
+// Calls visit with the entry of each byte of the count bytes from offset that has one,
+// in the order of their offsets.
+template <class Visit>
+void for_each_change_in(FileOffset offset, std::size_t count, Visit visit);
 // The entries in list order, the order a save writes them.
 std::span<const Change> changes_in_order();
 std::uint32_t change_count();
@@ -92,3 +97,18 @@ EditResult apply_edit(FileOffset offset, std::uint8_t shown, std::uint8_t value)
 void changes_saved();
 // Empties the list, the file left as it is: every byte shows its file's value again.
 void discard_all_changes();
+
+// The first place in by_offset whose entry lies at offset or after it.
+std::vector<std::uint32_t>::const_iterator first_change_from(FileOffset offset);
+
+template <class Visit>
+void for_each_change_in(FileOffset offset, std::size_t count, Visit visit)
+{
+    const ChangeList& list = document.changes;
+    for (auto at = first_change_from(offset); at != list.by_offset.end(); ++at) {
+        const Change& change = list.in_order[*at];
+        if (change.offset - offset >= count)
+            break;
+        visit(change);
+    }
+}

@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/document.h"
 #include "editor/browser_list.h"
 #include "editor/loop.h"
 #include "editor/save.h"
@@ -20,7 +21,6 @@
 #include "platform/file.h"
 #include "window/command_bar.h"
 #include "window/edit_state.h"
-#include "window/page.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "console/hex.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/document.h"
 #include "editor/loop.h"
 #include "editor/options.h"
 #include "editor/state.h"
@@ -18,7 +19,6 @@
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
-#include "window/page.h"
 #include "window/render.h"
 
 StartupState startup;

@@ -10,9 +10,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/document.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
-#include "window/page.h"
 
 CriticalErrorState critical_error;
 
