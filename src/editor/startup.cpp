@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "console/attr.h"
 #include "console/hex.h"
@@ -105,24 +106,29 @@ std::string window_title(const std::string& path, std::uint64_t length)
     return "qob: " + path + size;
 }
 
+// Text for standard output. A write that fails (a full disk, a closed pipe) ends with
+// exit code 1 and the reason on standard error, as any tool's output does.
+static int print_text(std::initializer_list<const char*> parts)
+{
+    for (const char* part : parts)
+        std::fputs(part, stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "qob: write error: %s\n", std::strerror(errno));
+    return 1;
+}
+
 int run_program(int argc, char** argv)
 {
     install_critical_error_handler();
     console.wrap_advance = 0;
     CommandLine command_line = parse_command_line(argc, argv);
-    if (command_line.request == Request::help) {
-        std::puts(usage_line);
-        std::fputs(help_summary, stdout);
-        return 0;
-    }
-    if (command_line.request == Request::version) {
-        std::fputs(version_line, stdout);
-        return 0;
-    }
-    if (check_file_name(command_line.name) == 0) {
-        std::puts(usage_line);
-        return 0;
-    }
+    if (command_line.request == Request::help)
+        return print_text({usage_line, "\n", help_summary});
+    if (command_line.request == Request::version)
+        return print_text({version_line});
+    if (check_file_name(command_line.name) == 0)
+        return print_text({usage_line, "\n"});
     int err = open_file(startup.file_path.c_str());
     if (err != 0) {
         std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), std::strerror(err));

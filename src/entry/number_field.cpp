@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "console/attr.h"
 #include "console/hex.h"
@@ -16,13 +17,17 @@ namespace {
 
 // Files below 4 GiB take 32-bit offsets, 8 hexadecimal or 10 decimal digits; larger
 // files take 64-bit ones, up to 16 and 20 digits.
+// Below 4 GiB a decimal value beyond the largest is taken as it; from 4 GiB on, where
+// the largest is 2^64-1, a digit that would pass it is refused, as the Hex line refuses a
+// 17th, so that both lines always show one number.
 struct FieldLimits {
     int hex_digits;
     int dec_digits;
-    std::uint64_t largest;  // a decimal value beyond it is taken as it
+    std::uint64_t largest;
+    bool refuses_past_largest;
 };
-constexpr FieldLimits small_file_limits{8, 10, std::numeric_limits<std::uint32_t>::max()};
-constexpr FieldLimits large_file_limits{16, 20, std::numeric_limits<std::uint64_t>::max()};
+constexpr FieldLimits small_file_limits{8, 10, std::numeric_limits<std::uint32_t>::max(), false};
+constexpr FieldLimits large_file_limits{16, 20, std::numeric_limits<std::uint64_t>::max(), true};
 
 enum NumberLine : int { hex_line = 0, dec_line = 1 };
 
@@ -59,10 +64,28 @@ bool accepts_digit(const NumberField& f, std::uint8_t c)
     return f.active_line == hex_line ? is_hex_digit(c) : c >= '0' && c <= '9';
 }
 
+// Whether the active line, with digit typed at the cursor, still holds an offset the
+// field takes.
+bool fits_with(NumberField& f, char digit)
+{
+    if (!f.limits.refuses_past_largest)
+        return true;
+    std::string typed(active_text(f), static_cast<std::size_t>(f.text_length));
+    auto at = static_cast<std::size_t>(f.text_pos);
+    if (f.overwrite && at < typed.size())
+        typed[at] = digit;
+    else
+        typed.insert(at, 1, digit);
+    std::uint64_t value = 0;
+    return std::from_chars(typed.data(), typed.data() + typed.size(), value, active_base(f)).ec == std::errc{};
+}
+
 // Returns true when the digit changed the text.
 bool enter_digit(NumberField& f, char digit)
 {
     char* text = active_text(f);
+    if (!fits_with(f, digit))
+        return false;
     if (f.overwrite && f.text_pos < f.text_length) {
         text[f.text_pos] = digit;
         ++f.text_pos;

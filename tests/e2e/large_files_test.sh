@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real binary on sparse files past 4 GiB: the size line in hexadecimal, the offset
-# column across 4 GiB after a go to, End on a 1 TiB file, and an edit saved past 4 GiB
+# column across 4 GiB after a go to, the Dec line kept within 64 bits, End on a 1 TiB file, and an edit saved past 4 GiB
 # landing at its offset.
 source "$(dirname "$0")/lib.sh"
 
@@ -9,6 +9,17 @@ truncate -s 6G "$d/six.bin"
 printf '\xA0\xA1\xA2\xA3' | dd of="$d/six.bin" bs=1 seek=$((0xFFFFFFFE)) conv=notrunc status=none
 e2e_start "'$QOB' '$d/six.bin'; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "Size : 180000000"
+e2e_keys M-g
+e2e_wait_for " Hex :"
+# Past 4 GiB the Dec line refuses a digit that would take it past 2^64-1, so that both
+# lines show one number.
+# Up, once every digit is in, moves the cursor back to the Hex line.
+e2e_keys Down 1 8 4 4 6 7 4 4 0 7 3 7 0 9 5 5 1 6 1 6 Up
+e2e_wait_cursor 23,22
+e2e_screen | grep -qx " Dec : 1844674407370955161" || fail "Dec line after 2^64 typed: $(e2e_screen | grep 'Dec :')"
+e2e_screen | grep -qx " Hex : 1999999999999999" || fail "Hex line after 2^64 typed: $(e2e_screen | grep 'Hex :')"
+e2e_keys Escape
+e2e_wait_for "(G)oto File Offset"
 e2e_keys M-g
 e2e_wait_for " Hex :"
 e2e_keys 1 0 0 0 0 0 0 0 1

@@ -36,6 +36,17 @@ done
 out="$("$QOB" --version </dev/null)"
 [[ "$out" =~ ^qob\ [0-9]+\.[0-9]+ ]] || fail "--version printed '$out'"
 
+# Output that can't be written (a full disk) is an error: exit code 1 and the reason on
+# standard error, for the usage line as for --help and --version.
+for args in "" --help -h --version; do
+    set +e
+    err="$("$QOB" $args 2>&1 >/dev/full </dev/null)"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] || fail "'$args' to a full disk: exit code $rc"
+    grep -qF "qob: write error: No space left on device" <<<"$err" || fail "'$args' to a full disk: '$err'"
+done
+
 # "--" lets a name start with a dash; without it such a name is a name as before.
 printf 'dash' > "$E2E_DIR/-h"
 for args in "-- -h" "./-h"; do

@@ -73,6 +73,7 @@ const ExpressionCase cases[] = {
     {"EmptyParentheses", "()", E, 0, "missing number"},
     {"UnknownName", "foo + 1", E, 0, "unknown name"},
     {"HexDigitsWithoutSuffixOrPrefix", "FF", E, 0, "unknown name"},
+    {"HexSuffixStartingWithALetter", "FFh", E, 0, "unknown name"},
     {"BadDecimal", "12z", E, 0, "bad number"},
     {"BadBinaryDigit", "0b102", E, 0, "bad number"},
     {"BadOctalDigit", "0o8", E, 0, "bad number"},
