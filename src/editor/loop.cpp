@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "editor/browser.h"
 #include "editor/edit.h"
+#include "editor/key_twins.h"
 #include "editor/save.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
@@ -168,6 +169,7 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    key = command_word(key);
     clear_bar_note();
     switch (key) {
     case key_home: move_home(); break;
@@ -231,7 +233,7 @@ void command_loop()
 {
     start_editor();
     for (;;) {
-        KeyWord key = read_key();
+        KeyWord key = command_word(read_key());
         if (key == key_esc && finish_editor())
             return;
         if (key != key_esc)

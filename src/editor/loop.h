@@ -5,7 +5,8 @@
 
 // Shows the size line and the first page; the file must be open.
 void start_editor();
-// Offers one key word to every test of the loop, in order.
+// Offers one key word to every test of the loop, in order; an F-key as the command
+// it stands for.
 void dispatch_key(KeyWord key);
 // After Esc: the way-out question while changes are pending, then the file closed and
 // the underline cursor. false, with nothing closed, when Esc at the question sent the

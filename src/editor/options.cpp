@@ -24,6 +24,11 @@ const char help_summary[] =
     "  Alt+C   calculator, inspector   Alt+B   browse for a file\n"
     "  Esc     leave (asks first when changes are pending)\n"
     "\n"
+    "F-keys, for terminals whose Alt doesn't reach qob:\n"
+    "  F2 Alt+S   F3 Alt+N   Shift+F3 Alt+P   F4 Alt+U   Shift+F4 Alt+Y   F5 Alt+G\n"
+    "  F6 Alt+M   F7 Alt+F   Shift+F7 Alt+R   F8 Alt+E   Shift+F8 Alt+A   F9 Alt+C\n"
+    "  Shift+F9 Alt+B   F10 Esc\n"
+    "\n"
     "The fields, the questions and the boxes have keys of their own: see qob(1).\n";
 
 const char version_line[] = "qob " QOB_VERSION "\n";

@@ -70,6 +70,16 @@ constexpr Sequence sequences[] = {
     {"\x1b[21~", key_f10},
     {"\x1b[23~", key_f11},
     {"\x1b[24~", key_f12},
+    // rxvt's Shift+F3-F10 (its Shift+F1 and F2 are F11 and F12). Shift+F5, F6 and F10
+    // have no twin of their own and give the plain key, as every modifier does.
+    {"\x1b[25~", key_shift_f3},
+    {"\x1b[26~", key_shift_f4},
+    {"\x1b[28~", key_f5},
+    {"\x1b[29~", key_f6},
+    {"\x1b[31~", key_shift_f7},
+    {"\x1b[32~", key_shift_f8},
+    {"\x1b[33~", key_shift_f9},
+    {"\x1b[34~", key_f10},
     // The keypad in application mode, with the keypad's own scan codes (NumLock on);
     // its Enter is the Enter key, and 5 without NumLock has no character.
     {"\x1bOp", key_keypad_0},
@@ -104,20 +114,52 @@ KeyWord find_sequence(std::string_view bytes)
     return key_none;
 }
 
+// The F-keys that have a key word of their own with Shift; every other key keeps its
+// plain word whatever the modifier.
+struct ShiftTwin {
+    KeyWord plain;
+    KeyWord shifted;
+};
+
+constexpr ShiftTwin shift_twins[] = {
+    {key_f3, key_shift_f3}, {key_f4, key_shift_f4}, {key_f7, key_shift_f7},
+    {key_f8, key_shift_f8}, {key_f9, key_shift_f9},
+};
+
+// The modifier parameter is 1 plus a bit mask, Shift its lowest bit.
+KeyWord with_modifier(KeyWord key, std::string_view modifier)
+{
+    int value = 0;
+    for (char c : modifier) {
+        if (c < '0' || c > '9')
+            return key;
+        value = value * 10 + (c - '0');
+        if (value > 255)
+            return key;
+    }
+    if (value < 2 || ((value - 1) & 1) == 0)
+        return key;
+    for (const ShiftTwin& twin : shift_twins)
+        if (twin.plain == key)
+            return twin.shifted;
+    return key;
+}
+
 // ESC[p;mX and ESC[p;m~ carry a modifier m; the key is the one of ESC[X (or ESCOX,
-// as F1-F4 come unmodified) and ESC[p~.
+// as F1-F4 come unmodified) and ESC[p~, with Shift where it has a twin.
 KeyWord find_modified(std::string_view params, char final_byte)
 {
     std::size_t semicolon = params.find(';');
     std::string first(params.substr(0, semicolon));
+    std::string_view modifier = params.substr(semicolon + 1);
     if (final_byte == '~')
-        return find_sequence("\x1b[" + first + "~");
+        return with_modifier(find_sequence("\x1b[" + first + "~"), modifier);
     if (!first.empty() && first != "1")
         return key_none;
     std::string csi = std::string("\x1b[") + final_byte;
     std::string ss3 = std::string("\x1bO") + final_byte;
     KeyWord key = find_sequence(csi);
-    return key != key_none ? key : find_sequence(ss3);
+    return with_modifier(key != key_none ? key : find_sequence(ss3), modifier);
 }
 
 // ESC [ parameters intermediates final. start is the index of the '['.
@@ -157,7 +199,8 @@ DecodeResult decode_ss3(const std::uint8_t* bytes, std::size_t count, std::size_
     if (i >= count)
         return {DecodeStatus::need_more, 0, key_none};
     char seq[3] = {static_cast<char>(esc), 'O', static_cast<char>(bytes[i])};
-    KeyWord key = find_sequence(std::string_view(seq, 3));
+    std::string_view modifier(reinterpret_cast<const char*>(bytes + start + 1), i - start - 1);
+    KeyWord key = with_modifier(find_sequence(std::string_view(seq, 3)), modifier);
     return {key ? DecodeStatus::complete : DecodeStatus::not_sequence, i + 1, key};
 }
 

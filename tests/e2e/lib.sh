@@ -51,6 +51,18 @@ e2e_wait_for() {
     return 1
 }
 
+# Waits up to 10 s for the fixed text given to leave the screen.
+e2e_wait_gone() {
+    local text="$1" i
+    for i in $(seq 1 200); do
+        if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+    done
+    echo "FAIL: screen still shows: $text" >&2
+    e2e_screen >&2
+    return 1
+}
+
 # Waits up to 10 s for the program to end.
 e2e_wait_dead() {
     local i

@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/edit.h"
+#include "editor/key_twins.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
@@ -256,6 +257,76 @@ TEST_P(RefusedKey, SaysWhyAndTheNextKeyPutsTheBarBack)
 INSTANTIATE_TEST_SUITE_P(InsertAndDelete, RefusedKey,
                          ::testing::Values(RefusedKeyCase{"insert", key_insert}, RefusedKeyCase{"delete", key_delete}),
                          case_name<RefusedKeyCase>);
+
+struct TwinCase {
+    const char* name;
+    KeyWord f_key;
+    KeyWord alt_key;
+};
+
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
+
+const TwinCase twin_cases[] = {
+    {"f2_saves", key_f2, key_alt_s},
+    {"f3_next_match", key_f3, key_alt_n},
+    {"shift_f3_previous_match", key_shift_f3, key_alt_p},
+    {"f4_undo", key_f4, key_alt_u},
+    {"shift_f4_redo", key_shift_f4, key_alt_y},
+    {"f5_goes_to", key_f5, key_alt_g},
+    {"f6_switches_the_pane", key_f6, key_alt_m},
+    {"f7_searches", key_f7, key_alt_f},
+    {"shift_f7_continues_the_search", key_shift_f7, key_alt_r},
+    {"f8_turns_editing_off", key_f8, key_alt_e},
+    {"shift_f8_discards", key_shift_f8, key_alt_a},
+    {"f9_calculator", key_f9, key_alt_c},
+    {"shift_f9_browser", key_shift_f9, key_alt_b},
+};
+
+class FKeyTwin : public LoopTest, public ::testing::WithParamInterface<TwinCase> {
+protected:
+    // What a key does to an editor with one byte changed, editing on, with Esc and Y
+    // for whatever dialog it opens.
+    struct Outcome {
+        std::vector<std::uint8_t> file;
+        decltype(console.cells) cells;
+        bool editing_on;
+        EditMode mode;
+        std::uint32_t change_count;
+        std::int16_t cursor_index;
+        std::size_t keys_left;
+        bool operator==(const Outcome&) const = default;
+    };
+
+    Outcome outcome_of(KeyWord key)
+    {
+        reset_all_state();
+        auto path = make_file(pattern_bytes(1000), "twin.bin");
+        open_editor(path);
+        press({key_alt_e, char_key('4'), char_key('1'), key_right});
+        queue({key_esc, char_key('Y'), key_esc});
+        press(key);
+        Outcome got{read_file(path), console.cells, editing.enabled, editing.mode, changes.change_count,
+                    page.cursor_index, keyboard.buffer.size()};
+        close_file();
+        return got;
+    }
+};
+
+TEST_P(FKeyTwin, DoesWhatItsAltCommandDoes)
+{
+    Outcome by_alt = outcome_of(GetParam().alt_key);
+    Outcome by_f_key = outcome_of(GetParam().f_key);
+    EXPECT_TRUE(by_f_key == by_alt);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopTest, FKeyTwin, ::testing::ValuesIn(twin_cases), case_name<TwinCase>);
+
+TEST_F(LoopTest, F10LeavesAsEscAndOtherKeysStayThemselves)
+{
+    EXPECT_EQ(command_word(key_f10), key_esc);
+    for (KeyWord key : {key_f1, key_f11, key_f12, key_shift_f1, key_esc, key_alt_s, char_key('a')})
+        EXPECT_EQ(command_word(key), key);
+}
 
 TEST_F(LoopTest, EscWithoutChangesEndsWithTheUnderlineCursor)
 {
