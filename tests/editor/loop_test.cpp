@@ -305,7 +305,7 @@ protected:
         press({key_alt_e, char_key('4'), char_key('1'), key_right});
         queue({key_esc, char_key('Y'), key_esc});
         press(key);
-        Outcome got{read_file(path), console.cells, editing.enabled, editing.mode, changes.change_count,
+        Outcome got{read_file(path), console.cells, editing.enabled, editing.mode, change_count(),
                     page.cursor_index, keyboard.buffer.size()};
         close_file();
         return got;
