@@ -136,7 +136,7 @@ void open_field(const NumberField& f)
 FileOffset enter_number()
 {
     NumberField f;
-    if (page.file_length >= four_gib)
+    if (document.file_length >= four_gib)
         f.limits = large_file_limits;
     f.line.capacity = static_cast<std::size_t>(f.limits.hex_digits);
     open_field(f);
