@@ -8,6 +8,7 @@
 #include "hooks/fade.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/terminal.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/command_bar.h"
@@ -30,6 +31,7 @@ void reset_all_state()
 {
     if (document.file_handle >= 0)
         close_file();
+    platform::terminal_reset();
     console = {};
     keyboard = {};
     vga = {};
@@ -37,6 +39,7 @@ void reset_all_state()
     startup = {};
     fade = {};
     critical_error = {};
+    platform::set_device_error_handler(nullptr);
     platform::clear_faults();
     platform::release_mode_guard();
     platform::set_clock_seam({});

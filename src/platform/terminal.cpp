@@ -126,6 +126,15 @@ void terminal_stop()
     terminal.wake[0] = terminal.wake[1] = -1;
 }
 
+void terminal_reset()
+{
+    terminal_stop();
+    // The exit hook can't be taken back: it stays registered, and known to be.
+    bool exit_hook_set = terminal.exit_hook_set;
+    terminal = {};
+    terminal.exit_hook_set = exit_hook_set;
+}
+
 void terminal_show_bytes_in(int left, int top, int right, int bottom)
 {
     terminal.options.byte_cells = {left, top, right, bottom};

@@ -12,6 +12,9 @@ namespace platform {
 bool terminal_start(std::string& problem);
 // Gives the terminal back: cooked mode, main screen, default cursor. Safe to call twice.
 void terminal_stop();
+// Gives the terminal back if qob has it and forgets all it knew of it: the options, the
+// title, the byte cells, the shadow and the decoder's pending bytes.
+void terminal_reset();
 // The rectangle of the screen where the file's bytes show as glyphs (see RenderOptions).
 void terminal_show_bytes_in(int left, int top, int right, int bottom);
 // Sets the terminal's window title from the next frame on; the title the terminal had

@@ -40,11 +40,6 @@ protected:
         user.when_out.reset();
         user.take_keyboard();
     }
-    void TearDown() override
-    {
-        platform::set_device_error_handler(nullptr);
-        QobTest::TearDown();
-    }
     void answer(std::initializer_list<KeyWord> keys) { user.answer(keys); }
     // The editor's screen, so that every cell the box covers holds something.
     void show_editor() { open_editor(pattern_bytes(1000)); }
