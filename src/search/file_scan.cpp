@@ -3,16 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/keyboard.h"
-#include "console/keys.h"
-#include "console/screen.h"
-#include "platform/clock.h"
 #include "platform/file.h"
 #include "search/block_reader.h"
 #include "search/matcher.h"
-#include "search/search.h"
 #include "window/page.h"
-#include "window/render.h"
 
 namespace {
 
@@ -23,9 +17,6 @@ constexpr std::size_t block_starts = scan_block_starts;
 // tell whether the window before a start's own is the last one.
 constexpr std::size_t block_tail = 32;
 constexpr std::size_t block_read = block_starts + block_tail;
-constexpr std::uint64_t key_poll_ms = 10;
-constexpr std::uint64_t progress_ms = 30;
-constexpr std::uint64_t no_window = UINT64_MAX;
 
 struct Scan {
     PatternMatcher matcher;
@@ -39,10 +30,6 @@ struct Scan {
     bool loaded = false;
     bool reaches_end = false;  // the read came up short: the file ends at base + length
     std::uint64_t position = 0;  // the next start to test
-    std::uint64_t shown_window = no_window;  // the window that row 23 speaks of
-    std::uint64_t polled_at = 0;
-    std::uint64_t drawn_at = 0;
-    std::uint64_t read_again_for = UINT64_MAX;  // the start whose block was read again
 };
 
 std::uint64_t file_end(const Scan& scan) { return scan.base + scan.length; }
@@ -96,133 +83,24 @@ std::uint64_t starts_limit(const Scan& scan)
     return end >= scan.matcher.length ? end - scan.matcher.length + 1 : 0;
 }
 
-// The window that tests a start: the one at the start rounded down to 304, unless the
-// window before it already reaches the end of the file, whose starts 304-319 it tests
-// itself. Without a known end the block holds bytes 16 past the start, so no window
-// before the start's own can be the last.
-std::uint64_t window_of(const Scan& scan, std::uint64_t start)
-{
-    std::uint64_t window = start / window_step * window_step;
-    if (window >= window_step && scan.reaches_end && file_end(scan) <= window + page_bytes - window_step)
-        window -= window_step;
-    return window;
-}
+// The end as the report sees it: known once the read came up short.
+std::uint64_t known_end(const Scan& scan) { return scan.reaches_end ? file_end(scan) : unknown_end; }
 
-void set_position(std::uint64_t window, std::uint64_t start)
+// Past the last start: the report's last word.
+ScanResult finish(Scan& scan, ScanReport& report)
 {
-    search.search_window_offset = window;
-    search.search_index = static_cast<std::uint32_t>(start - window);
-}
-
-// The first key word waiting counts; the rest typed meanwhile are dropped.
-bool esc_typed(Scan& scan)
-{
-    scan.polled_at = platform::monotonic_ms();
-    if (key_waiting() == key_none)
-        return false;
-    KeyWord key = read_key();
-    while (key_waiting() != key_none)
-        read_key();
-    return key == key_esc;
-}
-
-void draw_window_progress(Scan& scan, std::uint64_t window)
-{
-    search.search_window_offset = window;
-    draw_progress();
-    present_screen();
-    scan.shown_window = window;
-    scan.drawn_at = platform::monotonic_ms();
-}
-
-// Whether the page just read holds the match at index: it does unless the file changed
-// since its block was read.
-bool page_holds_match(const PatternMatcher& matcher, std::uint32_t index)
-{
-    std::size_t held = static_cast<std::size_t>(page.page_length + page.lookahead_length);
-    return held >= index + matcher.length && find_match(matcher, page.buffer.data() + index, held - index, 1) == 0;
-}
-
-enum class Found { shown, stopped, stale };
-
-// Shows the match at start in its window's page: stopped when the user chose Esc, or
-// typed it right after Enter. The read-ahead rests while the match is shown, for the
-// user may take long. stale, with nothing shown, when the page no longer holds the match
-// (the file changed since the block was read): the block is read again.
-Found show_found(Scan& scan, std::uint64_t start)
-{
-    scan.reader.stop();
-    std::uint64_t window = window_of(scan, start);
-    set_position(window, start);
-    load_page(search.search_window_offset);
-    if (!page_holds_match(scan.matcher, search.search_index) && scan.read_again_for != start) {
-        scan.read_again_for = start;  // once: a file that keeps changing can't hold the scan
-        read_again(scan);
-        return Found::stale;
-    }
-    search.saved_page_base = page.page_base;
-    render_page();
-    set_cursor_shape(cursor_hidden);
-    page.cursor_index = static_cast<std::int16_t>(search.search_index);
-    ++search.found_count;
-    int answer = show_match();
-    scan.shown_window = window;
-    // Either way the next start to test is the one after the match, in the same window.
-    ++search.search_index;
-    scan.position = start + 1;
-    if (answer == 1 || esc_typed(scan))
-        return Found::stopped;
-    read_on(scan);
-    return Found::shown;
-}
-
-// Between blocks: the keyboard every few milliseconds, and the bar once the scan has
-// moved on to another window. True when Esc stopped the scan.
-bool tick(Scan& scan)
-{
-    std::uint64_t now = platform::monotonic_ms();
-    if (now - scan.polled_at >= key_poll_ms && esc_typed(scan)) {
-        std::uint64_t window = window_of(scan, scan.position);
-        set_position(window, scan.position);
-        return true;
-    }
-    if (now - scan.drawn_at >= progress_ms) {
-        std::uint64_t window = window_of(scan, scan.position);
-        if (window != scan.shown_window)
-            draw_window_progress(scan, window);
-    }
-    return false;
-}
-
-// The last window of a file of length bytes: the first that reaches its end.
-std::uint64_t last_window(std::uint64_t length)
-{
-    if (length <= page_bytes)
-        return 0;
-    return (length - page_bytes + window_step - 1) / window_step * window_step;
-}
-
-// Past the last start: the walk's last poll happens in the last window.
-int finish(Scan& scan)
-{
-    std::uint64_t window = last_window(file_end(scan));
-    if (!esc_typed(scan))
-        return scan_finished;
-    set_position(window, scan.position > window ? scan.position : window);
-    return scan_stopped;
+    report.progress(scan.position, file_end(scan));
+    return report.stop() ? scan_stopped : scan_finished;
 }
 
 }  // namespace
 
-int scan_file()
+ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanReport& report)
 {
     Scan scan;
-    scan.matcher = make_matcher(search.search_pattern.data(), search.pattern_length, search.case_insensitive != 0);
-    scan.position = search.search_window_offset + search.search_index;
+    scan.matcher = matcher;
+    scan.position = from;
     platform::advise_sequential(page.file_handle, scan.position);
-    draw_window_progress(scan, search.search_window_offset);
-    if (esc_typed(scan))
-        return scan_stopped;
     scan.read_ahead_end = current_file_length();
     scan.reader.start(scan.position / block_starts * block_starts, scan.read_ahead_end);
     for (;;) {
@@ -231,19 +109,30 @@ int scan_file()
             next_block(scan);
         std::uint64_t limit = starts_limit(scan);
         if (scan.position >= limit)
-            return finish(scan);
+            return finish(scan, report);
         std::size_t skip = static_cast<std::size_t>(scan.position - scan.base);
         std::size_t at = find_match(scan.matcher, scan.bytes + skip, scan.length - skip,
                                     static_cast<std::size_t>(limit - scan.position));
         if (at != no_match) {
-            if (show_found(scan, scan.position + at) == Found::stopped)
+            // The read-ahead rests while the report takes the match, for a user may take long.
+            scan.reader.stop();
+            std::uint64_t start = scan.position + at;
+            MatchAnswer answer = report.match(start, known_end(scan));
+            if (answer == MatchAnswer::look_again) {
+                read_again(scan);
+                continue;
+            }
+            scan.position = start + 1;
+            if (answer == MatchAnswer::stop)
                 return scan_stopped;
+            read_on(scan);
             continue;
         }
         scan.position = limit;
         if (scan.reaches_end)
-            return finish(scan);
-        if (tick(scan))
+            return finish(scan, report);
+        report.progress(scan.position, unknown_end);
+        if (report.stop())
             return scan_stopped;
     }
 }

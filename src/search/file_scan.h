@@ -1,19 +1,42 @@
-// The scan of a search run: tests every start from the one that search_window_offset and
-// search_index name to the end of the file, reading the file in large blocks with the
-// change list laid over them. Each match is shown as the window walk would show it (the
-// window that tests its start becomes the page, the cursor on its first byte); the
-// keyboard is polled every few milliseconds and the progress bar follows the window
-// under scan.
+// The scan of a search: tests every start from a given one to the end of the file for a
+// pattern, reading the file in large blocks with the change list laid over them. It owns
+// no screen and no keyboard: it reports to the one who asked (how far it got, each match
+// with the question whether to go on) and asks it between blocks whether to stop.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "search/matcher.h"
 
 // The starts a block of the scan holds; its reads are this long and aligned to it.
 inline constexpr std::size_t scan_block_starts = 256 * 1024;
+// The end of the file while the scan has not met it yet.
+inline constexpr std::uint64_t unknown_end = UINT64_MAX;
 
 enum ScanResult : int { scan_finished = 0, scan_stopped = 1 };
 
-// scan_stopped when Esc stopped it (during the scan or at a match), with the search state
-// naming the first start not yet tested; scan_finished at the end of the file.
-int scan_file();
+enum class MatchAnswer {
+    go_on,       // test the starts after this one
+    stop,        // the scan ends here, stopped
+    look_again,  // the bytes seem to have changed since they were read: read them again
+};
+
+// What the scan tells the one who started it. end is one past the file's last byte once
+// the scan has met it (the read that came up short), else unknown_end.
+class ScanReport {
+public:
+    // Every start below position is tested; called between blocks and once at the end.
+    virtual void progress(std::uint64_t position, std::uint64_t end) = 0;
+    // Asked right after each progress: true stops the scan there.
+    virtual bool stop() = 0;
+    // A match at start. After look_again the scan reads the block again and tests its
+    // starts from this one on.
+    virtual MatchAnswer match(std::uint64_t start, std::uint64_t end) = 0;
+
+protected:
+    ~ScanReport() = default;
+};
+
+// Looks for matcher's pattern in the open file from the start from on. scan_stopped when
+// the report stopped it, scan_finished past the last start.
+ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanReport& report);

@@ -9,7 +9,9 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "platform/clock.h"
 #include "search/file_scan.h"
+#include "search/matcher.h"
 #include "search/pattern_field.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
@@ -60,6 +62,13 @@ int ask_case_rule()
     }
 }
 
+// Whether the file holds count bytes: its length says so, or the bytes End reaches do (a
+// file that grew, a /proc file of length 0).
+bool holds_bytes(FileOffset count)
+{
+    return count <= page.file_length || content_end(page.file_length, count) >= count;
+}
+
 void end_prompt(int x0, int y0)
 {
     draw_command_bar();
@@ -89,6 +98,150 @@ void finish_at_end()
     draw_command_bar();
 }
 
+constexpr std::uint64_t key_poll_ms = 10;
+constexpr std::uint64_t progress_ms = 30;
+constexpr std::uint64_t no_window = UINT64_MAX;
+
+void set_position(std::uint64_t window, std::uint64_t start)
+{
+    search.search_window_offset = window;
+    search.search_index = static_cast<std::uint32_t>(start - window);
+}
+
+// The last window of a file of length bytes: the first that reaches its end.
+std::uint64_t last_window(std::uint64_t length)
+{
+    if (length <= page_bytes)
+        return 0;
+    return (length - page_bytes + window_step - 1) / window_step * window_step;
+}
+
+// The window that tests a start: the one at the start rounded down to 304, unless the
+// window before it already reaches the end of the file, whose starts 304-319 it tests
+// itself. Without a known end the scan's block holds bytes 16 past the start, so no
+// window before the start's own can be the last.
+std::uint64_t window_of(std::uint64_t start, std::uint64_t end)
+{
+    std::uint64_t window = start / window_step * window_step;
+    if (window >= window_step && end != unknown_end && end <= window + page_bytes - window_step)
+        window -= window_step;
+    return window;
+}
+
+// Whether the page just read holds the match at index: it does unless the file changed
+// since the scan read its block.
+bool page_holds_match(const PatternMatcher& matcher, std::uint32_t index)
+{
+    std::size_t held = static_cast<std::size_t>(page.page_length + page.lookahead_length);
+    return held >= index + matcher.length && find_match(matcher, page.buffer.data() + index, held - index, 1) == 0;
+}
+
+// The run's side of the scan, shown as the window walk would show it: each match in its
+// window's page with the cursor on its first byte, the keyboard polled every few
+// milliseconds, and the progress bar following the window under scan.
+class RunReport final : public ScanReport {
+public:
+    explicit RunReport(const PatternMatcher& matcher) : matcher_(matcher) {}
+
+    // The bar as the run begins; true when Esc was typed already.
+    bool stopped_at_once()
+    {
+        draw_window_progress(search.search_window_offset);
+        return esc_typed();
+    }
+
+    void progress(std::uint64_t position, std::uint64_t end) override
+    {
+        position_ = position;
+        end_ = end;
+        std::uint64_t window = window_of(position, end);
+        if (end == unknown_end && platform::monotonic_ms() - drawn_at_ >= progress_ms && window != shown_window_)
+            draw_window_progress(window);
+    }
+
+    bool stop() override
+    {
+        if (end_ != unknown_end) {
+            // Past the last start: the walk's last poll happens in the last window.
+            if (!esc_typed())
+                return false;
+            std::uint64_t window = last_window(end_);
+            set_position(window, std::max(position_, window));
+            return true;
+        }
+        if (platform::monotonic_ms() - polled_at_ < key_poll_ms || !esc_typed())
+            return false;
+        set_position(window_of(position_, end_), position_);
+        return true;
+    }
+
+    // Shows the match in its window's page: stop when the user chose Esc, or typed it
+    // right after Enter. look_again, with nothing shown, when the page no longer holds
+    // the match (the file changed since its block was read), once a start: a file that
+    // keeps changing can't hold the scan.
+    MatchAnswer match(std::uint64_t start, std::uint64_t end) override
+    {
+        std::uint64_t window = window_of(start, end);
+        set_position(window, start);
+        load_page(search.search_window_offset);
+        if (!page_holds_match(matcher_, search.search_index) && looked_again_for_ != start) {
+            looked_again_for_ = start;
+            return MatchAnswer::look_again;
+        }
+        search.saved_page_base = page.page_base;
+        render_page();
+        set_cursor_shape(cursor_hidden);
+        page.cursor_index = static_cast<std::int16_t>(search.search_index);
+        ++search.found_count;
+        int answer = show_match();
+        shown_window_ = window;
+        // Either way the next start to test is the one after the match, in the same window.
+        ++search.search_index;
+        return answer == 1 || esc_typed() ? MatchAnswer::stop : MatchAnswer::go_on;
+    }
+
+private:
+    // The first key word waiting counts; the rest typed meanwhile are dropped.
+    bool esc_typed()
+    {
+        polled_at_ = platform::monotonic_ms();
+        if (key_waiting() == key_none)
+            return false;
+        KeyWord key = read_key();
+        while (key_waiting() != key_none)
+            read_key();
+        return key == key_esc;
+    }
+
+    void draw_window_progress(std::uint64_t window)
+    {
+        search.search_window_offset = window;
+        draw_progress();
+        present_screen();
+        shown_window_ = window;
+        drawn_at_ = platform::monotonic_ms();
+    }
+
+    const PatternMatcher& matcher_;
+    std::uint64_t position_ = 0;
+    std::uint64_t end_ = unknown_end;
+    std::uint64_t shown_window_ = no_window;  // the window that row 23 speaks of
+    std::uint64_t polled_at_ = 0;
+    std::uint64_t drawn_at_ = 0;
+    std::uint64_t looked_again_for_ = UINT64_MAX;
+};
+
+// The scan from the start that the search state names, shown as the run shows it.
+ScanResult scan_from_search_position()
+{
+    PatternMatcher matcher =
+        make_matcher(search.search_pattern.data(), search.pattern_length, search.case_insensitive != 0);
+    RunReport report(matcher);
+    if (report.stopped_at_once())
+        return scan_stopped;
+    return scan_file(matcher, search.search_window_offset + search.search_index, report);
+}
+
 }  // namespace
 
 void start_search()
@@ -99,7 +252,7 @@ void start_search()
     put_bar_line("        Text :", 24);
     std::array<std::uint8_t, 100> entered{};
     std::int16_t n = enter_pattern(entered.data());
-    if (n == 0 || static_cast<FileOffset>(n) > page.file_length) {
+    if (n == 0 || !holds_bytes(static_cast<FileOffset>(n))) {
         end_prompt(x0, y0);
         return;
     }
@@ -129,7 +282,7 @@ int run_search()
     set_cursor_shape(cursor_hidden);
     put_bar_line("", 23);
     put_bar_line(" Press <ESC> To Stop Any Time.", 24);
-    if (scan_file() == scan_stopped)
+    if (scan_from_search_position() == scan_stopped)
         finish_stopped();
     else
         finish_at_end();

@@ -59,3 +59,23 @@ fi
 sleep 0.2
 e2e_keys Escape
 e2e_wait_for "EXIT=0"
+
+# A /proc file has length 0 but bytes, which End reaches and the page shows: the search
+# reads them too.
+e2e_stop
+e2e_start "'$QOB' /proc/self/maps; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "(F)ind Byte(s)/Text"
+e2e_keys M-f
+e2e_wait_for "Search  Byte :"
+e2e_keys Down
+e2e_keys -l r-xp
+e2e_wait_for "Text : r-xp"
+e2e_keys Enter
+e2e_wait_for "Case-Sensitive [Y/N] :"
+e2e_keys y
+e2e_wait_for "Found :         1      Bytes :         4"
+e2e_keys Escape
+e2e_wait_for "(R)estart Search"
+sleep 0.2
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
