@@ -27,7 +27,7 @@ void draw_size_line()
 {
     set_attr(attr_bar);
     go_to(53, 25);
-    write_text(size_line_text(page.file_length).c_str());
+    write_text(size_line_text(document.file_length).c_str());
 }
 
 // Bytes End reads ahead at most to find where a file ends that runs on past its length.
@@ -42,9 +42,9 @@ FileOffset page_base_ending_at(FileOffset end) { return end > page_bytes ? (end 
 // ends before it. Either way End shows a page that has bytes, past this one.
 FileOffset end_page_base()
 {
-    FileOffset end = std::max(page.file_length, current_file_length());
+    FileOffset end = std::max(document.file_length, current_file_length());
     std::uint8_t last = 0;
-    if (end <= page.page_base + page_bytes || read_block(end - 1, &last, 1) == 0)
+    if (end <= page.page_base + page_bytes || read_span(end - 1, &last, 1) == 0)
         end = page.page_base + page_bytes;
     return page_base_ending_at(content_end(end, end_search_limit));
 }
@@ -225,7 +225,7 @@ void dispatch_key(KeyWord key)
     case key_alt_g: goto_offset(); break;
     case key_alt_a: discard_changes(); break;
     case key_alt_s:
-        if (changes.change_count != 0)
+        if (change_count() != 0)
             save_changes();
         break;
     case key_f1: show_help(); break;
@@ -245,7 +245,7 @@ bool finish_editor()
 {
     // A save that failed keeps the changes and asks again, until they are saved or
     // declined, or Esc goes back to the editor.
-    while (changes.change_count != 0) {
+    while (change_count() != 0) {
         int result = save_changes(true);
         if (result == save_back)
             return false;

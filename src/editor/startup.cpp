@@ -9,6 +9,7 @@
 #include "console/hex.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/document.h"
 #include "editor/loop.h"
 #include "editor/options.h"
 #include "editor/state.h"
@@ -19,7 +20,6 @@
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
-#include "window/page.h"
 #include "window/render.h"
 
 StartupState startup;
@@ -68,8 +68,8 @@ void start_with_file(const std::string& path, int fd, FileOffset length)
 {
     close_file();
     reset_file_state();
-    page.file_handle = fd;
-    page.file_length = length;
+    document.file_handle = fd;
+    document.file_length = length;
     startup.file_path = path;
     platform::terminal_set_title(window_title(path, length));
     draw_frame();
@@ -152,7 +152,7 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "qob: %s\n", problem.c_str());
         return 1;
     }
-    platform::terminal_set_title(window_title(startup.file_path, page.file_length));
+    platform::terminal_set_title(window_title(startup.file_path, document.file_length));
     platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();

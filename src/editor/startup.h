@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "window/page.h"
+#include "document/document.h"
 
 struct StartupState {
     std::string file_path;

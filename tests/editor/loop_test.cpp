@@ -127,10 +127,7 @@ TEST_F(LoopTest, ChangedByteKeepsItsColourWhenTheHighlightLeaves)
 {
     auto bytes = pattern_bytes(1000);
     open_editor(bytes);
-    changes.change_offset[0] = 0;
-    changes.change_old[0] = bytes[0];
-    changes.change_new[0] = 0x42;
-    changes.change_count = 1;
+    add_change(0, bytes[0], 0x42);
     page.buffer[0] = 0x42;
     refresh_cursor();
     EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");
@@ -246,7 +243,7 @@ TEST_P(RefusedKey, SaysWhyAndTheNextKeyPutsTheBarBack)
     press(key);
     EXPECT_EQ(screen_text(23), note);
     EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(cursor_column(), 65 + 5);
     EXPECT_EQ(cursor_row(), 4);
     press(key);  // pressed again, the note stays
@@ -333,7 +330,7 @@ protected:
         press({key_alt_e, char_key('4'), char_key('1'), key_right});
         queue({key_esc, char_key('Y'), key_esc});
         press(key);
-        Outcome got{read_file(path), console.cells, editing.enabled, editing.mode, changes.change_count,
+        Outcome got{read_file(path), console.cells, editing.enabled, editing.mode, change_count(),
                     page.cursor_index, keyboard.buffer.size()};
         close_file();
         return got;
@@ -360,7 +357,7 @@ TEST_F(LoopTest, EscWithoutChangesEndsWithTheUnderlineCursor)
 {
     open_editor(pattern_bytes(100));
     finish_editor();
-    EXPECT_EQ(page.file_handle, -1);
+    EXPECT_EQ(document.file_handle, -1);
     EXPECT_EQ(console.cursor_shape, cursor_underline);
 }
 
