@@ -274,7 +274,7 @@ TEST_F(LoopTest, ReadOnlyKeepsEditingOffWithANoteTheNextKeyClears)
         EXPECT_EQ(cursor_column(), 17 + 3 * 5);
     }
     press({char_key('4'), char_key('1')});
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     for (int row = 23; row <= 24; ++row)
         for (int column = 1; column <= 80; ++column)
             EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
