@@ -33,7 +33,7 @@ constexpr int size_right_column = 76;
 // " File Browser: " and the folder's name and a blank end at column 76, inside the frame.
 constexpr std::size_t title_width = 56;
 
-using BoxImage = std::array<std::uint8_t, full_screen_image_bytes>;
+using BoxImage = std::array<Cell, full_screen_cells>;
 
 struct Browser {
     std::string folder;  // absolute, no trailing '/' but for the root itself

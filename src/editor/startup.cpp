@@ -153,7 +153,10 @@ int run_program(int argc, char** argv)
         return 1;
     }
     platform::terminal_set_title(window_title(startup.file_path, document.file_length));
-    platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
+    // While the terminal is too small, the terminal lets only Esc through to the loop.
+    platform::terminal_set_too_small_advice("Keys are ignored until it is larger,\n"
+                                            "but Esc leaves. With unsaved changes\n"
+                                            "it asks first, once the screen shows.");
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();
     draw_command_bar();

@@ -28,7 +28,7 @@ constexpr int bytes_row = 9, heading_row = 10, first_reading_row = 11;
 constexpr int little_column = 11, big_column = 45;
 constexpr std::size_t reading_width = 30;
 
-using BoxImage = std::array<std::uint8_t, full_screen_image_bytes>;
+using BoxImage = std::array<Cell, full_screen_cells>;
 
 std::uint64_t cursor_offset() { return std::uint64_t{page.page_base} + static_cast<std::uint64_t>(page.cursor_index); }
 

@@ -135,16 +135,16 @@ void terminal_reset()
     terminal.exit_hook_set = exit_hook_set;
 }
 
-void terminal_show_bytes_in(int left, int top, int right, int bottom)
-{
-    terminal.options.byte_cells = {left, top, right, bottom};
-    terminal.shadow.valid = false;
-}
-
 void terminal_set_title(const std::string& title)
 {
     terminal.title = title;
     terminal.title_shown = 0;
+}
+
+void terminal_set_too_small_advice(const std::string& advice)
+{
+    terminal.too_small_advice = advice;
+    terminal.message_width = terminal.message_height = 0;
 }
 
 bool terminal_exact_colours() { return terminal.active && terminal.options.colours == ColourMode::direct; }

@@ -15,11 +15,12 @@ void terminal_stop();
 // Gives the terminal back if qob has it and forgets all it knew of it: the options, the
 // title, the byte cells, the shadow and the decoder's pending bytes.
 void terminal_reset();
-// The rectangle of the screen where the file's bytes show as glyphs (see RenderOptions).
-void terminal_show_bytes_in(int left, int top, int right, int bottom);
 // Sets the terminal's window title from the next frame on; the title the terminal had
 // comes back when qob gives the terminal back.
 void terminal_set_title(const std::string& title);
+// The program's words in the notice shown while the terminal is too small for the
+// screen: what keys do meanwhile (see render_too_small).
+void terminal_set_too_small_advice(const std::string& advice);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 

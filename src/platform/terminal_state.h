@@ -40,6 +40,7 @@ struct TerminalState {
     int message_height = 0;
     bool shows_screen = false;  // the last frame went out whole and nothing hid it since
     std::string title;          // the window title qob sets; empty: none
+    std::string too_small_advice;  // the program's words in the too-small notice
     volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
     std::uint64_t last_present = 0;
 };

@@ -165,7 +165,7 @@ void redraw(const Field& f)
 // the Byte line and the characters from t on one column right on the Text line.
 void open_slot(int x, int t)
 {
-    std::array<std::uint8_t, (field_right - first_column + 1) * 2> image{};
+    std::array<Cell, field_right - first_column + 1> image{};
     save_rect(x, byte_row, field_right, byte_row, image.data());
     restore_rect(x + 3, byte_row, field_right, byte_row, image.data());
     save_rect(t, text_row, field_right, text_row, image.data());
