@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "platform/file.h"
@@ -120,6 +121,7 @@ void terminal_stop()
         return;
     give_back_terminal();
     terminal.title.clear();
+    terminal.title_source = nullptr;
     remove_handlers();
     ::close(terminal.wake[0]);
     ::close(terminal.wake[1]);
@@ -137,6 +139,8 @@ void terminal_reset()
 
 void terminal_set_title(const std::string& title)
 {
+    if (title == terminal.title)
+        return;
     terminal.title = title;
     terminal.title_shown = 0;
 }
@@ -146,6 +150,8 @@ void terminal_set_too_small_advice(const std::string& advice)
     terminal.too_small_advice = advice;
     terminal.message_width = terminal.message_height = 0;
 }
+
+void terminal_set_title_source(std::function<std::string()> source) { terminal.title_source = std::move(source); }
 
 bool terminal_exact_colours() { return terminal.active && terminal.options.colours == ColourMode::direct; }
 

@@ -2,6 +2,7 @@
 // screen presented by diffs, keys decoded into key words, and the terminal given back
 // exactly on every way out.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,9 @@ void terminal_set_title(const std::string& title);
 // The program's words in the notice shown while the terminal is too small for the
 // screen: what keys do meanwhile (see render_too_small).
 void terminal_set_too_small_advice(const std::string& advice);
+// Takes the title from source before each frame from now on, and sends it whenever it
+// is no longer the one shown: a title that follows what the screen shows.
+void terminal_set_title_source(std::function<std::string()> source);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct TerminalState {
     bool shows_screen = false;  // the last frame went out whole and nothing hid it since
     std::string title;          // the window title qob sets; empty: none
     std::string too_small_advice;  // the program's words in the too-small notice
+    std::function<std::string()> title_source;  // asked for the title before each frame
     volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
     std::uint64_t last_present = 0;
 };
