@@ -28,7 +28,7 @@ bool types_character(std::uint8_t scan)
 // digit of a new byte makes its entry, so the low digit always finds one.
 bool entry_available()
 {
-    if (changes.change_count < change_limit || find_change(cursor_offset()) < changes.change_count)
+    if (can_change(cursor_offset()))
         return true;
     int column = cursor_column();
     int row = cursor_row();
@@ -61,16 +61,7 @@ int check_char_key(KeyWord key)
 
 void record_change(std::uint8_t value)
 {
-    FileOffset offset = cursor_offset();
-    std::uint32_t entry = find_change(offset);
-    if (entry < changes.change_count) {
-        changes.change_new[entry] = value;
-        return;
-    }
-    changes.change_new[entry] = value;
-    changes.change_old[entry] = page.buffer[page.cursor_index];
-    changes.change_offset[entry] = offset;
-    ++changes.change_count;
+    apply_edit(cursor_offset(), page.buffer[page.cursor_index], value);
 }
 
 int edit_hex_digit(KeyWord key)
@@ -84,6 +75,7 @@ int edit_hex_digit(KeyWord key)
         auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
         draw_byte(page.cursor_index, value, attr_changed);
         editing.next_digit = low_digit;
+        start_step();
         record_change(value);
         page.buffer[page.cursor_index] = value;
         show_change_status();
@@ -93,7 +85,7 @@ int edit_hex_digit(KeyWord key)
     }
     auto value = static_cast<std::uint8_t>((old & 0xF0) | digit);
     draw_byte(page.cursor_index, value, attr_changed);
-    // The high digit made the entry; record_change only updates it here.
+    // The high digit made the entry and opened the step; record_change completes both.
     record_change(value);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
@@ -107,6 +99,7 @@ void edit_character(KeyWord key)
     // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
     // a scrolled page, shows the byte in the changed colour.
     std::uint8_t value = key_char(key);
+    start_step();
     record_change(value);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();

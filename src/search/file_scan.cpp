@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "document/document.h"
 #include "platform/file.h"
 #include "search/block_reader.h"
 #include "search/matcher.h"
-#include "window/page.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::size_t block_read = block_starts + block_tail;
 
 struct Scan {
     PatternMatcher matcher;
-    BlockReader reader{page.file_handle, block_starts, block_read};
+    BlockReader reader{document.file_handle, block_starts, block_read};
     // Blocks past this are read when the scan gets there: the length when the run
     // began, so that nothing is read ahead past the end.
     std::uint64_t read_ahead_end = 0;
@@ -48,7 +48,7 @@ void read_on(Scan& scan) { scan.reader.start(scan.base + block_starts, scan.read
 void read_again(Scan& scan)
 {
     scan.reader.stop();
-    take_length(scan, read_block(scan.base, scan.bytes, block_read));
+    take_length(scan, read_span(scan.base, scan.bytes, block_read));
     read_on(scan);
 }
 
@@ -63,7 +63,7 @@ void next_block(Scan& scan)
     scan.base = block.base;
     scan.bytes = block.bytes;
     if (block.length == static_cast<long>(block_read)) {
-        overlay_changes(block.base, block.bytes, block_read);
+        lay_changes_over(block.base, block.bytes, block_read);
         take_length(scan, block_read);
         return;
     }
@@ -100,7 +100,7 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
     Scan scan;
     scan.matcher = matcher;
     scan.position = from;
-    platform::advise_sequential(page.file_handle, scan.position);
+    platform::advise_sequential(document.file_handle, scan.position);
     scan.read_ahead_end = current_file_length();
     scan.reader.start(scan.position / block_starts * block_starts, scan.read_ahead_end);
     for (;;) {

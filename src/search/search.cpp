@@ -66,7 +66,7 @@ int ask_case_rule()
 // file that grew, a /proc file of length 0).
 bool holds_bytes(FileOffset count)
 {
-    return count <= page.file_length || content_end(page.file_length, count) >= count;
+    return count <= document.file_length || content_end(document.file_length, count) >= count;
 }
 
 void end_prompt(int x0, int y0)
@@ -307,7 +307,7 @@ void draw_progress()
 {
     // p is at most 101, as long as the file keeps the length it was opened with; one
     // that grew since must not run the bar off the row.
-    FileOffset q = page.file_length / 100;
+    FileOffset q = document.file_length / 100;
     FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
     char text[16];
     std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(static_cast<std::int16_t>(p)));

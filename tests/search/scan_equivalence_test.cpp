@@ -203,11 +203,8 @@ protected:
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
         ASSERT_EQ(open_file(path.c_str()), 0);
-        for (const auto& [offset, value] : pending) {
-            changes.change_offset[changes.change_count] = offset;
-            changes.change_new[changes.change_count] = value;
-            ++changes.change_count;
-        }
+        for (const auto& [offset, value] : pending)
+            add_change(offset, 0, value);
         user = {};
         user.on_poll = type_now_and_then;
         user.on_wait = [this] { user.answers.push_back(answer_shown()); };
