@@ -145,7 +145,13 @@ bool open_file_from(Browser& browser, const std::string& name)
     std::string path = path_in(browser.folder, name);
     OpenedFile file = open_file_handle(path.c_str());
     if (file.err != 0) {
-        say(browser, " Can't open %s: %s.", name, std::strerror(file.err));
+        // Another program may have put a FIFO or a device at the name since it was
+        // listed: the name gets the refusal it gets when listed as one.
+        const char* refusal = refusal_for(platform::kind_of_path(path));
+        if (refusal)
+            say(browser, refusal, name);
+        else
+            say(browser, " Can't open %s: %s.", name, std::strerror(file.err));
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.

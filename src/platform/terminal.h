@@ -27,5 +27,7 @@ void terminal_set_too_small_advice(const std::string& advice);
 void terminal_set_title_source(std::function<std::string()> source);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
+// Test seam: the next count frames fail as a write the terminal refused.
+void fail_next_frames(int count);
 
 }  // namespace platform
