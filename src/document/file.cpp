@@ -25,6 +25,7 @@ int open_file(const char* path)
         return file.err;
     document.file_handle = file.fd;
     document.file_length = file.length;
+    document.length_at_open = file.length;
     return 0;
 }
 
@@ -39,6 +40,14 @@ FileOffset current_file_length()
     std::uint64_t size = 0;
     int err = 0;
     return platform::file_size(document.file_handle, size, err) ? size : document.file_length;
+}
+
+bool take_length(FileOffset end)
+{
+    if (end <= document.file_length)
+        return false;
+    document.file_length = end;
+    return true;
 }
 
 FileOffset content_end(FileOffset offset, FileOffset limit)
