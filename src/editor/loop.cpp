@@ -11,6 +11,7 @@
 #include "editor/save.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
+#include "search/find_from_cursor.h"
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
@@ -131,15 +132,35 @@ void move_right()
     refresh_cursor();
 }
 
+// A note over row 23 of the bar until the next key.
+void show_bar_note(const char* text)
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    put_bar_line(text, 23);
+    go_to(column, row);
+    command_bar.note_shown = true;
+}
+
 // Insert and Delete in the panes: the file's length never changes, so the bar says why
 // nothing happens until the next key.
 void show_in_place_note()
 {
-    int column = cursor_column();
-    int row = cursor_row();
-    put_bar_line(" qob edits in place and never changes a file's length: it can't insert or delete", 23);
-    go_to(column, row);
-    command_bar.note_shown = true;
+    show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
+}
+
+// Alt+N and Alt+P: the cursor on the match found, and a note when the search wrapped
+// round or found nothing.
+void find_next_match(SearchDirection direction)
+{
+    FindResult result = find_from_cursor(direction);
+    if (result.outcome == FindOutcome::found || result.outcome == FindOutcome::wrapped)
+        show_file_offset(result.offset);
+    if (result.outcome == FindOutcome::wrapped)
+        show_bar_note(direction == SearchDirection::forward ? " Search wrapped round to the start."
+                                                            : " Search wrapped round to the end.");
+    if (result.outcome == FindOutcome::not_found)
+        show_bar_note(" Not found.");
 }
 
 void clear_bar_note()
@@ -194,6 +215,8 @@ void dispatch_key(KeyWord key)
         else
             run_search();
         break;
+    case key_alt_n: find_next_match(SearchDirection::forward); break;
+    case key_alt_p: find_next_match(SearchDirection::backward); break;
     case key_alt_g: goto_offset(); break;
     case key_alt_a: discard_changes(); break;
     case key_alt_s:

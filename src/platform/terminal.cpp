@@ -104,6 +104,7 @@ bool terminal_start(std::string& problem)
     terminal.shows_screen = false;
     terminal.message_width = terminal.message_height = 0;
     terminal.decoder = KeyDecoder{};
+    terminal.decoder.utf8 = terminal.options.utf8;
     read_size();
     install_handlers();
     take_terminal();
