@@ -33,6 +33,9 @@ void draw_size_line()
 // Bytes End reads ahead at most to find where a file ends that runs on past its length.
 constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
 
+// The smallest multiple of 16 from which the page reaches end.
+FileOffset page_base_ending_at(FileOffset end) { return end > page_bytes ? (end - page_bytes + 15) & ~FileOffset{15} : 0; }
+
 // The last page: the smallest multiple of 16 from which the page reaches the end. The
 // length says where the end is, unless the bytes disagree: a file that grew since it
 // was opened, or a /proc file of length 0, runs on past it, and a file shortened since
@@ -43,8 +46,16 @@ FileOffset end_page_base()
     std::uint8_t last = 0;
     if (end <= page.page_base + page_bytes || read_block(end - 1, &last, 1) == 0)
         end = page.page_base + page_bytes;
-    end = content_end(end, end_search_limit);
-    return end > page_bytes ? (end - page_bytes + 15) & ~FileOffset{15} : 0;
+    return page_base_ending_at(content_end(end, end_search_limit));
+}
+
+// The last page when the page shown lies past the end, as after another program cut the
+// file short: the bytes end below this page, at the file's length now or, for a file
+// whose bytes run on past it, further on.
+FileOffset end_page_base_below()
+{
+    FileOffset end = std::min(current_file_length(), page.page_base);
+    return page_base_ending_at(content_end(end, page.page_base - end));
 }
 
 void move_home()
@@ -76,8 +87,11 @@ void move_page_down()
 
 void move_end()
 {
-    if (page.at_eof == 1) {
-        // On an empty page the cursor stays on index 0.
+    if (page.at_eof == 1 && page.page_length == 0 && page.page_base > 0) {
+        show_page(end_page_base_below());
+        keep_cursor_in_page();
+    } else if (page.at_eof == 1) {
+        // On an empty file the cursor stays on index 0.
         if (page.page_length > 0)
             page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
     } else {

@@ -18,12 +18,15 @@
 namespace {
 
 // The step of a save that failed; the message names it with the system's reason.
-enum class SaveStep { none, open, immutable, append_only, make_writable, size, shrunk, write, sync, close, restore_mode };
+enum class SaveStep {
+    none, open, immutable, append_only, make_writable, size, shrunk, past_length, write, sync, close, restore_mode
+};
 
 struct SaveResult {
     SaveStep step = SaveStep::none;
     int err = 0;
     bool bytes_written = false;  // some bytes reached the file before the failure
+    std::uint64_t length = 0;    // past_length: the file's length
 };
 
 enum class Answer { yes, no, back };
@@ -49,26 +52,29 @@ Answer ask_save(bool read_only, bool leaving)
 }
 
 // Every entry must lie inside the file: a write past its end would lengthen a file that
-// another program shortened since it was opened. Checked once before anything is
-// written, so that such a save leaves the file untouched; each write checks again.
-SaveResult check_length(int fd)
+// another program shortened since it was opened, or one whose bytes run on past its
+// length, as a /proc file's do. Checked once before the open for writing, so that such a
+// save leaves the file untouched and gives its reason even to a user who may not write
+// the file; each write checks again.
+SaveResult check_length()
 {
     std::uint64_t size = 0;
     int err = 0;
-    if (!platform::file_size(fd, size, err))
+    if (!platform::file_size(page.file_handle, size, err))
         return {SaveStep::size, err};
-    for (std::uint32_t i = 0; i < changes.change_count; ++i)
-        if (changes.change_offset[i] >= size)
+    for (std::uint32_t i = 0; i < changes.change_count; ++i) {
+        if (changes.change_offset[i] < size)
+            continue;
+        if (size < page.file_length)
             return {SaveStep::shrunk, 0};
+        return {SaveStep::past_length, 0, false, size};
+    }
     return {};
 }
 
 // Writes each entry's newest byte at its offset, in list order, then syncs to disk.
 SaveResult write_entries(int fd)
 {
-    SaveResult result = check_length(fd);
-    if (result.step != SaveStep::none)
-        return result;
     int err = 0;
     for (std::uint32_t i = 0; i < changes.change_count; ++i)
         if (!platform::write_byte_at(fd, changes.change_offset[i], changes.change_new[i], err))
@@ -120,6 +126,9 @@ int open_for_update(const platform::FileMode& mode, SaveResult& result)
 // the question waited stands; from then on every way out puts back what the save changed.
 SaveResult write_changes()
 {
+    SaveResult checked = check_length();
+    if (checked.step != SaveStep::none)
+        return checked;
     platform::FileMode mode = platform::get_mode_fd(page.file_handle);
     if (mode.ok)
         platform::guard_mode(page.file_handle, mode.mode);
@@ -158,6 +167,10 @@ void describe_failure(const SaveResult& result, char* text, std::size_t size)
     case SaveStep::make_writable: std::snprintf(text, size, " Save failed, can't make the file writable: %s.", reason); break;
     case SaveStep::size: std::snprintf(text, size, " Save failed, can't read the file's length: %s.", reason); break;
     case SaveStep::shrunk: std::snprintf(text, size, " Save failed: the file is shorter now than when it was opened."); break;
+    case SaveStep::past_length:
+        std::snprintf(text, size, " Save failed: a change lies past the file's length (%llu bytes).",
+                      static_cast<unsigned long long>(result.length));
+        break;
     case SaveStep::write: std::snprintf(text, size, " Save failed while writing the file: %s.", reason); break;
     case SaveStep::sync: std::snprintf(text, size, " Save failed while flushing the file to disk: %s.", reason); break;
     case SaveStep::close: std::snprintf(text, size, " Save failed while closing the file: %s.", reason); break;

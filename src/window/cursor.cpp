@@ -34,6 +34,11 @@ void show_change_status()
     }
 }
 
+// The byte the cursor's cells show. Past the end of the file, where the cursor rests on
+// an empty page, there is none: the buffer may still hold the last page's byte there, so
+// the cells show what they show on an empty file.
+static std::uint8_t shown_byte(int index) { return index < page.page_length ? page.buffer[index] : 0; }
+
 static bool highlighted_byte_changed()
 {
     return find_change(page.page_base + static_cast<FileOffset>(highlight.highlight_index)) < changes.change_count;
@@ -42,7 +47,7 @@ static bool highlighted_byte_changed()
 // Hexadecimal mode: the highlight is on the character cell.
 static void remove_char_highlight()
 {
-    std::uint8_t b = page.buffer[highlight.highlight_index];
+    std::uint8_t b = shown_byte(highlight.highlight_index);
     go_to(highlight.highlight_column, highlight.highlight_row);
     if (!highlighted_byte_changed()) {
         put_cell(b, attr_byte);
@@ -57,7 +62,7 @@ static void remove_char_highlight()
 // Character mode: the highlight is on the two digit cells.
 static void remove_digit_highlight()
 {
-    std::uint8_t b = page.buffer[highlight.highlight_index];
+    std::uint8_t b = shown_byte(highlight.highlight_index);
     go_to(highlight.highlight_column, highlight.highlight_row);
     if (!highlighted_byte_changed()) {
         set_attr(attr_byte);
@@ -75,13 +80,13 @@ void toggle_edit_mode()
     if (editing.mode == hex_mode) {
         editing.mode = char_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
-        put_cell(page.buffer[highlight.highlight_index], attr_byte);
+        put_cell(shown_byte(highlight.highlight_index), attr_byte);
         highlight.highlight_column = static_cast<std::int16_t>(digit_column_of_char(highlight.highlight_column));
     } else {
         editing.mode = hex_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         set_attr(attr_byte);
-        write_hex_byte(page.buffer[highlight.highlight_index]);
+        write_hex_byte(shown_byte(highlight.highlight_index));
         highlight.highlight_column = static_cast<std::int16_t>(char_column_of_digit(highlight.highlight_column));
     }
     refresh_cursor();
@@ -107,7 +112,7 @@ void refresh_cursor()
         if (highlight.highlight_column != 0)
             remove_char_highlight();
         go_to(char_column(index), y);
-        put_cell(page.buffer[index], attr_highlight);
+        put_cell(shown_byte(index), attr_highlight);
         go_to(digit_column(index), y);
         highlight.highlight_column = static_cast<std::int16_t>(char_column(index));
     } else {
@@ -115,7 +120,7 @@ void refresh_cursor()
             remove_digit_highlight();
         go_to(digit_column(index), y);
         set_attr(attr_highlight);
-        write_hex_byte(page.buffer[index]);
+        write_hex_byte(shown_byte(index));
         go_to(char_column(index), y);
         highlight.highlight_column = static_cast<std::int16_t>(digit_column(index));
     }

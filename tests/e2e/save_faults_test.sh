@@ -143,6 +143,24 @@ e2e_keys Space
 e2e_wait_for "F1=Help"
 e2e_stop
 
+# A /proc file has length 0 but bytes: a change to one lies past its length, which the
+# save says (and keeps the change) whether or not the user may open the file for writing.
+for who in "$as_user" ""; do
+    e2e_start "cd '$E2E_DIR' && $who '$QOB' /proc/self/maps; echo \"EXIT=\$?\"; exec sleep 600"
+    e2e_wait_for "Filename : /PROC/SELF/MAPS"
+    e2e_keys M-e 4
+    e2e_wait_for "Byte Change"
+    e2e_keys 1 M-s
+    e2e_wait_for "Save Changes"
+    e2e_keys y
+    e2e_wait_for "Save failed: a change lies past the file's length (0 bytes)."
+    e2e_wait_for "Changes are kept. Press Any Key To Continue."
+    e2e_keys Space
+    e2e_wait_for "F1=Help"
+    e2e_screen | grep -q "^000000-00000000 41 " || fail "/proc file${who:+ as a user}: the change was not kept"
+    e2e_stop
+done
+
 # Another program's chmod while the question waits stands.
 printf 'abcdefghijklmnop' >"$E2E_DIR/plain.bin"
 chmod 444 "$E2E_DIR/plain.bin"
