@@ -1,14 +1,17 @@
 // The read limit the scan is measured against: threads that each pread 1 MiB blocks of
-// their share of a file into a buffer of their own and pass memchr over each for a byte.
-// Prints the seconds the whole pass took.
+// the file into a buffer of their own and memchr each for a byte (on random bytes it
+// stops within a few hundred, so this is the copy out of the page cache alone). Prints
+// the seconds the whole pass took and the blocks that held the byte.
 //
 //   read_limit_bench FILE THREADS BYTE
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -35,19 +38,16 @@ int main(int argc, char** argv)
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back([&] {
-            std::vector<unsigned char> buffer(block);
+            // Page-aligned, as the scan's buffers are: the kernel copies into those faster.
+            auto* bytes = static_cast<unsigned char*>(std::aligned_alloc(4096, block));
             unsigned long found = 0;
             for (off_t at = next.fetch_add(block); at < length; at = next.fetch_add(block)) {
-                ssize_t n = ::pread(fd, buffer.data(), block, at);
-                for (const unsigned char* p = buffer.data(); n > 0;) {
-                    const void* hit = std::memchr(p, byte, static_cast<std::size_t>(buffer.data() + n - p));
-                    if (!hit)
-                        break;
+                ssize_t n = ::pread(fd, bytes, block, at);
+                if (n > 0 && std::memchr(bytes, byte, static_cast<std::size_t>(n)) != nullptr)
                     ++found;
-                    p = static_cast<const unsigned char*>(hit) + 1;
-                }
             }
             hits += found;
+            std::free(bytes);
         });
     for (std::thread& t : pool)
         t.join();

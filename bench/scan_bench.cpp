@@ -12,6 +12,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/loop.h"
+#include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/keymap.h"
 #include "search/file_scan.h"

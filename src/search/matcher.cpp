@@ -1,5 +1,6 @@
 #include "search/matcher.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #if defined(__x86_64__)
@@ -142,8 +143,9 @@ std::size_t find_last_match(const PatternMatcher& matcher, const std::uint8_t* b
 {
     // Stretches of starts from the top down, each searched forward to its last match: as
     // fast as the forward search while matches are rare, and a stretch stays in the cache.
-    constexpr std::size_t stretch = 4096;
-    for (std::size_t high = starts; high > 0;) {
+    // They begin short and double, so that a match near the top costs little.
+    std::size_t stretch = 64;
+    for (std::size_t high = starts; high > 0; stretch = std::min<std::size_t>(stretch * 2, 4096)) {
         std::size_t low = high > stretch ? high - stretch : 0;
         std::size_t last = no_match;
         for (std::size_t from = low; from < high;) {
