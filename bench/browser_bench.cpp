@@ -11,11 +11,11 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "document/document.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/directory.h"
-#include "window/page.h"
 
 namespace {
 

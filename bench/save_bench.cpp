@@ -69,25 +69,33 @@ std::uint32_t scattered_offset(std::uint32_t i, std::uint32_t length)
     return static_cast<std::uint32_t>((std::uint64_t{i} * length) / entries + jitter);
 }
 
-void fill_changes(std::uint32_t count, std::uint8_t value)
+void fill_changes(const std::set<FileOffset>& offsets, std::uint8_t value)
 {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        changes.change_offset[i] = scattered_offset(i, page.file_length);
-        changes.change_old[i] = 0;
-        changes.change_new[i] = value;
+    discard_all_changes();
+    for (FileOffset offset : offsets) {
+        start_step();
+        apply_edit(offset, 0, value);
     }
-    changes.change_count = count;
+}
+
+std::set<FileOffset> scattered_offsets(std::uint32_t count)
+{
+    std::set<FileOffset> offsets;
+    for (std::uint32_t i = 0; i < count; ++i)
+        offsets.insert(scattered_offset(i, document.file_length));
+    return offsets;
 }
 
 void BM_save_1000_entries(benchmark::State& state)
 {
     open_editor_on(bench_file(static_cast<int>(state.range(0))));
     std::uint8_t value = 0;
+    std::set<FileOffset> offsets = scattered_offsets(entries);
     for (auto _ : state) {
-        fill_changes(entries, ++value);
+        fill_changes(offsets, ++value);
         push_key('y');
         save_changes();
-        if (changes.change_count != 0)
+        if (change_count() != 0)
             state.SkipWithError("save failed");
     }
     reset_all_state();
@@ -102,10 +110,10 @@ void BM_raw_writes_and_sync(benchmark::State& state)
     std::uint8_t value = 0;
     for (auto _ : state) {
         ++value;
-        int fd = platform::open_update(startup.file_path.c_str(), page.file_handle, err);
+        int fd = platform::open_update(startup.file_path.c_str(), document.file_handle, err);
         bool ok = fd >= 0;
         for (std::uint32_t i = 0; ok && i < entries; ++i)
-            ok = platform::write_byte_at(fd, scattered_offset(i, page.file_length), value, err);
+            ok = platform::write_byte_at(fd, scattered_offset(i, document.file_length), value, err);
         ok = ok && platform::sync_fd(fd, err);
         if (fd >= 0)
             ok = platform::close_update(fd, err) && ok;
@@ -124,15 +132,15 @@ void BM_hex_digit_key(benchmark::State& state)
 {
     open_editor_on(bench_file(static_cast<int>(state.range(0))));
     bool scroll = state.range(1) != 0;
-    FileOffset base = (page.file_length / 2) & ~FileOffset{15};
+    FileOffset base = (document.file_length / 2) & ~FileOffset{15};
     int index = scroll ? page_bytes - 1 : 100;
     // 999 entries, one of them the cursor byte, so that no key adds the 1000th.
-    fill_changes(entries - 1, 0x33);
-    FileOffset cursor = base + static_cast<FileOffset>(index);
-    if (find_change(cursor) == changes.change_count)
-        changes.change_offset[entries / 2] = cursor;
-    std::set<std::uint32_t> offsets(changes.change_offset.begin(), changes.change_offset.begin() + changes.change_count);
-    if (offsets.size() != changes.change_count)
+    std::set<FileOffset> offsets = scattered_offsets(entries - 2);
+    offsets.insert(base + static_cast<FileOffset>(index));
+    if (offsets.size() < entries - 1)
+        offsets.insert(scattered_offset(entries - 1, document.file_length));
+    fill_changes(offsets, 0x33);
+    if (change_count() != entries - 1)
         state.SkipWithError("two entries for one offset");
     auto put_cursor = [&] {
         load_page(base);
@@ -155,7 +163,7 @@ void BM_hex_digit_key(benchmark::State& state)
         else if (editing.next_digit == high_digit)
             dispatch_key(key_left);
     }
-    if (changes.change_count != entries - 1)
+    if (change_count() != entries - 1)
         state.SkipWithError("the list grew");
     reset_all_state();
 }

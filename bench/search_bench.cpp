@@ -10,12 +10,12 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "document/document.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/keymap.h"
 #include "window/command_bar.h"
-#include "window/page.h"
 
 namespace {
 

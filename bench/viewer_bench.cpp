@@ -10,12 +10,12 @@
 
 #include "console/screen.h"
 #include "console/vga.h"
+#include "document/document.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/renderer.h"
 #include "window/command_bar.h"
-#include "window/page.h"
 
 namespace {
 

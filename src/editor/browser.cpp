@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/document.h"
 #include "editor/browser_list.h"
 #include "editor/loop.h"
 #include "editor/save.h"
@@ -20,7 +21,6 @@
 #include "platform/file.h"
 #include "window/command_bar.h"
 #include "window/edit_state.h"
-#include "window/page.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ bool open_file_from(Browser& browser, const std::string& name)
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.
-    if (changes.change_count != 0 && save_changes(true) != 0) {
+    if (change_count() != 0 && save_changes(true) != 0) {
         platform::close_fd(fd);
         return false;
     }

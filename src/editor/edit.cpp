@@ -34,8 +34,8 @@ bool entry_available(FileOffset count = 1)
 {
     std::uint32_t needed = 0;
     for (FileOffset i = 0; i < count; ++i)
-        needed += find_change(cursor_offset() + i) < changes.change_count ? 0 : 1;
-    if (changes.change_count + needed <= change_limit)
+        needed += change_at(cursor_offset() + i) == nullptr ? 1 : 0;
+    if (change_count() + needed <= change_limit)
         return true;
     int column = cursor_column();
     int row = cursor_row();
@@ -68,16 +68,7 @@ int check_char_key(KeyWord key)
 
 void record_change(std::uint8_t value)
 {
-    FileOffset offset = cursor_offset();
-    std::uint32_t entry = find_change(offset);
-    if (entry < changes.change_count) {
-        changes.change_new[entry] = value;
-        return;
-    }
-    changes.change_new[entry] = value;
-    changes.change_old[entry] = page.buffer[page.cursor_index];
-    changes.change_offset[entry] = offset;
-    ++changes.change_count;
+    apply_edit(cursor_offset(), page.buffer[page.cursor_index], value);
 }
 
 int edit_hex_digit(KeyWord key)
@@ -91,6 +82,7 @@ int edit_hex_digit(KeyWord key)
         auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
         draw_byte(page.cursor_index, value, attr_changed);
         editing.next_digit = low_digit;
+        start_step();
         record_change(value);
         page.buffer[page.cursor_index] = value;
         show_change_status();
@@ -100,7 +92,7 @@ int edit_hex_digit(KeyWord key)
     }
     auto value = static_cast<std::uint8_t>((old & 0xF0) | digit);
     draw_byte(page.cursor_index, value, attr_changed);
-    // The high digit made the entry; record_change only updates it here.
+    // The high digit made the entry and opened the step; record_change completes both.
     record_change(value);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
@@ -110,7 +102,7 @@ int edit_hex_digit(KeyWord key)
 void edit_character(KeyWord key)
 {
     // A character typed as UTF-8 goes in whole or not at all: all its bytes before the
-    // file's end, each with an entry.
+    // file's end, each with an entry, and one step takes them back.
     std::array<std::uint8_t, 4> bytes{};
     std::size_t count = read_character_bytes(key, bytes.data());
     if (page.cursor_index + count > static_cast<std::size_t>(page.page_length + page.lookahead_length) ||
@@ -118,6 +110,7 @@ void edit_character(KeyWord key)
         return;
     // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
     // a scrolled page, shows the byte in the changed colour.
+    start_step();
     for (std::size_t i = 0; i < count; ++i) {
         record_change(bytes[i]);
         page.buffer[page.cursor_index] = bytes[i];

@@ -9,6 +9,7 @@
 #include "editor/edit.h"
 #include "editor/key_twins.h"
 #include "editor/save.h"
+#include "editor/startup.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
 #include "search/find_from_cursor.h"
@@ -27,7 +28,7 @@ void draw_size_line()
 {
     set_attr(attr_bar);
     go_to(53, 25);
-    write_text(size_line_text(page.file_length).c_str());
+    write_text(size_line_text(document.file_length).c_str());
 }
 
 // Bytes End reads ahead at most to find where a file ends that runs on past its length.
@@ -42,9 +43,9 @@ FileOffset page_base_ending_at(FileOffset end) { return end > page_bytes ? (end 
 // ends before it. Either way End shows a page that has bytes, past this one.
 FileOffset end_page_base()
 {
-    FileOffset end = std::max(page.file_length, current_file_length());
+    FileOffset end = std::max(document.file_length, current_file_length());
     std::uint8_t last = 0;
-    if (end <= page.page_base + page_bytes || read_block(end - 1, &last, 1) == 0)
+    if (end <= page.page_base + page_bytes || read_span(end - 1, &last, 1) == 0)
         end = page.page_base + page_bytes;
     return page_base_ending_at(content_end(end, end_search_limit));
 }
@@ -146,7 +147,7 @@ void move_right()
     refresh_cursor();
 }
 
-// A note over row 23 of the bar until the next key.
+// A note on row 23 in the bar's look, until the next key.
 void show_bar_note(const char* text)
 {
     int column = cursor_column();
@@ -157,7 +158,7 @@ void show_bar_note(const char* text)
 }
 
 // Insert and Delete in the panes: the file's length never changes, so the bar says why
-// nothing happens until the next key.
+// nothing happens.
 void show_in_place_note()
 {
     show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
@@ -175,6 +176,17 @@ void find_next_match(SearchDirection direction)
                                                             : " Search wrapped round to the end.");
     if (result.outcome == FindOutcome::not_found)
         show_bar_note(" Not found.");
+}
+
+void toggle_editing()
+{
+    if (startup.read_only) {
+        show_bar_note(" Opened read-only (-r): editing is off.");
+        return;
+    }
+    editing.enabled = !editing.enabled;
+    refresh_cursor();
+    draw_command_bar();
 }
 
 void clear_bar_note()
@@ -211,11 +223,7 @@ void dispatch_key(KeyWord key)
     case key_page_up: move_page_up(); break;
     case key_page_down: move_page_down(); break;
     case key_end: move_end(); break;
-    case key_alt_e:
-        editing.enabled = !editing.enabled;
-        refresh_cursor();
-        draw_command_bar();
-        break;
+    case key_alt_e: toggle_editing(); break;
     case key_alt_m: toggle_edit_mode(); break;
     case key_up: move_up(); break;
     case key_down: move_down(); break;
@@ -234,7 +242,7 @@ void dispatch_key(KeyWord key)
     case key_alt_g: goto_offset(); break;
     case key_alt_a: discard_changes(); break;
     case key_alt_s:
-        if (changes.change_count != 0)
+        if (change_count() != 0)
             save_changes();
         break;
     case key_f1: show_help(); break;
@@ -254,7 +262,7 @@ bool finish_editor()
 {
     // A save that failed keeps the changes and asks again, until they are saved or
     // declined, or Esc goes back to the editor.
-    while (changes.change_count != 0) {
+    while (change_count() != 0) {
         int result = save_changes(true);
         if (result == save_back)
             return false;
@@ -266,9 +274,11 @@ bool finish_editor()
     return true;
 }
 
-void command_loop()
+void command_loop(std::optional<std::uint64_t> start_offset)
 {
     start_editor();
+    if (start_offset)
+        go_to_file_offset(*start_offset);
     for (;;) {
         KeyWord key = command_word(read_key());
         if (key == key_esc && finish_editor())

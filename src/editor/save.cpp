@@ -60,12 +60,12 @@ SaveResult check_length()
 {
     std::uint64_t size = 0;
     int err = 0;
-    if (!platform::file_size(page.file_handle, size, err))
+    if (!platform::file_size(document.file_handle, size, err))
         return {SaveStep::size, err};
-    for (std::uint32_t i = 0; i < changes.change_count; ++i) {
-        if (changes.change_offset[i] < size)
+    for (const Change& change : changes_in_order()) {
+        if (change.offset < size)
             continue;
-        if (size < page.file_length)
+        if (size < document.file_length)
             return {SaveStep::shrunk, 0};
         return {SaveStep::past_length, 0, false, size};
     }
@@ -76,9 +76,12 @@ SaveResult check_length()
 SaveResult write_entries(int fd)
 {
     int err = 0;
-    for (std::uint32_t i = 0; i < changes.change_count; ++i)
-        if (!platform::write_byte_at(fd, changes.change_offset[i], changes.change_new[i], err))
-            return {err == platform::err_past_end ? SaveStep::shrunk : SaveStep::write, err, i > 0};
+    bool first = true;
+    for (const Change& change : changes_in_order()) {
+        if (!platform::write_byte_at(fd, change.offset, change.new_value, err))
+            return {err == platform::err_past_end ? SaveStep::shrunk : SaveStep::write, err, !first};
+        first = false;
+    }
     if (!platform::sync_fd(fd, err))
         return {SaveStep::sync, err, true};
     return {};
@@ -88,7 +91,7 @@ SaveResult write_entries(int fd)
 // the cause, so it is left alone and the flag is named.
 SaveStep flag_that_forbids_writing()
 {
-    platform::WriteFlags flags = platform::write_flags(page.file_handle);
+    platform::WriteFlags flags = platform::write_flags(document.file_handle);
     if (flags.immutable)
         return SaveStep::immutable;
     if (flags.append_only)
@@ -103,7 +106,7 @@ int open_for_update(const platform::FileMode& mode, SaveResult& result)
 {
     const char* path = startup.file_path.c_str();
     int err = 0;
-    int fd = platform::open_update(path, page.file_handle, err);
+    int fd = platform::open_update(path, document.file_handle, err);
     bool denied = fd < 0 && (err == EACCES || err == EPERM);
     SaveStep forbidden = denied ? flag_that_forbids_writing() : SaveStep::none;
     if (forbidden != SaveStep::none) {
@@ -115,7 +118,7 @@ int open_for_update(const platform::FileMode& mode, SaveResult& result)
             result = {SaveStep::make_writable, err};
             return -1;
         }
-        fd = platform::open_update(path, page.file_handle, err);
+        fd = platform::open_update(path, document.file_handle, err);
     }
     if (fd < 0)
         result = {SaveStep::open, err};
@@ -129,9 +132,9 @@ SaveResult write_changes()
     SaveResult checked = check_length();
     if (checked.step != SaveStep::none)
         return checked;
-    platform::FileMode mode = platform::get_mode_fd(page.file_handle);
+    platform::FileMode mode = platform::get_mode_fd(document.file_handle);
     if (mode.ok)
-        platform::guard_mode(page.file_handle, mode.mode);
+        platform::guard_mode(document.file_handle, mode.mode);
     SaveResult result;
     int fd = open_for_update(mode, result);
     if (fd >= 0) {
@@ -208,7 +211,7 @@ int save_changes(bool leaving)
     int row = cursor_row();
     set_attr(attr_bar);
     // A mode that can't be read gets the stronger question, as a file that may be read-only.
-    platform::FileMode mode = platform::get_mode_fd(page.file_handle);
+    platform::FileMode mode = platform::get_mode_fd(document.file_handle);
     Answer answer = ask_save(!mode.ok || mode.read_only, leaving);
     if (answer != Answer::yes) {
         draw_command_bar();
@@ -225,7 +228,7 @@ int save_changes(bool leaving)
         go_to(column, row);
         return 1;
     }
-    changes.change_count = 0;
+    changes_saved();
     show_saved_file();
     draw_command_bar();
     return 0;
@@ -233,6 +236,6 @@ int save_changes(bool leaving)
 
 void discard_changes()
 {
-    changes.change_count = 0;
+    discard_all_changes();
     show_saved_file();
 }

@@ -4,16 +4,22 @@
 #include <cstdint>
 #include <string>
 
-#include "window/page.h"
+#include "document/document.h"
 
 struct StartupState {
     std::string file_path;
+    bool read_only = false;  // -r: editing stays off for every file of the run
 };
 
 extern StartupState startup;
 
-// 1 when the name is that of a regular file (file_path set), else 0.
-int check_file_name(const char* name);
+struct NameCheck {
+    bool usable = false;
+    std::string reason;  // why a name that was given can't be used; "" when none was
+};
+
+// Usable when the name is that of a regular file or a block device (file_path set).
+NameCheck check_file_name(const char* name);
 void draw_frame();
 // A fresh start on another file, open on fd with length bytes, without leaving the
 // terminal: the old file closed, every state of the file as start-up gives it, and the

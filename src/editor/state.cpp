@@ -19,7 +19,7 @@
 void reset_file_state()
 {
     page = {};
-    changes = {};
+    document = {};
     highlight = {};
     editing = {};
     command_bar = {};
@@ -30,7 +30,7 @@ void reset_file_state()
 
 void reset_all_state()
 {
-    if (page.file_handle >= 0)
+    if (document.file_handle >= 0)
         close_file();
     console = {};
     keyboard = {};

@@ -40,7 +40,7 @@ std::uint64_t cursor_offset() { return std::uint64_t{page.page_base} + static_ca
 
 ExpressionResult evaluate(const CalculatorField& field)
 {
-    return evaluate_expression(field.text, ExpressionNames{cursor_offset(), page.file_length});
+    return evaluate_expression(field.text, ExpressionNames{cursor_offset(), document.file_length});
 }
 
 std::string in_base(std::uint64_t value, int base)
@@ -84,7 +84,7 @@ void draw_inspector()
 {
     std::array<std::uint8_t, 8> bytes{};
     std::uint64_t offset = cursor_offset();
-    std::size_t available = page.file_length > offset ? read_block(offset, bytes.data(), bytes.size()) : 0;
+    std::size_t available = document.file_length > offset ? read_span(offset, bytes.data(), bytes.size()) : 0;
     char heading[80];
     int n = std::snprintf(heading, sizeof heading, "Bytes at %08" PRIX64 " :", offset);
     for (std::size_t i = 0; i < available; ++i)

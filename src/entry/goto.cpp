@@ -31,9 +31,9 @@ void show_file_offset(FileOffset target)
 
 void go_to_file_offset(std::uint64_t target)
 {
-    if (page.file_length == 0)
+    if (document.file_length == 0)
         return;
-    show_file_offset(std::min<FileOffset>(target, page.file_length - 1));
+    show_file_offset(std::min<FileOffset>(target, document.file_length - 1));
 }
 
 void goto_offset()
@@ -45,7 +45,7 @@ void goto_offset()
 
     FileOffset target = enter_number();
     // An empty file has no byte to show, so any offset leaves it as it is.
-    if (target != page.page_base && page.file_length != 0) {
+    if (target != page.page_base && document.file_length != 0) {
         go_to_file_offset(target);
         column = cursor_column();
         row = cursor_row();

@@ -194,7 +194,7 @@ void open_field(const NumberField& f)
 FileOffset enter_number()
 {
     NumberField f;
-    if (page.file_length >= four_gib)
+    if (document.file_length >= four_gib)
         f.limits = large_file_limits;
     open_field(f);
     KeyWord key = key_none;

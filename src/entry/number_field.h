@@ -3,7 +3,7 @@
 // and after every change the line not being typed on shows the same value in its own
 // base.
 #pragma once
-#include "window/page.h"
+#include "document/document.h"
 
 // Returns the number given with Enter, or page_base after Esc or an empty field.
 // Leaves its two lines drawn and the cursor on the active line; the caller puts the

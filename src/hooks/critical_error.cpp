@@ -10,9 +10,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/document.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
-#include "window/page.h"
 
 CriticalErrorState critical_error;
 
@@ -114,7 +114,7 @@ int critical_error_handler(int code, int drive)
         return platform::device_retry;
     // Abort never throws edits away: with changes pending (a save among them) the call
     // fails back to its caller, which says so and goes on editing.
-    if (changes.change_count != 0)
+    if (change_count() != 0)
         return platform::device_abort;
     set_cursor_shape(cursor_underline);
     set_attr(attr_exit_screen);

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <thread>
 
+#include "document/document.h"
 #include "platform/file.h"
 #include "search/block_reader.h"
 #include "search/matcher.h"
-#include "window/page.h"
 
 ScanSettings scan_settings;
 
@@ -36,7 +36,7 @@ void prepare_block(void* scan, ReadBlock& block);
 
 struct Scan {
     Scan(const PatternMatcher& m, bool back)
-        : matcher(m), backward(back), reader(page.file_handle, block_starts, block_read, scan_threads() - 1,
+        : matcher(m), backward(back), reader(document.file_handle, block_starts, block_read, scan_threads() - 1,
                                              BlockPrepare{prepare_block, this})
     {
     }
@@ -63,7 +63,7 @@ struct Scan {
 void prepare_block(void* context, ReadBlock& block)
 {
     const Scan& scan = *static_cast<const Scan*>(context);
-    overlay_changes(block.base, block.bytes, block_read);
+    lay_changes_over(block.base, block.bytes, block_read);
     block.found = scan.backward ? find_last_match(scan.matcher, block.bytes, block_read, block_starts)
                                 : find_match(scan.matcher, block.bytes, block_read, block_starts);
 }
@@ -92,7 +92,7 @@ void read_on(Scan& scan)
 void read_again(Scan& scan)
 {
     scan.reader.stop();
-    take_length(scan, read_block(scan.base, scan.bytes, block_read));
+    take_length(scan, read_span(scan.base, scan.bytes, block_read));
     read_on(scan);
 }
 
@@ -144,7 +144,7 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
 {
     Scan scan(matcher, false);
     scan.position = from;
-    platform::advise_sequential(page.file_handle, scan.position);
+    platform::advise_sequential(document.file_handle, scan.position);
     scan.read_ahead_end = current_file_length();
     scan.reader.start(scan.position / block_starts * block_starts, scan.read_ahead_end);
     for (;;) {

@@ -11,6 +11,7 @@
 #include "search/matcher.h"
 #include "search/search.h"
 #include "window/command_bar.h"
+#include "document/document.h"
 #include "window/page.h"
 
 namespace {
@@ -121,7 +122,7 @@ bool run_leg(const PatternMatcher& matcher, CursorReport& report, const Leg& leg
 // One past the last byte End reaches.
 FileOffset bytes_end()
 {
-    return content_end(std::max(page.file_length, current_file_length()), end_search_limit);
+    return content_end(std::max(document.file_length, current_file_length()), end_search_limit);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ int ask_case_rule()
 // file that grew, a /proc file of length 0).
 bool holds_bytes(FileOffset count)
 {
-    return count <= page.file_length || content_end(page.file_length, count) >= count;
+    return count <= document.file_length || content_end(document.file_length, count) >= count;
 }
 
 void end_prompt(int x0, int y0)
@@ -316,7 +316,7 @@ void draw_progress()
 {
     // p is at most 101, as long as the file keeps the length it was opened with; one
     // that grew since must not run the bar off the row.
-    FileOffset q = page.file_length / 100;
+    FileOffset q = document.file_length / 100;
     FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
     draw_progress_bar(static_cast<int>(p), 23);
 }

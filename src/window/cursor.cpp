@@ -22,12 +22,12 @@ void forget_highlight()
 
 void show_change_status()
 {
-    std::uint32_t entry = find_change(page.page_base + static_cast<FileOffset>(page.cursor_index));
+    const Change* entry = change_at(page.page_base + static_cast<FileOffset>(page.cursor_index));
     set_attr(attr_help);
-    if (entry < changes.change_count) {
+    if (entry != nullptr) {
         put_string_at("Byte Change", status_column, 1);
         go_to(status_column, 2);
-        write_format("%02X ---> %02X", changes.change_old[entry], changes.change_new[entry]);
+        write_format("%02X ---> %02X", entry->old_value, entry->new_value);
     } else {
         put_string_at("           ", status_column, 1);
         put_string_at("          ", status_column, 2);
@@ -41,7 +41,7 @@ static std::uint8_t shown_byte(int index) { return index < page.page_length ? pa
 
 static bool highlighted_byte_changed()
 {
-    return find_change(page.page_base + static_cast<FileOffset>(highlight.highlight_index)) < changes.change_count;
+    return change_at(page.page_base + static_cast<FileOffset>(highlight.highlight_index)) != nullptr;
 }
 
 // Hexadecimal mode: the highlight is on the character cell.

@@ -18,7 +18,7 @@ void draw_offset_column()
 {
     // A file that reaches 2^60 has lines of 16 characters: every line then writes
     // column 16, so that a shorter one clears the digit a longer one left there.
-    bool sixteen_columns = page.file_length > sixteen_digit_offsets;
+    bool sixteen_columns = document.file_length > sixteen_digit_offsets;
     go_to(1, first_pane_row);
     FileOffset offset = page.page_base;
     for (int line = 0; line < pane_rows; ++line, offset += line_bytes) {
@@ -58,6 +58,8 @@ static void build_pane_images(PaneImages& panes)
 {
     std::uint8_t* hex = panes.hex_pane_image.data();
     std::uint8_t* chars = panes.char_pane_image.data();
+    std::array<bool, page_bytes> changed{};
+    for_each_change_in(page.page_base, page_bytes, [&](const Change& change) { changed[change.offset - page.page_base] = true; });
     for (int i = 0; i < page_bytes; ++i) {
         int hex_cell = (pane_row(i) - first_pane_row) * hex_pane_cells + digit_column(i) - hex_pane_left;
         if (i >= page.page_length) {
@@ -67,7 +69,7 @@ static void build_pane_images(PaneImages& panes)
             continue;
         }
         std::uint8_t v = page.buffer[i];
-        TextAttr a = find_change(page.page_base + i) < changes.change_count ? attr_changed : attr_byte;
+        TextAttr a = changed[i] ? attr_changed : attr_byte;
         std::array<char, 3> digits = hex_byte_text(v);
         set_image_cell(hex, hex_cell, static_cast<std::uint8_t>(digits[0]), a);
         set_image_cell(hex, hex_cell + 1, static_cast<std::uint8_t>(digits[1]), a);

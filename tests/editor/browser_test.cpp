@@ -183,7 +183,7 @@ TEST_F(BrowserTest, TheOpenFilesFolderGoneSaysWhyUntilTheNextKey)
     EXPECT_TRUE(user.waits.empty());  // no box
     EXPECT_EQ(screen_text(23, 1, 27), " Can't find the folder of /");
     EXPECT_NE(screen_text(23).find("No such file or directory."), std::string::npos);
-    EXPECT_EQ(page.file_length, 1000u);  // the open file stays open
+    EXPECT_EQ(document.file_length, 1000u);  // the open file stays open
     press(key_right);
     EXPECT_EQ(screen_text(23), screen_text(before, 23));
 }
@@ -194,7 +194,7 @@ TEST_F(BrowserTest, SpecialFilesAreListedButNotOpened)
     ASSERT_EQ(user.waits.size(), 3u);
     EXPECT_EQ(user.waits[2].text(23), std::string(" Can't open pipe: it is a FIFO (named pipe); qob opens files and disks only.").append(4, ' '));
     EXPECT_EQ(startup.file_path, (tree / "b.bin").string());
-    EXPECT_EQ(page.file_length, 1000u);
+    EXPECT_EQ(document.file_length, 1000u);
 }
 
 TEST_F(BrowserTest, NamesAreCutWithAMarkAndOddBytesShowAsGlyphs)
@@ -218,20 +218,20 @@ TEST_F(BrowserTest, OpeningAnotherFileIsAFreshStart)
     press({key_page_down, key_down, key_alt_e, key_alt_m});
     search.pattern_length = 2;
     search.found_count = 7;
-    int old_fd = page.file_handle;
+    int old_fd = document.file_handle;
     browse({key_home, char_key('c'), key_enter});
     EXPECT_EQ(user.waits.size(), 3u);
     EXPECT_EQ(startup.file_path, (tree / "c.bin").string());
-    EXPECT_NE(page.file_handle, -1);
+    EXPECT_NE(document.file_handle, -1);
     EXPECT_EQ(::fcntl(old_fd, F_GETFD), -1);  // the old descriptor is closed
-    EXPECT_EQ(page.file_length, 40u);
+    EXPECT_EQ(document.file_length, 40u);
     EXPECT_EQ(page.page_base, 0u);
     EXPECT_EQ(page.cursor_index, 0);
     EXPECT_FALSE(editing.enabled);
     EXPECT_EQ(editing.mode, hex_mode);
     EXPECT_EQ(search.pattern_length, 0);
     EXPECT_EQ(search.found_count, 0u);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     // The screen is the one start-up draws for c.bin.
     Screen shown = console.cells;
     int column = cursor_column(), row = cursor_row();
@@ -247,18 +247,18 @@ TEST_F(BrowserTest, PendingChangesAskTheWayOutQuestionFirst)
 {
     auto original = read_file(tree / "b.bin");
     press({key_alt_e, char_key('4'), char_key('1')});
-    ASSERT_EQ(changes.change_count, 1u);
+    ASSERT_EQ(change_count(), 1u);
     // Esc at the question stays in the browser, with the change and the old file.
     browse({key_home, char_key('c'), key_enter, key_esc});
     ASSERT_EQ(user.waits.size(), 5u);
     EXPECT_EQ(user.waits[3].text(23, 1, 24), " Save Changes To File ? ");
     EXPECT_EQ(names(user.waits[4]).size(), 8u);  // back in the browser
     EXPECT_EQ(startup.file_path, (tree / "b.bin").string());
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
     // N drops the change and opens c.bin; b.bin is as it was.
     browse({key_home, char_key('c'), key_enter, char_key('n')});
     EXPECT_EQ(startup.file_path, (tree / "c.bin").string());
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(read_file(tree / "b.bin"), original);
 }
 
@@ -268,7 +268,7 @@ TEST_F(BrowserTest, YesSavesTheChangesAndOpens)
     press({key_alt_e, char_key('4'), char_key('1')});
     browse({key_home, char_key('c'), key_enter, char_key('y')});
     EXPECT_EQ(startup.file_path, (tree / "c.bin").string());
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     original[0] = 0x41;
     EXPECT_EQ(read_file(tree / "b.bin"), original);
 }
@@ -283,20 +283,20 @@ TEST_F(BrowserTest, ASaveThatFailsStaysInTheBrowserWithEveryChange)
     EXPECT_EQ(user.waits[4].text(23, 1, 47), " Save failed, can't open the file for writing: ");
     EXPECT_EQ(names(user.waits[5]).size(), 8u);  // back in the browser after the message
     EXPECT_EQ(startup.file_path, (tree / "b.bin").string());
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
     EXPECT_EQ(read_file(tree / "b.bin"), original);
 }
 
 TEST_F(BrowserTest, AFileThatFailsToOpenSaysWhyAndTheOldOneStays)
 {
     press({key_alt_e, char_key('4'), char_key('1')});
-    int old_fd = page.file_handle;
+    int old_fd = document.file_handle;
     browse({key_home, char_key('c'), key_enter}, "c.bin");
     ASSERT_EQ(user.waits.size(), 4u);
     EXPECT_EQ(user.waits[3].text(23, 1, 50), " Can't open c.bin: No such file or directory.     ");
-    EXPECT_EQ(page.file_handle, old_fd);
+    EXPECT_EQ(document.file_handle, old_fd);
     EXPECT_EQ(startup.file_path, (tree / "b.bin").string());
-    EXPECT_EQ(changes.change_count, 1u);  // nothing asked, nothing lost
+    EXPECT_EQ(change_count(), 1u);  // nothing asked, nothing lost
 }
 
 }  // namespace

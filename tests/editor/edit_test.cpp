@@ -115,10 +115,10 @@ TEST_F(EditTest, TwoHexDigitsMakeAByteOneDrawnStepAtATime)
     EXPECT_EQ(attr_at(69, 3), 0x5E);
     EXPECT_EQ(screen_text(1, 65, 75), std::string(11, ' '));
     EXPECT_EQ(editing.next_digit, high_digit);
-    ASSERT_EQ(changes.change_count, 1u);
-    EXPECT_EQ(changes.change_offset[0], 3u);
-    EXPECT_EQ(changes.change_old[0], 0x00);
-    EXPECT_EQ(changes.change_new[0], 0x41);
+    ASSERT_EQ(change_count(), 1u);
+    EXPECT_EQ(changes_in_order()[0].offset, 3u);
+    EXPECT_EQ(changes_in_order()[0].old_value, 0x00);
+    EXPECT_EQ(changes_in_order()[0].new_value, 0x41);
     EXPECT_EQ(read_file(file), bytes);
 }
 
@@ -128,11 +128,11 @@ TEST_F(EditTest, LowercaseDigitsAreUpperCasedAndAByteEditedAgainKeepsItsFirstOld
     press({char_key('a'), char_key('b'), key_left, char_key('c'), char_key('d'), key_left});
     EXPECT_EQ(screen_text(3, 32, 33), "CD");
     EXPECT_EQ(screen_text(2, 65, 74), "12 ---> CD");
-    ASSERT_EQ(changes.change_count, 1u);
+    ASSERT_EQ(change_count(), 1u);
     // Typed back to its value: still an entry, still drawn changed.
     type_byte(0x12);
     press(key_left);
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
     EXPECT_EQ(screen_text(2, 65, 74), "12 ---> 12");
     press(key_right);
     EXPECT_EQ(screen_attrs(3, 32, 33), (std::vector<std::uint8_t>{0x4F, 0x4F}));
@@ -145,7 +145,7 @@ TEST_F(EditTest, CharacterFieldTypesTheKeysCharacterByte)
     press({char_key('A'), 0x1E01, 0x00E9, char_key(' ')});
     // Ctrl+2 gives character byte 0, which the field never takes.
     press(0x0300);
-    ASSERT_EQ(changes.change_count, 4u);
+    ASSERT_EQ(change_count(), 4u);
     EXPECT_EQ(page.cursor_index, 4);
     EXPECT_EQ(std::vector<std::uint8_t>(page.buffer.begin(), page.buffer.begin() + 5),
               (std::vector<std::uint8_t>{'A', 0x01, 0xE9, ' ', 0x00}));
@@ -160,13 +160,13 @@ TEST_F(EditTest, ACharacterTypedAsUtf8GoesInWholeOrNotAtAll)
 {
     start(std::vector<std::uint8_t>(64, 0x00), 1, 0, 61);
     type_e_acute();
-    EXPECT_EQ(changes.change_count, 2u);
+    EXPECT_EQ(change_count(), 2u);
     EXPECT_EQ(page.cursor_index, 63);
     // Three bytes don't fit before the end, nor two on the last byte: neither goes in,
     // and no byte of either is typed on its own.
     type_euro();
     type_e_acute();
-    EXPECT_EQ(changes.change_count, 2u);
+    EXPECT_EQ(change_count(), 2u);
     EXPECT_EQ(std::vector<std::uint8_t>(page.buffer.begin() + 60, page.buffer.begin() + 64),
               (std::vector<std::uint8_t>{0x00, 0xC3, 0xA9, 0x00}));
     press(char_key('z'));
@@ -183,12 +183,12 @@ TEST_F(EditTest, ACharacterTypedAsUtf8NeedsAFreeEntryForEachNewByte)
     press(key_alt_m);
     type_euro();
     EXPECT_EQ(user.waits.size(), 1u);
-    EXPECT_EQ(changes.change_count, 998u);
+    EXPECT_EQ(change_count(), 998u);
     // Two bytes, two free entries.
     type_e_acute();
-    EXPECT_EQ(changes.change_count, 1000u);
-    EXPECT_EQ(changes.change_new[998], 0xC3);
-    EXPECT_EQ(changes.change_new[999], 0xA9);
+    ASSERT_EQ(change_count(), 1000u);
+    EXPECT_EQ(changes_in_order()[998].new_value, 0xC3);
+    EXPECT_EQ(changes_in_order()[999].new_value, 0xA9);
 }
 
 struct AdvanceCase {
@@ -252,14 +252,14 @@ TEST_F(EditTest, NoEditWhileDisabled)
     press({char_key('4'), char_key('1')});
     press(key_alt_m);
     press(char_key('x'));
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
 }
 
 TEST_F(EditTest, NoEditOnAnEmptyFile)
 {
     open_editor(std::vector<std::uint8_t>{});
     press({key_alt_e, char_key('4'), char_key('1'), key_alt_m, char_key('x')});
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
 }
 
 TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
@@ -269,13 +269,13 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
     user.take_keyboard();
     for (int i = 0; i < 999; ++i)
         type_byte(static_cast<std::uint8_t>(i));
-    ASSERT_EQ(changes.change_count, 999u);
+    ASSERT_EQ(change_count(), 999u);
     // Both digits of the byte that makes the 1000th entry go in: no byte is left half typed.
     std::uint32_t offset = page.page_base + static_cast<std::uint32_t>(page.cursor_index);
     press({char_key('F'), char_key('0')});
-    EXPECT_EQ(changes.change_count, 1000u);
-    EXPECT_EQ(changes.change_new[999], 0xF0);
-    EXPECT_EQ(changes.change_offset[999], offset);
+    EXPECT_EQ(change_count(), 1000u);
+    EXPECT_EQ(changes_in_order()[999].new_value, 0xF0);
+    EXPECT_EQ(changes_in_order()[999].offset, offset);
     EXPECT_EQ(editing.next_digit, high_digit);
     EXPECT_TRUE(user.waits.empty());
 
@@ -292,7 +292,7 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
         EXPECT_EQ(wait.column, 28);
         EXPECT_EQ(wait.row, 24);
     }
-    EXPECT_EQ(changes.change_count, 1000u);
+    EXPECT_EQ(change_count(), 1000u);
     EXPECT_EQ(page.buffer[page.cursor_index], next_byte);
     EXPECT_EQ(editing.next_digit, high_digit);
     EXPECT_TRUE(console.cells == screen_before);
@@ -301,9 +301,9 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
     // Bytes with an entry still take edits, in both fields.
     press({key_left, char_key('1'), char_key('2'), key_home, key_home, key_alt_m, char_key('x')});
     EXPECT_EQ(user.waits.size(), 2u);
-    EXPECT_EQ(changes.change_new[999], 0x12);
-    EXPECT_EQ(changes.change_new[0], 'x');
-    EXPECT_EQ(changes.change_count, 1000u);
+    EXPECT_EQ(changes_in_order()[999].new_value, 0x12);
+    EXPECT_EQ(changes_in_order()[0].new_value, 'x');
+    EXPECT_EQ(change_count(), 1000u);
 }
 
 }  // namespace

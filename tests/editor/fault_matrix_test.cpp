@@ -67,7 +67,7 @@ protected:
     {
         press({key_alt_e, char_key('4'), char_key('1'), key_right, char_key('4'), char_key('2'), key_page_down,
                char_key('0'), char_key('0')});
-        ASSERT_EQ(changes.change_count, 3u);
+        ASSERT_EQ(change_count(), 3u);
     }
     // Each byte old or as edited.
     static bool old_or_edited(const std::vector<std::uint8_t>& disk, const std::vector<std::uint8_t>& old,
@@ -143,9 +143,9 @@ TEST_P(SaveFault, LeavesEachByteOldOrEditedAndTheModeAsItWas)
     keyboard.buffer.clear();
     auto disk = read_file(path);
     EXPECT_TRUE(old_or_edited(disk, bytes, edited(bytes)));
-    if (changes.change_count != 0) {
-        EXPECT_EQ(changes.change_count, 3u);
-        EXPECT_EQ(changes.change_offset[2], 323u);
+    if (change_count() != 0) {
+        EXPECT_EQ(change_count(), 3u);
+        EXPECT_EQ(changes_in_order()[2].offset, 323u);
     } else {
         EXPECT_EQ(disk, edited(bytes));
     }
@@ -155,7 +155,7 @@ TEST_P(SaveFault, LeavesEachByteOldOrEditedAndTheModeAsItWas)
     // first open is what the write bit is added for.)
     bool refused_first_open = c.call == FileCall::open_update && c.nth == 0 && err == EACCES;
     bool save_failed = !mended && c.failure == Failure::save && !refused_first_open;
-    EXPECT_EQ(changes.change_count, save_failed ? 3u : 0u);
+    EXPECT_EQ(change_count(), save_failed ? 3u : 0u);
     // Abort never ends the program while changes are pending.
     EXPECT_EQ(program_ends, 0);
     EXPECT_EQ(std::filesystem::file_size(path), 1000u);
@@ -184,7 +184,7 @@ TEST_P(ReadFault, NeverLeavesThePageOutsideItsBounds)
     int opened = open_file(path.c_str());
     EXPECT_EQ(opened == 0, (device && answer == retry_key) || call == FileCall::read);
     if (opened != 0) {
-        EXPECT_EQ(page.file_handle, -1);
+        EXPECT_EQ(document.file_handle, -1);
         return;
     }
     close_file();
@@ -197,7 +197,7 @@ TEST_P(ReadFault, NeverLeavesThePageOutsideItsBounds)
     EXPECT_GE(page.page_length, 0);
     EXPECT_LE(page.page_length, 320);
     EXPECT_LT(page.cursor_index, std::max<int>(page.page_length, 1));
-    EXPECT_EQ(changes.change_count, 3u);
+    EXPECT_EQ(change_count(), 3u);
     EXPECT_EQ(read_file(path), bytes);
     // With changes pending an Abort fails the read and the editor goes on.
     EXPECT_EQ(program_ends, 0);

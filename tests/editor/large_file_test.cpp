@@ -187,7 +187,7 @@ TEST_F(LargeFileTest, AnEditPast4GiBIsSavedAtItsOffset)
     press({char_key('C'), char_key('3')});
     user.answer({char_key('y')});
     press(key_alt_s);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(byte_at(path, four_gib + 5), 0x5A);
     EXPECT_EQ(byte_at(path, four_gib - 1), 0xC3);
     // Where a wrapped offset would have put them, nothing changed.
@@ -204,7 +204,7 @@ TEST_F(LargeFileTest, EndNeverWrapsOnAFileWhoseBytesRunPastItsLength)
     if (!std::filesystem::exists(proc))
         GTEST_SKIP() << "no /proc";
     open_editor(proc);
-    ASSERT_EQ(page.file_length, 0u);
+    ASSERT_EQ(document.file_length, 0u);
     if (page.at_eof == 1)
         GTEST_SKIP() << "the maps fit in one page";
     press(key_end);

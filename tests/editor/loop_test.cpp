@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "editor/key_twins.h"
+#include "editor/startup.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
@@ -126,10 +127,7 @@ TEST_F(LoopTest, ChangedByteKeepsItsColourWhenTheHighlightLeaves)
 {
     auto bytes = pattern_bytes(1000);
     open_editor(bytes);
-    changes.change_offset[0] = 0;
-    changes.change_old[0] = bytes[0];
-    changes.change_new[0] = 0x42;
-    changes.change_count = 1;
+    add_change(0, bytes[0], 0x42);
     page.buffer[0] = 0x42;
     refresh_cursor();
     EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");
@@ -245,7 +243,7 @@ TEST_P(RefusedKey, SaysWhyAndTheNextKeyPutsTheBarBack)
     press(key);
     EXPECT_EQ(screen_text(23), note);
     EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(cursor_column(), 65 + 5);
     EXPECT_EQ(cursor_row(), 4);
     press(key);  // pressed again, the note stays
@@ -260,6 +258,30 @@ TEST_P(RefusedKey, SaysWhyAndTheNextKeyPutsTheBarBack)
 INSTANTIATE_TEST_SUITE_P(InsertAndDelete, RefusedKey,
                          ::testing::Values(RefusedKeyCase{"insert", key_insert}, RefusedKeyCase{"delete", key_delete}),
                          case_name<RefusedKeyCase>);
+
+TEST_F(LoopTest, ReadOnlyKeepsEditingOffWithANoteTheNextKeyClears)
+{
+    std::string note = " Opened read-only (-r): editing is off.";
+    note.resize(80, ' ');
+    startup.read_only = true;
+    start_at(1000, 0, 21);
+    auto bar = console.cells;
+    for (KeyWord key : {key_alt_e, key_f8}) {
+        press(key);
+        EXPECT_EQ(screen_text(23), note) << key;
+        EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
+        EXPECT_FALSE(editing.enabled);
+        EXPECT_EQ(cursor_column(), 17 + 3 * 5);
+    }
+    press({char_key('4'), char_key('1')});
+    EXPECT_EQ(change_count(), 0u);
+    for (int row = 23; row <= 24; ++row)
+        for (int column = 1; column <= 80; ++column)
+            EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
+    press({key_alt_e, key_right});
+    EXPECT_EQ(page.cursor_index, 22);
+    EXPECT_EQ(cell_at(1, 23), bar[22 * 80]);
+}
 
 struct TwinCase {
     const char* name;
@@ -308,7 +330,7 @@ protected:
         press({key_alt_e, char_key('4'), char_key('1'), key_right});
         queue({key_esc, char_key('Y'), key_esc});
         press(key);
-        Outcome got{read_file(path), console.cells, editing.enabled, editing.mode, changes.change_count,
+        Outcome got{read_file(path), console.cells, editing.enabled, editing.mode, change_count(),
                     page.cursor_index, keyboard.buffer.size()};
         close_file();
         return got;
@@ -335,7 +357,7 @@ TEST_F(LoopTest, EscWithoutChangesEndsWithTheUnderlineCursor)
 {
     open_editor(pattern_bytes(100));
     finish_editor();
-    EXPECT_EQ(page.file_handle, -1);
+    EXPECT_EQ(document.file_handle, -1);
     EXPECT_EQ(console.cursor_shape, cursor_underline);
 }
 

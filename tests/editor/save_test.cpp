@@ -114,7 +114,10 @@ protected:
     }
     std::vector<std::uint32_t> pending() const
     {
-        return {changes.change_offset.begin(), changes.change_offset.begin() + changes.change_count};
+        std::vector<std::uint32_t> offsets;
+        for (const Change& change : changes_in_order())
+            offsets.push_back(static_cast<std::uint32_t>(change.offset));
+        return offsets;
     }
     bool mount_or_skip(const char* source, const std::filesystem::path& target, const char* type,
                        unsigned long flags, const char* options)
@@ -174,7 +177,7 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
 
     EXPECT_EQ(read_file(file), want);
     EXPECT_EQ(mode_of(file), 0640u);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     // The page shows the file again: nothing changed, status blank, bar back, cursor on
     // the same byte.
     for (int row = 3; row <= 22; ++row)
@@ -222,7 +225,7 @@ TEST_P(SaveAnswer, SavesOrKeepsTheChanges)
     press(key_alt_s);
     EXPECT_EQ(user.waits.size(), c.keys.size());
     EXPECT_EQ(read_file(file)[10], c.saved ? 0xAB : bytes[10]);
-    EXPECT_EQ(changes.change_count, c.saved ? 0u : 1u);
+    EXPECT_EQ(change_count(), c.saved ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveTest, SaveAnswer, ::testing::ValuesIn(answer_cases), case_name<AnswerCase>);
@@ -241,7 +244,7 @@ TEST_F(SaveTest, DeclinedSaveLeavesEverythingAsItWasAHalfTypedByteIncluded)
     EXPECT_EQ(cursor_column(), column);
     EXPECT_EQ(cursor_row(), pane_row(50));
     EXPECT_EQ(editing.next_digit, low_digit);
-    EXPECT_EQ(changes.change_count, 2u);
+    EXPECT_EQ(change_count(), 2u);
     EXPECT_EQ(read_file(file), bytes);
     // The low digit still completes the half-typed byte.
     press(char_key('1'));
@@ -291,7 +294,7 @@ TEST_P(SaveMode, ReadOnlyGetsTheStrongerQuestionAndTheModeComesBackExactly)
     bytes[299] = 0xEE;
     EXPECT_EQ(read_file(file), bytes);
     EXPECT_EQ(mode_of(file), mode);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     ASSERT_EQ(device_log.codes, std::vector<int>{10});
     // Only the owner's write bit is added, and only when this user can't write.
     unsigned added = !root && read_only ? 0200u : 0u;
@@ -331,7 +334,7 @@ TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting
     ASSERT_EQ(user.waits.size(), 3u);
     EXPECT_EQ(user.waits[2].text(23), padded(" Saved, but the file's mode can't be put back: Operation not permitted."));
     EXPECT_EQ(user.waits[2].text(24), padded(" Press Any Key To Continue."));
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(read_file(file)[4], 0x04);
     EXPECT_EQ(mode_of(file), 0644u);
 }
@@ -369,7 +372,7 @@ TEST_P(SetIdBits, ThatTheWritesClearedComeBackAndNothingElseChanges)
     EXPECT_EQ(device_log.mode_seen, c.while_writing);
     EXPECT_EQ(mode_of(file), c.mode);
     EXPECT_EQ(read_file(file)[7], 0x77);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveTest, SetIdBits, ::testing::ValuesIn(set_id_cases), case_name<SetIdCase>);
@@ -412,7 +415,7 @@ TEST_P(OtherProgramsChmod, DuringTheSaveStands)
     save_with({char_key('y')});
     EXPECT_EQ(read_file(file)[1], 0x11);
     EXPECT_EQ(mode_of(file), c.chmod_to);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveTest, OtherProgramsChmod, ::testing::ValuesIn(chmod_cases), case_name<ChmodCase>);
@@ -444,7 +447,7 @@ TEST_F(SaveTest, AbortInTheSavesBoxFailsTheSaveKeepsTheListAndPutsTheModeBack)
     EXPECT_TRUE(console.cells == screen_before);
     // Editing goes on.
     type_byte_at(6, 0x36);
-    EXPECT_EQ(changes.change_count, 3u);
+    EXPECT_EQ(change_count(), 3u);
 }
 
 TEST_F(SaveTest, AbortForARunningProgramsFileFailsTheSaveAndKeepsTheList)
@@ -529,7 +532,7 @@ TEST_P(WriteForbiddingFlag, IsNamedAndTheModeLeftAlone)
     EXPECT_EQ(user.waits[1].text(24), padded(kept_line));
     EXPECT_EQ(read_file(file), bytes);
     EXPECT_EQ(mode_of(file), c.mode);
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveTest, WriteForbiddingFlag, ::testing::ValuesIn(flag_cases), case_name<FlagCase>);
@@ -543,7 +546,7 @@ TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
     int index = page.cursor_index;
     press(key_alt_a);
     EXPECT_TRUE(user.waits.empty());
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(page.cursor_index, index);
     EXPECT_EQ(page.buffer[330 - page.page_base], bytes[330]);
     EXPECT_EQ(attr_at(digit_column(330 - static_cast<int>(page.page_base)), pane_row(330 - static_cast<int>(page.page_base))),
@@ -551,7 +554,7 @@ TEST_F(SaveTest, DiscardShowsTheFileAgainWithoutAsking)
     EXPECT_EQ(read_file(file), bytes);
     // Editing goes on from an empty list.
     type_byte_at(5, 0x55);
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
 }
 
 // On the way out Y and Enter save and leave, N leaves without saving, and Esc goes back
@@ -586,7 +589,7 @@ TEST_P(WayOutQuestion, YesNoOrBackToTheEditor)
     EXPECT_EQ(user.waits.size(), 1u);
     EXPECT_EQ(read_file(file)[0], c.saved ? 0x42 : bytes[0]);
     if (c.ended) {
-        EXPECT_EQ(page.file_handle, -1);
+        EXPECT_EQ(document.file_handle, -1);
         EXPECT_EQ(console.cursor_shape, cursor_underline);
         return;
     }
@@ -594,7 +597,7 @@ TEST_P(WayOutQuestion, YesNoOrBackToTheEditor)
     EXPECT_EQ(editing.next_digit, low_digit);
     EXPECT_EQ(cursor_column(), column);
     EXPECT_EQ(screen_text(23) + screen_text(24), bar);
-    EXPECT_NE(page.file_handle, -1);
+    EXPECT_NE(document.file_handle, -1);
     // The next Esc asks again; N then leaves.
     user.answers = {char_key('n')};
     EXPECT_TRUE(finish_editor());
@@ -614,12 +617,12 @@ TEST_F(SaveTest, ThousandEntriesGoOutInOneSaveAndEditingWorksAgain)
         type_byte_at(offset, value);
         want[offset] = value;
     }
-    ASSERT_EQ(changes.change_count, 1000u);
+    ASSERT_EQ(change_count(), 1000u);
     save_with({char_key('y')});
     EXPECT_EQ(read_file(file), want);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     type_byte_at(1, 0x10);
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
 }
 
 TEST_F(SaveTest, ReadOnlyMountKeepsTheChangesUntilASaveCanWrite)
@@ -653,7 +656,7 @@ TEST_F(SaveTest, ReadOnlyMountKeepsTheChangesUntilASaveCanWrite)
     bytes[1] = 0x01;
     bytes[2] = 0x02;
     EXPECT_EQ(read_file(inner / "data.bin"), bytes);
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
 }
 
 TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
@@ -675,7 +678,7 @@ TEST_F(SaveTest, FullFileSystemKeepsTheChanges)
 
     std::filesystem::remove(small / "filler");
     save_with({char_key('y')});
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(read_file(path)[700000], 0x5A);
     EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
 }
@@ -727,7 +730,7 @@ TEST_P(ReplacedOrRemoved, FileIsNeverWrittenOrCreated)
     ASSERT_EQ(user.waits.size(), 2u);
     EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
     EXPECT_TRUE(device_log.codes.empty());
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
     if (now == NowAtTheName::other_file) {
         EXPECT_EQ(read_file(file), other);
         EXPECT_EQ(mode_of(file), 0644u);
@@ -853,7 +856,7 @@ TEST_P(StepFailure, NamesTheReasonAndKeepsTheList)
     EXPECT_EQ(cursor_column(), digit_column(5));
     // The fault is gone: the same changes save now.
     save_with({char_key('y')});
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(read_file(file)[4], 0x04);
 }
 
@@ -873,14 +876,14 @@ TEST_F(SaveTest, ModeThatCantBeMadeWritableOrReadIsNeverInvented)
     EXPECT_EQ(user.waits[1].text(23), padded(" Save failed, can't make the file writable: Operation not permitted."));
     EXPECT_EQ(read_file(file), bytes);
     EXPECT_EQ(mode_of(file), 0444u);
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
 
     // A mode that can't be read gets the stronger question and is never set back.
     platform::inject_fault(platform::FileCall::get_mode, EIO, 1);
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     save_with({char_key('y')});
     EXPECT_EQ(user.waits.back().text(23), padded(read_only_question));
-    EXPECT_EQ(changes.change_count, 0u);
+    EXPECT_EQ(change_count(), 0u);
     EXPECT_EQ(read_file(file)[3], 0x03);
     EXPECT_EQ(mode_of(file), 0640u);
 }
@@ -898,7 +901,7 @@ TEST_P(SecondExitAnswer, FailedSaveOnTheWayOutAsksAgain)
     finish_editor();
     EXPECT_EQ(user.waits.size(), 3u);
     EXPECT_EQ(read_file(file)[8], second == char_key('y') ? 0x88 : bytes[8]);
-    EXPECT_EQ(page.file_handle, -1);
+    EXPECT_EQ(document.file_handle, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveTest, SecondExitAnswer, ::testing::Values('y', 'n'),

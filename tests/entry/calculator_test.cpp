@@ -147,12 +147,8 @@ TEST_F(CalculatorTest, InspectorReadsTheBytesAtTheCursorWithPendingChanges)
     for (int i = 0; i < 8; ++i)
         bytes[500 + i] = static_cast<std::uint8_t>(i + 1);
     start_at(bytes, 320, 180);
-    changes.change_offset[0] = 500;
-    changes.change_old[0] = 1;
-    changes.change_new[0] = 0xFF;
-    changes.change_offset[1] = 600;  // elsewhere: not read
-    changes.change_new[1] = 0xEE;
-    changes.change_count = 2;
+    add_change(500, 1, 0xFF);
+    add_change(600, 0, 0xEE);  // elsewhere: not read
     look_at("");
     EXPECT_EQ(text(9, 5, 50), "Bytes at 000001F4 : FF 02 03 04 05 06 07 08   ");
     EXPECT_EQ(text(10, 11, 23), "Little-endian");

@@ -143,10 +143,7 @@ TEST_F(GotoTest, CursorGoesBackWhereItWasWhenNothingMoves)
 TEST_F(GotoTest, ChangesAreLaidOverThePageGoneTo)
 {
     start_at(1000, 0, 0);
-    changes.change_offset[0] = 999;
-    changes.change_old[0] = 0;
-    changes.change_new[0] = 0xAB;
-    changes.change_count = 1;
+    add_change(999, 0, 0xAB);
     go(typed("3E7"));
     EXPECT_EQ(page.buffer[167], 0xAB);
     EXPECT_EQ(screen_text(1, 65, 75), "Byte Change");

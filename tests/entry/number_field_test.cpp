@@ -162,7 +162,7 @@ protected:
     void SetUp() override
     {
         NumberFieldTest::SetUp();
-        page.file_length = FileOffset{1} << 32;
+        document.file_length = FileOffset{1} << 32;
     }
 };
 
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(NumberFieldTest, LargeFileKeyScript, ::testing::ValuesI
 
 TEST_F(NumberFieldTest, AFileOf4GiBOrMoreOpensTheWiderLines)
 {
-    page.file_length = FileOffset{1} << 32;
+    document.file_length = FileOffset{1} << 32;
     run({key_esc});
     EXPECT_EQ(screen_attrs(23, 1, 24), std::vector<std::uint8_t>(24, 0x5F));
     EXPECT_EQ(screen_attrs(24, 1, 28), std::vector<std::uint8_t>(28, 0x4A));

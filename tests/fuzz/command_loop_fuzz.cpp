@@ -59,21 +59,22 @@ void check_state(const std::vector<std::uint8_t>& model)
     check(page.page_length == 0 ? page.cursor_index == 0 : page.cursor_index < page.page_length,
           "cursor_index inside the page");
     check(page.page_base % 16 == 0, "page_base a multiple of 16");
-    check(page.page_base == 0 || page.page_base < page.file_length, "page_base inside the file");
-    check(changes.change_count <= change_limit, "at most 1000 changes");
-    std::set<std::uint32_t> offsets;
-    for (std::uint32_t i = 0; i < changes.change_count; ++i) {
-        check(offsets.insert(changes.change_offset[i]).second, "one entry per offset");
-        check(changes.change_offset[i] < model.size(), "changes inside the file");
-        check(changes.change_old[i] == model[changes.change_offset[i]], "change_old is the file's byte");
+    check(page.page_base == 0 || page.page_base < document.file_length, "page_base inside the file");
+    check(change_count() <= change_limit, "at most 1000 changes");
+    std::set<FileOffset> offsets;
+    for (const Change& change : changes_in_order()) {
+        check(offsets.insert(change.offset).second, "one entry per offset");
+        check(change.offset < model.size(), "changes inside the file");
+        check(change.old_value == model[change.offset], "the old value is the file's byte");
+        check(change_at(change.offset) == &change, "the index finds the entry");
     }
 }
 
 // The file as a completed save of the current change list would leave it.
 std::vector<std::uint8_t> with_changes(std::vector<std::uint8_t> bytes)
 {
-    for (std::uint32_t i = 0; i < changes.change_count; ++i)
-        bytes[changes.change_offset[i]] = changes.change_new[i];
+    for (const Change& change : changes_in_order())
+        bytes[change.offset] = change.new_value;
     return bytes;
 }
 

@@ -208,8 +208,7 @@ TEST_F(CriticalErrorTest, AbortClearsTheScreenAndEndsTheProgram)
 TEST_F(CriticalErrorTest, AbortWithChangesPendingFailsTheCallAndKeepsTheEditorsScreen)
 {
     show_editor();
-    changes.change_offset[0] = 5;
-    changes.change_count = 1;
+    add_change(5, 0, 0);
     go_to(40, 14);
     Screen before = console.cells;
     answer({key_a});
@@ -219,7 +218,7 @@ TEST_F(CriticalErrorTest, AbortWithChangesPendingFailsTheCallAndKeepsTheEditorsS
     EXPECT_TRUE(console.cells == before);
     EXPECT_EQ(cursor_column(), 40);
     EXPECT_EQ(cursor_row(), 14);
-    EXPECT_EQ(changes.change_count, 1u);
+    EXPECT_EQ(change_count(), 1u);
 }
 
 TEST_F(CriticalErrorTest, KeyboardThatRunsDryCountsAsAbort)

@@ -25,7 +25,7 @@ TEST_F(BlockReaderTest, TheHeldBlockStaysAfterARestartFromTheNextOne)
     // Blocks of distinct bytes, more of them than the ring has slots past the held one.
     auto bytes = pattern_bytes(12 * block, 3);
     ASSERT_EQ(open_file(make_file(bytes).c_str()), 0);
-    BlockReader reader(page.file_handle, block, block);
+    BlockReader reader(document.file_handle, block, block);
     reader.start(0, bytes.size());
     reader.next();
     ReadBlock& held = reader.next();

@@ -205,11 +205,8 @@ protected:
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
         ASSERT_EQ(open_file(path.c_str()), 0);
-        for (const auto& [offset, value] : pending) {
-            changes.change_offset[changes.change_count] = offset;
-            changes.change_new[changes.change_count] = value;
-            ++changes.change_count;
-        }
+        for (const auto& [offset, value] : pending)
+            add_change(offset, 0, value);
         user = {};
         user.on_poll = type_now_and_then;
         user.on_wait = [this] { user.answers.push_back(answer_shown()); };
@@ -482,14 +479,11 @@ ScanCase make_scan_case(std::mt19937& random, int round, const std::filesystem::
     EXPECT_EQ(open_file((dir / "scan.bin").c_str()), 0);
     c.shown = bytes;
     for (std::size_t edge = block; edge < size; edge += block)
-        for (std::size_t at : {edge - 1, edge, edge + c.pattern.size() / 2}) {
+        for (std::size_t at : {edge - 1, edge, edge + 1 + c.pattern.size() / 2}) {
             if (at >= size || random() % 2 == 0)
                 continue;
             std::uint8_t value = random() % 2 == 0 ? c.pattern[0] : static_cast<std::uint8_t>(c.pattern[0] ^ 1);
-            changes.change_offset[changes.change_count] = at;
-            changes.change_old[changes.change_count] = bytes[at];
-            changes.change_new[changes.change_count] = value;
-            ++changes.change_count;
+            add_change(at, bytes[at], value);
             c.shown[at] = value;
         }
     return c;

@@ -342,10 +342,7 @@ TEST_F(SearchTest, APendingChangeIsSearchedWithItsNewValue)
     auto bytes = std::vector<std::uint8_t>(700, 0x20);
     auto path = make_file(bytes);
     open_editor(path);
-    changes.change_offset[0] = 650;
-    changes.change_old[0] = 0x20;
-    changes.change_new[0] = 0x3C;
-    changes.change_count = 1;
+    add_change(650, 0x20, 0x3C);
     find_hex("3C", 'y', {enter, 'x'});
     EXPECT_EQ(matches_seen(), (Matches{{608, 42}}));
     EXPECT_EQ(read_file(path), bytes);
@@ -384,7 +381,7 @@ TEST_P(Progress, TheBarShowsTheWindowsOffsetInTwoPercentCells)
     console.wrap_advance = 0;
     set_attr(0x4A);
     put_string_at(std::string(80, ' ').c_str(), 1, 23);
-    page.file_length = c.file_length;
+    document.file_length = c.file_length;
     search.search_window_offset = c.window;
     draw_progress();
     EXPECT_EQ(screen_text(23, 27, 29), c.text);

@@ -133,4 +133,11 @@ std::string file_call_name(platform::FileCall call)
 
 KeyWord char_key(char c) { return platform::key_for_char(static_cast<unsigned char>(c)); }
 
+void add_change(FileOffset offset, std::uint8_t old_value, std::uint8_t new_value)
+{
+    start_step();
+    EditResult result = apply_edit(offset, old_value, new_value);
+    ASSERT_NE(result.effect, EditEffect::refused);
+}
+
 }  // namespace qob_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "document/document.h"
 #include "editor/state.h"
 #include "platform/file.h"
 #include "support/picture.h"
@@ -49,6 +50,10 @@ protected:
     // Answers the program's waits for a key once a test lets it take the keyboard.
     ScriptedKeyboard user;
 };
+
+// Gives the byte at offset, whose file value is old_value, an entry with new_value, as
+// one edit of its own.
+void add_change(FileOffset offset, std::uint8_t old_value, std::uint8_t new_value);
 
 // The key word a US keyboard gives for a printable character.
 KeyWord char_key(char c);

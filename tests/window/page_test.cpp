@@ -38,7 +38,7 @@ TEST_P(PageEdges, LengthAndEndOfFile)
     const PageCase& c = GetParam();
     auto path = make_file(pattern_bytes(c.file_size), std::string("f").append(std::to_string(c.file_size)));
     ASSERT_EQ(open_file(path.c_str()), 0);
-    EXPECT_EQ(page.file_length, c.file_size);
+    EXPECT_EQ(document.file_length, c.file_size);
     load_page(c.offset);
     EXPECT_EQ(page.page_base, c.offset);
     EXPECT_EQ(page.page_length, c.page_length);
@@ -52,18 +52,19 @@ TEST_F(PageTest, ChangesAreLaidOverEveryLoadUpToTheEndOfThePage)
     auto bytes = pattern_bytes(1000);
     auto path = make_file(bytes);
     ASSERT_EQ(open_file(path.c_str()), 0);
-    changes.change_offset[0] = 16 + 319;
-    changes.change_new[0] = static_cast<std::uint8_t>(bytes[16 + 319] ^ 0xFF);
-    changes.change_offset[1] = 16 + 320 + page_lookahead;  // beyond the page and its look-ahead
-    changes.change_new[1] = static_cast<std::uint8_t>(bytes[16 + 320 + page_lookahead] ^ 0xFF);
-    changes.change_count = 2;
+    auto changed = static_cast<std::uint8_t>(bytes[16 + 319] ^ 0xFF);
+    add_change(16 + 319, bytes[16 + 319], changed);
+    // Beyond the page and its look-ahead.
+    add_change(16 + 320 + page_lookahead, bytes[16 + 320 + page_lookahead],
+               static_cast<std::uint8_t>(bytes[16 + 320 + page_lookahead] ^ 0xFF));
     load_page(16);
-    EXPECT_EQ(page.buffer[319], changes.change_new[0]);
+    EXPECT_EQ(page.buffer[319], changed);
     load_page(0);
     load_page(16);
-    EXPECT_EQ(page.buffer[319], changes.change_new[0]);
-    EXPECT_EQ(find_change(16 + 319), 0u);
-    EXPECT_EQ(find_change(17), 2u);
+    EXPECT_EQ(page.buffer[319], changed);
+    ASSERT_NE(change_at(16 + 319), nullptr);
+    EXPECT_EQ(change_at(16 + 319)->new_value, changed);
+    EXPECT_EQ(change_at(17), nullptr);
     EXPECT_EQ(read_file(path), bytes);
 }
 
@@ -75,7 +76,7 @@ TEST_F(PageTest, OpenRefusesWhatItCannotReadAndTakesAnyLength)
     write_file(big, {});
     std::filesystem::resize_file(big, std::uint64_t{1} << 40);  // sparse: 1 TiB
     EXPECT_EQ(open_file(big.c_str()), 0);
-    EXPECT_EQ(page.file_length, std::uint64_t{1} << 40);
+    EXPECT_EQ(document.file_length, std::uint64_t{1} << 40);
 }
 
 TEST_F(PageTest, AFileThatShrinksGivesShortPagesNotBadLengths)

@@ -53,7 +53,7 @@ TEST_F(RenderTest, OffsetColumnFormats)
 
 TEST_F(RenderTest, SixteenDigitOffsetsTakeColumn16AndGiveItBack)
 {
-    page.file_length = 0x7FFFFFFFFFFFFFFF;
+    document.file_length = 0x7FFFFFFFFFFFFFFF;
     draw(0x0FFFFFFFFFFFFFF0, 320);
     EXPECT_EQ(screen_text(3, 1, 16), "FFFFFFFFFFFFFF0 ");
     EXPECT_EQ(screen_text(4, 1, 16), "1000000000000000");
@@ -89,10 +89,7 @@ TEST_F(RenderTest, ShortPageBlanksThePositionsPastItsEnd)
 
 TEST_F(RenderTest, ChangedBytesUseTheChangedColourInBothPanes)
 {
-    changes.change_offset[0] = 0x107;  // position 7 of line 0: the '-' follows it
-    changes.change_old[0] = 7;
-    changes.change_new[0] = 7;          // typed back to its old value: still changed
-    changes.change_count = 1;
+    add_change(0x107, 7, 7);  // position 7 of line 0: the '-' follows it; old value kept: still changed
     draw(0x100, 320);
     EXPECT_EQ(screen_text(3, 38, 40), "07-");
     EXPECT_EQ(attr_at(38, 3), 0x4F);

@@ -1,0 +1,83 @@
+// Drawing a page (load_page, render_page and the cursor, as a page move does) with the
+// change list full against the same page with the list empty. Of the 1000 entries, 100
+// lie on the page drawn and 900 elsewhere in the file, so both the bytes found and the
+// bytes not found are looked up.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "document/document.h"
+#include "editor/loop.h"
+#include "editor/startup.h"
+#include "editor/state.h"
+#include "window/command_bar.h"
+#include "window/cursor.h"
+#include "window/page.h"
+#include "window/render.h"
+
+namespace {
+
+constexpr std::uint64_t file_size = 1 << 20;
+constexpr FileOffset page_drawn = file_size / 2;
+
+std::filesystem::path bench_file()
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "qob-bench-render.bin";
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) != file_size) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (std::uint64_t i = 0; i < file_size; ++i)
+            out.put(static_cast<char>(i * 131 % 251));
+    }
+    return path;
+}
+
+bool open_editor_on(const std::filesystem::path& path)
+{
+    reset_all_state();
+    startup.file_path = path.string();
+    if (open_file(path.c_str()) != 0)
+        return false;
+    draw_frame();
+    draw_command_bar();
+    start_editor();
+    return true;
+}
+
+void fill_list()
+{
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        start_step();
+        apply_edit(page_drawn + 3 * i, 0, 0xAA);
+    }
+    for (std::uint32_t i = 0; i < change_limit - 100; ++i) {
+        start_step();
+        apply_edit(i * 1021 % page_drawn, 0, 0x55);  // all before the page drawn
+    }
+}
+
+void draw_page(benchmark::State& state, bool full_list)
+{
+    if (!open_editor_on(bench_file())) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    if (full_list)
+        fill_list();
+    if (change_count() != (full_list ? change_limit : 0))
+        state.SkipWithError("the list is not as planned");
+    for (auto _ : state) {
+        show_page(page_drawn);
+        refresh_cursor();
+    }
+    reset_all_state();
+}
+
+void BM_page_no_entries(benchmark::State& state) { draw_page(state, false); }
+void BM_page_1000_entries(benchmark::State& state) { draw_page(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_page_no_entries);
+BENCHMARK(BM_page_1000_entries);
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+#include <vector>
+
+#include "document/document.h"
+#include "platform/file.h"
+
+Document document;
+
+int open_file_handle(const char* path, int& fd, FileOffset& length)
+{
+    int err = 0;
+    fd = platform::open_read(path, err);
+    if (fd < 0)
+        return err;
+    std::uint64_t size = 0;
+    if (!platform::file_size(fd, size, err)) {
+        platform::close_fd(fd);
+        fd = -1;
+        return err;
+    }
+    length = size;
+    return 0;
+}
+
+int open_file(const char* path)
+{
+    int fd = -1;
+    FileOffset length = 0;
+    int err = open_file_handle(path, fd, length);
+    if (err != 0)
+        return err;
+    document.file_handle = fd;
+    document.file_length = length;
+    return 0;
+}
+
+void close_file()
+{
+    platform::close_fd(document.file_handle);
+    document.file_handle = -1;
+}
+
+FileOffset current_file_length()
+{
+    std::uint64_t size = 0;
+    int err = 0;
+    return platform::file_size(document.file_handle, size, err) ? size : document.file_length;
+}
+
+FileOffset content_end(FileOffset offset, FileOffset limit)
+{
+    std::vector<std::uint8_t> block(64 * 1024);
+    for (FileOffset end = offset + limit; offset < end;) {
+        int err = 0;
+        long n = platform::read_at(document.file_handle, offset, block.data(), block.size(), err);
+        if (n <= 0)
+            break;
+        offset += static_cast<FileOffset>(n);
+        if (static_cast<std::size_t>(n) < block.size())
+            break;
+    }
+    return offset;
+}
+
+std::size_t read_span(FileOffset offset, std::uint8_t* buffer, std::size_t count)
+{
+    int err = 0;
+    long n = platform::read_at(document.file_handle, offset, buffer, count, err);
+    lay_changes_over(offset, buffer, count);
+    // An unreadable span shows as the end of the file, never as a length outside the span.
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+}
