@@ -71,7 +71,6 @@ void start_with_file(const std::string& path, int fd, FileOffset length)
     document.file_handle = fd;
     document.file_length = length;
     startup.file_path = path;
-    platform::terminal_set_title(window_title(path, length));
     draw_frame();
     draw_command_bar();
     start_editor();
@@ -99,10 +98,11 @@ static std::string printable_name(std::string name)
     return name;
 }
 
-std::string window_title(const std::string& path, std::uint64_t length)
+std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset)
 {
-    char size[40];
-    std::snprintf(size, sizeof size, " (%llu bytes)", static_cast<unsigned long long>(length));
+    char size[64];
+    std::snprintf(size, sizeof size, " (%llu bytes) @ %llX", static_cast<unsigned long long>(length),
+                  static_cast<unsigned long long>(offset));
     return "qob: " + path + size;
 }
 
@@ -152,7 +152,8 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "qob: %s\n", problem.c_str());
         return 1;
     }
-    platform::terminal_set_title(window_title(startup.file_path, document.file_length));
+    platform::terminal_set_title_source(
+        [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()); });
     platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();

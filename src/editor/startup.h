@@ -27,7 +27,8 @@ void draw_frame();
 void start_with_file(const std::string& path, int fd, FileOffset length);
 void exit_sequence();
 // The terminal's title while qob runs: the name as typed and the length, which the
-// file-name row shows too, but a terminal of 24 rows leaves that row out.
-std::string window_title(const std::string& path, std::uint64_t length);
+// file-name row shows too, but a terminal of 24 rows leaves that row out, and the
+// cursor's offset in hexadecimal, which no row shows.
+std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset);
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);
