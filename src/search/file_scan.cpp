@@ -131,6 +131,25 @@ std::uint64_t starts_limit(const Scan& scan)
 // The end as the report sees it: known once the read came up short.
 std::uint64_t known_end(const Scan& scan) { return scan.reaches_end ? file_end(scan) : unknown_end; }
 
+enum class Handed { go_on, look_again, stopped };
+
+// Hands the match at start to the report, the read-ahead resting meanwhile, for a user
+// may take long. Unless the block is read again, the scan goes on from next_position.
+Handed hand_over(Scan& scan, ScanReport& report, std::uint64_t start, std::uint64_t next_position)
+{
+    scan.reader.stop();
+    MatchAnswer answer = report.match(start, known_end(scan));
+    if (answer == MatchAnswer::look_again) {
+        read_again(scan);
+        return Handed::look_again;
+    }
+    scan.position = next_position;
+    if (answer == MatchAnswer::stop)
+        return Handed::stopped;
+    read_on(scan);
+    return Handed::go_on;
+}
+
 // Past the last start: the report's last word.
 ScanResult finish(Scan& scan, ScanReport& report)
 {
@@ -160,18 +179,9 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
                              : find_match(scan.matcher, scan.bytes + skip, scan.length - skip,
                                           static_cast<std::size_t>(limit - scan.position));
         if (at != no_match) {
-            // The read-ahead rests while the report takes the match, for a user may take long.
-            scan.reader.stop();
             std::uint64_t start = scan.position + at;
-            MatchAnswer answer = report.match(start, known_end(scan));
-            if (answer == MatchAnswer::look_again) {
-                read_again(scan);
-                continue;
-            }
-            scan.position = start + 1;
-            if (answer == MatchAnswer::stop)
+            if (hand_over(scan, report, start, start + 1) == Handed::stopped)
                 return scan_stopped;
-            read_on(scan);
             continue;
         }
         scan.position = limit;
@@ -199,17 +209,9 @@ ScanResult scan_file_backward(const PatternMatcher& matcher, std::uint64_t below
         else if (limit > scan.base)
             at = find_last_match(scan.matcher, scan.bytes, scan.length, static_cast<std::size_t>(limit - scan.base));
         if (at != no_match) {
-            scan.reader.stop();
             std::uint64_t start = scan.base + at;
-            MatchAnswer answer = report.match(start, known_end(scan));
-            if (answer == MatchAnswer::look_again) {
-                read_again(scan);
-                continue;
-            }
-            scan.position = start;
-            if (answer == MatchAnswer::stop)
+            if (hand_over(scan, report, start, start) == Handed::stopped)
                 return scan_stopped;
-            read_on(scan);
             continue;
         }
         scan.position = scan.base;

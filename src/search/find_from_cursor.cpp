@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "console/keyboard.h"
-#include "console/keys.h"
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "search/file_scan.h"
@@ -70,13 +69,7 @@ public:
         if (!bar_shown_ || platform::monotonic_ms() - polled_at_ < key_poll_ms)
             return false;
         polled_at_ = platform::monotonic_ms();
-        if (key_waiting() == key_none)
-            return false;
-        // The first key word waiting counts; the rest typed meanwhile are dropped.
-        KeyWord key = read_key();
-        while (key_waiting() != key_none)
-            read_key();
-        stopped_ = key == key_esc;
+        stopped_ = esc_typed_meanwhile();
         return stopped_;
     }
 

@@ -201,16 +201,10 @@ public:
     }
 
 private:
-    // The first key word waiting counts; the rest typed meanwhile are dropped.
     bool esc_typed()
     {
         polled_at_ = platform::monotonic_ms();
-        if (key_waiting() == key_none)
-            return false;
-        KeyWord key = read_key();
-        while (key_waiting() != key_none)
-            read_key();
-        return key == key_esc;
+        return esc_typed_meanwhile();
     }
 
     void draw_window_progress(std::uint64_t window)
@@ -270,6 +264,16 @@ bool ask_pattern(bool longer_than_file_refused)
     set_attr(attr_bar);
     go_to(x0, y0);
     return true;
+}
+
+bool esc_typed_meanwhile()
+{
+    if (key_waiting() == key_none)
+        return false;
+    KeyWord key = read_key();
+    while (key_waiting() != key_none)
+        read_key();
+    return key == key_esc;
 }
 
 void start_search()

@@ -36,6 +36,9 @@ inline constexpr std::uint32_t window_step = 304;
 // the file is refused when asked.
 bool ask_pattern(bool longer_than_file_refused);
 void start_search();
+// The keyboard polled during a search: the first key word waiting counts, the rest
+// typed meanwhile are dropped. True when it was Esc.
+bool esc_typed_meanwhile();
 int run_search();
 // The bar on row 23 for the window at search_window_offset: 50 cells of two percent each.
 void draw_progress();
