@@ -1,5 +1,7 @@
 #include "console/line_editor.h"
 
+#include <algorithm>
+
 namespace {
 
 LineEdit moved_to(LineEditor& line, std::size_t pos)
@@ -38,14 +40,19 @@ bool replaces_char(const LineEditor& line) { return line.overwrite && line.pos <
 
 bool has_room(const LineEditor& line) { return replaces_char(line) || line.text.size() < line.capacity; }
 
-bool type_char(LineEditor& line, char ch)
+bool type_char(LineEditor& line, char ch) { return type_chars(line, std::string_view(&ch, 1)); }
+
+bool type_chars(LineEditor& line, std::string_view chars)
 {
-    if (replaces_char(line))
-        line.text[line.pos] = ch;
-    else if (line.text.size() < line.capacity)
-        line.text.insert(line.pos, 1, ch);
-    else
+    if (replaces_char(line)) {
+        if (line.pos + chars.size() > line.capacity)
+            return false;
+        line.text.replace(line.pos, std::min(chars.size(), line.text.size() - line.pos), chars);
+    } else if (line.text.size() + chars.size() <= line.capacity) {
+        line.text.insert(line.pos, chars);
+    } else {
         return false;
-    ++line.pos;
+    }
+    line.pos += chars.size();
     return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/keys.h"
 
@@ -33,3 +34,7 @@ enum class LineEdit {
 [[nodiscard]] bool has_room(const LineEditor& line);
 // Types ch at the cursor and moves past it; returns false, changing nothing, without room.
 bool type_char(LineEditor& line, char ch);
+// The same for the bytes of one character (several for one typed as UTF-8), whole or not
+// at all: in overwrite mode they take the place of as many from the cursor on, and may
+// run on past the end.
+bool type_chars(LineEditor& line, std::string_view chars);

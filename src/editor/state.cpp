@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
+#include "search/file_scan.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/command_bar.h"
@@ -24,6 +25,7 @@ void reset_file_state()
     editing = {};
     command_bar = {};
     search = {};
+    scan_settings = {};
     pattern_field = {};
 }
 

@@ -1,6 +1,7 @@
 #include "search/pattern_field.h"
 
 #include <array>
+#include <string_view>
 
 #include "console/hex.h"
 #include "console/keyboard.h"
@@ -88,12 +89,15 @@ KeyWord reopen_previous(Field& f)
     return hand_on(f, end);
 }
 
-// Types the key's character byte on the active line; returns the key a byte entry handed on.
+// Types the key's character on the active line, all the bytes of one typed as UTF-8 on
+// the Text line; returns the key a byte entry handed on.
 KeyWord type_key(Field& f, KeyWord key)
 {
+    std::array<std::uint8_t, 4> typed{};
+    std::size_t count = read_character_bytes(key, typed.data());
     if (!f.text_line)
-        return type_hex(f, key_char(key));
-    type_char(f.line, static_cast<char>(key_char(key)));
+        return count == 1 ? type_hex(f, typed[0]) : key_none;
+    type_chars(f.line, std::string_view(reinterpret_cast<const char*>(typed.data()), count));
     return key_none;
 }
 

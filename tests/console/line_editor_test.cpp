@@ -89,6 +89,7 @@ struct TypeCase {
     bool typed;
     std::string text_after;
     std::size_t pos_after;
+    std::string character = "x";  // its bytes: two for an e acute typed as UTF-8
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
@@ -103,6 +104,11 @@ const TypeCase type_cases[] = {
     {"a_full_line_in_overwrite_still_replaces", "abc", 2, true, 3, true, "abx", 3},
     {"a_full_line_in_overwrite_at_the_end_takes_no_more", "abc", 3, true, 3, false, "abc", 3},
     {"an_empty_line_of_no_capacity_takes_nothing", "", 0, false, 0, false, "", 0},
+    {"a_character_of_two_bytes_goes_in_whole", "ac", 1, false, 5, true, "a\xC3\xA9" "c", 3, "\xC3\xA9"},
+    {"without_room_for_all_its_bytes_none_goes_in", "abcd", 1, false, 5, false, "abcd", 1, "\xC3\xA9"},
+    {"overwrite_puts_its_bytes_in_place_of_as_many", "abcd", 1, true, 5, true, "a\xC3\xA9" "d", 3, "\xC3\xA9"},
+    {"overwrite_runs_on_past_the_end", "abc", 2, true, 5, true, "ab\xC3\xA9", 4, "\xC3\xA9"},
+    {"overwrite_past_the_capacity_takes_none", "abcde", 4, true, 5, false, "abcde", 4, "\xC3\xA9"},
 };
 
 class LineEditorTyping : public ::testing::TestWithParam<TypeCase> {};
@@ -114,8 +120,10 @@ TEST_P(LineEditorTyping, TypesWhereThereIsRoom)
     line.text = c.text;
     line.pos = c.pos;
     line.overwrite = c.overwrite;
-    EXPECT_EQ(has_room(line), c.typed);
-    EXPECT_EQ(type_char(line, 'x'), c.typed);
+    if (c.character.size() == 1) {
+        EXPECT_EQ(has_room(line), c.typed);
+    }
+    EXPECT_EQ(type_chars(line, c.character), c.typed);
     EXPECT_EQ(line.text, c.text_after);
     EXPECT_EQ(line.pos, c.pos_after);
 }
