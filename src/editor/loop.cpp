@@ -12,6 +12,7 @@
 #include "editor/startup.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
+#include "search/find_from_cursor.h"
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
@@ -22,13 +23,6 @@
 #include "window/render.h"
 
 namespace {
-
-void draw_size_line()
-{
-    set_attr(attr_bar);
-    go_to(53, 25);
-    write_text(size_line_text(document.file_length).c_str());
-}
 
 // Bytes End reads ahead at most to find where a file ends that runs on past its length.
 constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
@@ -90,8 +84,9 @@ void move_end()
     if (page.at_eof == 1 && page.page_length == 0 && page.page_base > 0) {
         show_page(end_page_base_below());
         keep_cursor_in_page();
-    } else if (page.at_eof == 1) {
-        // On an empty file the cursor stays on index 0.
+    } else if (page.at_eof == 1 && current_file_length() <= page.page_base + static_cast<FileOffset>(page.page_length)) {
+        // On an empty file the cursor stays on index 0. A file that grew past the
+        // page since it was read has a last page further on.
         if (page.page_length > 0)
             page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
     } else {
@@ -163,6 +158,20 @@ void show_in_place_note()
     show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
 }
 
+// Alt+N and Alt+P: the cursor on the match found, and a note when the search wrapped
+// round or found nothing.
+void find_next_match(SearchDirection direction)
+{
+    FindResult result = find_from_cursor(direction);
+    if (result.outcome == FindOutcome::found || result.outcome == FindOutcome::wrapped)
+        show_file_offset(result.offset);
+    if (result.outcome == FindOutcome::wrapped)
+        show_bar_note(direction == SearchDirection::forward ? " Search wrapped round to the start."
+                                                            : " Search wrapped round to the end.");
+    if (result.outcome == FindOutcome::not_found)
+        show_bar_note(" Not found.");
+}
+
 void toggle_editing()
 {
     if (startup.read_only) {
@@ -222,6 +231,8 @@ void dispatch_key(KeyWord key)
         else
             run_search();
         break;
+    case key_alt_n: find_next_match(SearchDirection::forward); break;
+    case key_alt_p: find_next_match(SearchDirection::backward); break;
     case key_alt_g: goto_offset(); break;
     case key_alt_a: discard_changes(); break;
     case key_alt_s:
