@@ -79,6 +79,7 @@ std::vector<std::string> side_panel_lines(int rows)
     lines.push_back(format("Changes %u/%u", change_count(), change_limit));
     lines.push_back(pattern_line());
     lines.push_back("");
+    lines.push_back("Keys beyond the bar");
     for (const PanelKey& key : panel_keys)
         lines.push_back(format("%s %s %s", key.key, key.twin, key.what));
     if (lines.size() > static_cast<std::size_t>(rows))
