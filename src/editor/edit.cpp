@@ -1,7 +1,10 @@
 #include "editor/edit.h"
 
+#include <array>
+
 #include "console/attr.h"
 #include "console/hex.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "window/command_bar.h"
@@ -25,10 +28,14 @@ bool types_character(std::uint8_t scan)
 
 // A byte that has an entry always takes edits; a new byte needs a free entry, and with
 // the list full the bar says so, since typing would otherwise just do nothing. The high
-// digit of a new byte makes its entry, so the low digit always finds one.
-bool entry_available()
+// digit of a new byte makes its entry, so the low digit always finds one. A character of
+// several bytes needs an entry for each of them that has none.
+bool entry_available(FileOffset count = 1)
 {
-    if (can_change(cursor_offset()))
+    std::uint32_t needed = 0;
+    for (FileOffset i = 0; i < count; ++i)
+        needed += change_at(cursor_offset() + i) == nullptr ? 1 : 0;
+    if (change_count() + needed <= change_limit)
         return true;
     int column = cursor_column();
     int row = cursor_row();
@@ -94,15 +101,21 @@ int edit_hex_digit(KeyWord key)
 
 void edit_character(KeyWord key)
 {
-    if (!entry_available())
+    // A character typed as UTF-8 goes in whole or not at all: all its bytes before the
+    // file's end, each with an entry, and one step takes them back.
+    std::array<std::uint8_t, 4> bytes{};
+    std::size_t count = read_character_bytes(key, bytes.data());
+    if (page.cursor_index + count > static_cast<std::size_t>(page.page_length + page.lookahead_length) ||
+        !entry_available(count))
         return;
     // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
     // a scrolled page, shows the byte in the changed colour.
-    std::uint8_t value = key_char(key);
     start_step();
-    record_change(value);
-    page.buffer[page.cursor_index] = value;
-    advance_after_edit();
+    for (std::size_t i = 0; i < count; ++i) {
+        record_change(bytes[i]);
+        page.buffer[page.cursor_index] = bytes[i];
+        advance_after_edit();
+    }
 }
 
 void advance_after_edit()
