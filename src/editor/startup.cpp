@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "editor/loop.h"
 #include "editor/options.h"
+#include "editor/side_panel.h"
 #include "editor/state.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -155,6 +156,7 @@ int run_program(int argc, char** argv)
     }
     platform::terminal_set_title_source(
         [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()); });
+    platform::terminal_set_panel_source(side_panel_lines);
     // While the terminal is too small, the terminal lets only Esc through to the loop.
     platform::terminal_set_too_small_advice("Keys are ignored until it is larger,\n"
                                             "but Esc leaves. With unsaved changes\n"
