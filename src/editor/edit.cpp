@@ -30,16 +30,21 @@ bool entry_available()
 {
     if (can_change(cursor_offset()))
         return true;
+    show_list_full();
+    return false;
+}
+
+}  // namespace
+
+void show_list_full()
+{
     int column = cursor_column();
     int row = cursor_row();
     show_bar_message(" The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes.",
                      " Press Any Key To Continue.");
     draw_command_bar();
     go_to(column, row);
-    return false;
 }
-
-}  // namespace
 
 int check_hex_key(KeyWord key)
 {
@@ -84,9 +89,11 @@ int edit_hex_digit(KeyWord key)
         return 0;
     }
     auto value = static_cast<std::uint8_t>((old & 0xF0) | digit);
-    draw_byte(page.cursor_index, value, attr_changed);
-    // The high digit made the entry and opened the step; record_change completes both.
+    // The high digit made the entry and opened the step; record_change completes both,
+    // and the byte is judged whole: back at its old value it loses its entry.
     record_change(value);
+    finish_step();
+    draw_byte(page.cursor_index, value, change_at(cursor_offset()) != nullptr ? attr_changed : attr_byte);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
     return 0;
@@ -101,6 +108,7 @@ void edit_character(KeyWord key)
     std::uint8_t value = key_char(key);
     start_step();
     record_change(value);
+    finish_step();
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
 }

@@ -9,6 +9,7 @@
 #include "editor/edit.h"
 #include "editor/key_twins.h"
 #include "editor/save.h"
+#include "editor/undo.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
 #include "search/search.h"
@@ -149,11 +150,7 @@ void move_right()
 // nothing happens until the next key.
 void show_in_place_note()
 {
-    int column = cursor_column();
-    int row = cursor_row();
-    put_bar_line(" qob edits in place and never changes a file's length: it can't insert or delete", 23);
-    go_to(column, row);
-    command_bar.note_shown = true;
+    show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
 }
 
 void clear_bar_note()
@@ -219,12 +216,16 @@ void dispatch_key(KeyWord key)
     case key_alt_b: show_browser(); break;
     case key_insert:
     case key_delete: show_in_place_note(); break;
+    case key_alt_u: undo_edit(); break;
+    case key_alt_y: redo_edit(); break;
     default: break;
     }
     if (may_edit(hex_mode) && check_hex_key(key) == 0)
         edit_hex_digit(key);
     if (may_edit(char_mode) && check_char_key(key) == 0)
         edit_character(key);
+    if (tell_oldest_dropped())
+        show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");
 }
 
 bool finish_editor()
