@@ -103,12 +103,15 @@ void edit_character(KeyWord key)
 {
     if (!entry_available())
         return;
-    // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
-    // a scrolled page, shows the byte in the changed colour.
+    // A changed byte is drawn by the highlight's removal in refresh_cursor, or by the
+    // render of a scrolled page; one typed back to its old value is drawn here, as the
+    // removal redraws only the digits of an unchanged byte.
     std::uint8_t value = key_char(key);
     start_step();
     record_change(value);
     finish_step();
+    if (change_at(cursor_offset()) == nullptr)
+        draw_byte(page.cursor_index, value, attr_byte);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
 }
