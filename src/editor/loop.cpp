@@ -9,6 +9,7 @@
 #include "editor/edit.h"
 #include "editor/key_twins.h"
 #include "editor/save.h"
+#include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
@@ -147,10 +148,21 @@ void move_right()
 }
 
 // Insert and Delete in the panes: the file's length never changes, so the bar says why
-// nothing happens until the next key.
+// nothing happens.
 void show_in_place_note()
 {
     show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
+}
+
+void toggle_editing()
+{
+    if (startup.read_only) {
+        show_bar_note(" Opened read-only (-r): editing is off.");
+        return;
+    }
+    editing.enabled = !editing.enabled;
+    refresh_cursor();
+    draw_command_bar();
 }
 
 void clear_bar_note()
@@ -187,11 +199,7 @@ void dispatch_key(KeyWord key)
     case key_page_up: move_page_up(); break;
     case key_page_down: move_page_down(); break;
     case key_end: move_end(); break;
-    case key_alt_e:
-        editing.enabled = !editing.enabled;
-        refresh_cursor();
-        draw_command_bar();
-        break;
+    case key_alt_e: toggle_editing(); break;
     case key_alt_m: toggle_edit_mode(); break;
     case key_up: move_up(); break;
     case key_down: move_down(); break;
@@ -244,9 +252,11 @@ bool finish_editor()
     return true;
 }
 
-void command_loop()
+void command_loop(std::optional<std::uint64_t> start_offset)
 {
     start_editor();
+    if (start_offset)
+        go_to_file_offset(*start_offset);
     for (;;) {
         KeyWord key = command_word(read_key());
         if (key == key_esc && finish_editor())

@@ -1,6 +1,9 @@
 // The command loop: reads key words until Esc and offers each to a fixed sequence of
 // tests (movement, commands, and with editing on, byte editing).
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "console/keys.h"
 
 // Shows the size line and the first page; the file must be open.
@@ -12,6 +15,7 @@ void dispatch_key(KeyWord key);
 // the underline cursor. false, with nothing closed, when Esc at the question sent the
 // user back to the editor.
 bool finish_editor();
-// The whole loop: start_editor, keys until Esc, finish_editor.
-void command_loop();
+// The whole loop: start_editor (and the cursor on start_offset when one is given, as
+// the go-to places it), keys until Esc, finish_editor.
+void command_loop(std::optional<std::uint64_t> start_offset = std::nullopt);
 void show_help();

@@ -1,6 +1,10 @@
 #include "editor/options.h"
 
 #include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "entry/expression.h"
 
 #ifndef QOB_VERSION
 #define QOB_VERSION "unknown"
@@ -10,10 +14,16 @@ const char usage_line[] = "Usage : QOB Filename";
 
 const char help_summary[] =
     "\n"
-    "  qob FILE        view and edit FILE in place\n"
-    "  qob -- FILE     the same, for a name that starts with a dash\n"
-    "  qob --help, -h  this summary\n"
-    "  qob --version   the version\n"
+    "  qob [OPTIONS] FILE   view and edit FILE in place\n"
+    "  qob -- FILE          the same, for a name that starts with a dash\n"
+    "  qob --help, -h       this summary\n"
+    "  qob --version        the version\n"
+    "\n"
+    "Options:\n"
+    "  -s, --seek OFFSET    start on the byte at OFFSET: decimal, 0x1A2F or 1A2Fh;\n"
+    "                       past the end, the last byte\n"
+    "  -r, --readonly       open FILE read-only: editing stays off and nothing is\n"
+    "                       written\n"
     "\n"
     "Keys:\n"
     "  Arrows, PgUp, PgDn, Home, End   move through the file\n"
@@ -33,16 +43,65 @@ const char help_summary[] =
 
 const char version_line[] = "qob " QOB_VERSION "\n";
 
+namespace {
+
+bool is(const char* word, const char* option) { return std::strcmp(word, option) == 0; }
+
+// An offset as the calculator reads a number, in decimal or hexadecimal only.
+std::optional<std::uint64_t> read_offset(std::string_view text)
+{
+    NumberLiteral number = read_number(text);
+    if (number.status != NumberStatus::value || (number.base != 10 && number.base != 16))
+        return std::nullopt;
+    return number.value;
+}
+
+CommandLine refuse(Request request, std::string problem)
+{
+    CommandLine line;
+    line.request = request;
+    line.problem = std::move(problem);
+    return line;
+}
+
+}  // namespace
+
 CommandLine parse_command_line(int argc, char** argv)
 {
-    if (argc < 2)
-        return {};
-    const char* first = argv[1];
-    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0)
-        return {Request::help, ""};
-    if (std::strcmp(first, "--version") == 0)
-        return {Request::version, ""};
-    if (std::strcmp(first, "--") == 0)
-        return {Request::open, argc > 2 ? argv[2] : ""};
-    return {Request::open, first};
+    CommandLine line;
+    int at = 1;
+    for (; at < argc; ++at) {
+        const char* word = argv[at];
+        if (word[0] != '-' || word[1] == '\0')  // a name ("-" included)
+            break;
+        if (is(word, "--")) {
+            ++at;
+            break;
+        }
+        if (is(word, "--help") || is(word, "-h"))
+            return refuse(Request::help, "");
+        if (is(word, "--version"))
+            return refuse(Request::version, "");
+        if (is(word, "-r") || is(word, "--readonly")) {
+            line.read_only = true;
+            continue;
+        }
+        std::string_view value;
+        if (is(word, "-s") || is(word, "--seek")) {
+            if (at + 1 >= argc)
+                return refuse(Request::bad_option, std::string("option ") + word + " needs an offset");
+            value = argv[++at];
+        } else if (std::strncmp(word, "--seek=", 7) == 0) {
+            value = word + 7;
+        } else {
+            return refuse(Request::bad_option, std::string("unknown option ") + word);
+        }
+        line.seek = read_offset(value);
+        if (!line.seek)
+            return refuse(Request::bad_offset,
+                          "not an offset: '" + std::string(value) + "' (decimal, 0x1A2F or 1A2Fh)");
+    }
+    if (at < argc)
+        line.name = argv[at];
+    return line;
 }

@@ -24,26 +24,26 @@
 
 StartupState startup;
 
-int check_file_name(const char* name)
+NameCheck check_file_name(const char* name)
 {
     if (name[0] == '\0')
-        return 0;
+        return {false, ""};
     platform::PathCheck check = platform::check_path(name);
     switch (check.kind) {
     case platform::PathKind::regular:
     case platform::PathKind::block_device: break;
-    case platform::PathKind::directory:
-    case platform::PathKind::special: return 0;
+    case platform::PathKind::directory: return {false, std::strerror(EISDIR)};
+    case platform::PathKind::special: return {false, "Not a regular file or block device"};
     case platform::PathKind::missing:
         // A name that leads nowhere gets the usage line; one that can't be looked up
         // for another reason (a directory without search permission, say) goes on to
         // the open, which names the reason.
         if (check.err == ENOENT || check.err == ENOTDIR || check.err == ENAMETOOLONG || check.err == ELOOP)
-            return 0;
+            return {false, std::strerror(check.err)};
         break;
     }
     startup.file_path = name;
-    return 1;
+    return {true, ""};
 }
 
 void draw_frame()
@@ -71,7 +71,6 @@ void start_with_file(const std::string& path, int fd, FileOffset length)
     document.file_handle = fd;
     document.file_length = length;
     startup.file_path = path;
-    platform::terminal_set_title(window_title(path, length));
     draw_frame();
     draw_command_bar();
     start_editor();
@@ -99,10 +98,11 @@ static std::string printable_name(std::string name)
     return name;
 }
 
-std::string window_title(const std::string& path, std::uint64_t length)
+std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset)
 {
-    char size[40];
-    std::snprintf(size, sizeof size, " (%llu bytes)", static_cast<unsigned long long>(length));
+    char size[64];
+    std::snprintf(size, sizeof size, " (%llu bytes) @ %llX", static_cast<unsigned long long>(length),
+                  static_cast<unsigned long long>(offset));
     return "qob: " + path + size;
 }
 
@@ -123,12 +123,24 @@ int run_program(int argc, char** argv)
     install_critical_error_handler();
     console.wrap_advance = 0;
     CommandLine command_line = parse_command_line(argc, argv);
-    if (command_line.request == Request::help)
-        return print_text({usage_line, "\n", help_summary});
-    if (command_line.request == Request::version)
-        return print_text({version_line});
-    if (check_file_name(command_line.name) == 0)
+    switch (command_line.request) {
+    case Request::help: return print_text({usage_line, "\n", help_summary});
+    case Request::version: return print_text({version_line});
+    case Request::bad_option:
+        std::fprintf(stderr, "qob: %s\n%s\n", command_line.problem.c_str(), usage_line);
+        return 1;
+    case Request::bad_offset:
+        std::fprintf(stderr, "qob: %s\n", command_line.problem.c_str());
+        return 1;
+    case Request::open: break;
+    }
+    NameCheck name = check_file_name(command_line.name);
+    if (!name.usable) {
+        if (!name.reason.empty())
+            std::fprintf(stderr, "qob: %s: %s\n", printable_name(command_line.name).c_str(), name.reason.c_str());
         return print_text({usage_line, "\n"});
+    }
+    startup.read_only = command_line.read_only;
     int err = open_file(startup.file_path.c_str());
     if (err != 0) {
         std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), std::strerror(err));
@@ -140,12 +152,13 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "qob: %s\n", problem.c_str());
         return 1;
     }
-    platform::terminal_set_title(window_title(startup.file_path, document.file_length));
+    platform::terminal_set_title_source(
+        [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()); });
     platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();
     draw_command_bar();
-    command_loop();
+    command_loop(command_line.seek);
     exit_sequence();
     platform::terminal_stop();
     return 0;

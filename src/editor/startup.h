@@ -8,12 +8,18 @@
 
 struct StartupState {
     std::string file_path;
+    bool read_only = false;  // -r: editing stays off for every file of the run
 };
 
 extern StartupState startup;
 
-// 1 when the name is that of a regular file (file_path set), else 0.
-int check_file_name(const char* name);
+struct NameCheck {
+    bool usable = false;
+    std::string reason;  // why a name that was given can't be used; "" when none was
+};
+
+// Usable when the name is that of a regular file or a block device (file_path set).
+NameCheck check_file_name(const char* name);
 void draw_frame();
 // A fresh start on another file, open on fd with length bytes, without leaving the
 // terminal: the old file closed, every state of the file as start-up gives it, and the
@@ -21,7 +27,8 @@ void draw_frame();
 void start_with_file(const std::string& path, int fd, FileOffset length);
 void exit_sequence();
 // The terminal's title while qob runs: the name as typed and the length, which the
-// file-name row shows too, but a terminal of 24 rows leaves that row out.
-std::string window_title(const std::string& path, std::uint64_t length);
+// file-name row shows too, but a terminal of 24 rows leaves that row out, and the
+// cursor's offset in hexadecimal, which no row shows.
+std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset);
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);

@@ -24,6 +24,36 @@ bool equals_ignoring_case(std::string_view a, std::string_view b)
     return true;
 }
 
+}  // namespace
+
+NumberLiteral read_number(std::string_view word)
+{
+    int base = 10;
+    std::string_view digits = word;
+    bool hex_suffix = word.size() > 1 && (word.back() == 'h' || word.back() == 'H') &&
+                      std::isdigit(static_cast<unsigned char>(word[0]));
+    for (std::size_t i = 0; hex_suffix && i + 1 < word.size(); ++i)
+        hex_suffix = is_hex_digit(static_cast<std::uint8_t>(word[i]));
+    if (hex_suffix) {
+        base = 16;
+        digits = word.substr(0, word.size() - 1);
+    } else if (word.size() > 1 && word[0] == '0' && std::isalpha(static_cast<unsigned char>(word[1]))) {
+        char prefix = static_cast<char>(std::tolower(static_cast<unsigned char>(word[1])));
+        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 0;
+        digits = word.substr(2);
+    }
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base == 0 ? 10 : base);
+    if (base == 0 || digits.empty() || end != digits.data() + digits.size() ||
+        (ec != std::errc{} && ec != std::errc::result_out_of_range))
+        return {NumberStatus::malformed, 0, base};
+    if (ec == std::errc::result_out_of_range)
+        return {NumberStatus::overflow, 0, base};
+    return {NumberStatus::value, value, base};
+}
+
+namespace {
+
 class Parser {
 public:
     Parser(std::string_view text, const ExpressionNames& names) : text_(text), names_(names) {}
@@ -182,29 +212,12 @@ private:
 
     std::uint64_t parse_number(std::string_view word)
     {
-        int base = 10;
-        std::string_view digits = word;
-        bool hex_suffix = word.size() > 1 && (word.back() == 'h' || word.back() == 'H');
-        for (std::size_t i = 0; hex_suffix && i + 1 < word.size(); ++i)
-            hex_suffix = is_hex_digit(static_cast<std::uint8_t>(word[i]));
-        if (hex_suffix) {
-            base = 16;
-            digits = word.substr(0, word.size() - 1);
-        } else if (word.size() > 1 && word[0] == '0' && std::isalpha(static_cast<unsigned char>(word[1]))) {
-            char prefix = static_cast<char>(std::tolower(static_cast<unsigned char>(word[1])));
-            base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 0;
-            digits = word.substr(2);
-        }
-        std::uint64_t value = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base == 0 ? 10 : base);
-        if (base == 0 || digits.empty() || end != digits.data() + digits.size() ||
-            (ec != std::errc{} && ec != std::errc::result_out_of_range)) {
+        NumberLiteral number = read_number(word);
+        if (number.status == NumberStatus::malformed)
             syntax("bad number");
-            return 0;
-        }
-        if (ec == std::errc::result_out_of_range)
+        if (number.status == NumberStatus::overflow)
             return math("overflow");
-        return value;
+        return number.value;
     }
 
     std::string_view text_;

@@ -21,6 +21,18 @@ struct ExpressionResult {
     const char* reason = nullptr;
 };
 
+enum class NumberStatus { value, malformed, overflow };
+
+struct NumberLiteral {
+    NumberStatus status = NumberStatus::malformed;
+    std::uint64_t value = 0;
+    int base = 10;  // 10, 16, 8 or 2, as the word was written
+};
+
+// One number as an expression writes it: decimal, 0x1F0 or 1F0h (a digit first), 0o17,
+// 0b1010; nothing else in the word.
+NumberLiteral read_number(std::string_view word);
+
 // Evaluates text. Results that don't fit in 64 bits (a carry out of +, * or <<, a
 // subtraction below zero, a literal too large) are errors, never wrapped silently; unary
 // minus alone is two's complement, so -1 is the largest value. A malformed expression is

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "platform/file.h"
@@ -120,6 +121,7 @@ void terminal_stop()
         return;
     give_back_terminal();
     terminal.title.clear();
+    terminal.title_source = nullptr;
     remove_handlers();
     ::close(terminal.wake[0]);
     ::close(terminal.wake[1]);
@@ -134,9 +136,13 @@ void terminal_show_bytes_in(int left, int top, int right, int bottom)
 
 void terminal_set_title(const std::string& title)
 {
+    if (title == terminal.title)
+        return;
     terminal.title = title;
     terminal.title_shown = 0;
 }
+
+void terminal_set_title_source(std::function<std::string()> source) { terminal.title_source = std::move(source); }
 
 bool terminal_exact_colours() { return terminal.active && terminal.options.colours == ColourMode::direct; }
 

@@ -2,6 +2,7 @@
 // screen presented by diffs, keys decoded into key words, and the terminal given back
 // exactly on every way out.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,9 @@ void terminal_show_bytes_in(int left, int top, int right, int bottom);
 // Sets the terminal's window title from the next frame on; the title the terminal had
 // comes back when qob gives the terminal back.
 void terminal_set_title(const std::string& title);
+// Takes the title from source before each frame from now on, and sends it whenever it
+// is no longer the one shown: a title that follows what the screen shows.
+void terminal_set_title_source(std::function<std::string()> source);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
+#include "platform/terminal.h"
 #include "platform/terminal_state.h"
 
 namespace platform {
@@ -188,6 +189,8 @@ void present_now()
         frame = render_frame(console, vga, terminal.shadow, terminal.options);
         terminal.message_width = terminal.message_height = 0;
     }
+    if (terminal.title_source)
+        terminal_set_title(terminal.title_source());
     if (!terminal.title_shown && !terminal.title.empty()) {
         frame += title_sequence(terminal.title, terminal.options.utf8);
         terminal.title_shown = 1;

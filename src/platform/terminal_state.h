@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct TerminalState {
     int message_height = 0;
     bool shows_screen = false;  // the last frame went out whole and nothing hid it since
     std::string title;          // the window title qob sets; empty: none
+    std::function<std::string()> title_source;  // asked for the title before each frame
     volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
     std::uint64_t last_present = 0;
 };

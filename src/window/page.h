@@ -25,4 +25,7 @@ struct PageState {
 
 extern PageState page;
 
+// The file offset of the byte under the cursor.
+inline FileOffset cursor_file_offset() { return page.page_base + static_cast<FileOffset>(page.cursor_index); }
+
 void load_page(FileOffset offset);

@@ -10,12 +10,18 @@ long="$(printf 'a%.0s' $(seq 1 4096))"
 
 for name in "" "$long" "$d/fifo" "$d/sock" /dev/null; do
     set +e
-    out="$("$QOB" "$name" 2>&1 </dev/null)"
+    out="$("$QOB" "$name" 2>/dev/null </dev/null)"
     rc=$?
     set -e
     [ "$rc" = 0 ] || fail "'${name:0:40}': exit code $rc"
     [ "$out" = "Usage : QOB Filename" ] || fail "'${name:0:40}': printed '$out'"
 done
+
+# The reason for a missing name goes to standard error with its control bytes as '?'.
+set +e
+err="$("$QOB" "$d/"$'\x1b[2Jgone.bin' 2>&1 >/dev/null </dev/null)"
+set -e
+[ "$err" = "qob: $d/?[2Jgone.bin: No such file or directory" ] || fail "missing control name: told '$err'"
 
 # A name's control bytes never reach the terminal in a message: as another user, the
 # file in a folder closed to that user can't be opened, and the message names it.

@@ -53,7 +53,7 @@ e2e_wait_for "Size : 00000040-0000000064"
 e2e_wait_for "OTHER.BIN"
 e2e_wait_for "000000-00000000 41 42 43 44"
 # The window title, where an 80x24 terminal shows the name and the size, follows too.
-e2e_wait_format '#{pane_title}' "qob: $tree/other.bin (64 bytes)"
+e2e_wait_format '#{pane_title}' "qob: $tree/other.bin (64 bytes) @ 0"
 e2e_screen | grep -q "Byte Change" && fail "the change of the old file is still shown"
 cmp -s "$tree/data.bin" "$E2E_DIR/data.want" || fail "N wrote the dropped change"
 

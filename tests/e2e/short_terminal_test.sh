@@ -25,8 +25,20 @@ done
 [[ "$(row 23)" == "Alt+ │ (G)oto File Offset"* ]] || fail "row 23: $(row 23)"
 [[ "$(row 24)" == "     │ (F)ind Byte(s)/Text"*"F1=Help" ]] || fail "row 24: $(row 24)"
 grep -q "Filename" <<<"$screen" && fail "the file-name row is shown"
-e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes)"
+e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes) @ 0"
 e2e_wait_cursor 16,2
+
+# The title follows the cursor, in as many hexadecimal digits as its offset needs.
+e2e_keys Right Down
+e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes) @ 11"
+e2e_keys End End
+e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes) @ F9F"
+e2e_keys M-g
+e2e_wait_for " Hex :"
+e2e_keys 1 2 3 Enter
+e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes) @ 123"
+e2e_keys Home Home
+e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes) @ 0"
 
 # The help: its frame whole, its fourth row (only the sides) left out.
 e2e_keys F1

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
 # The ways qob refuses to start: the usage line (on stdout, exit 0, the terminal not
-# touched) for no name, a directory and a missing file; a clear message for a file it
-# may not read, for output that is no terminal and for a terminal type it can't drive.
+# touched) for no name, a directory, a FIFO and a missing file, with the reason on
+# standard error; a clear message for a file it may not read, for output that is no
+# terminal and for a terminal type it can't drive.
 source "$(dirname "$0")/lib.sh"
 
 printf 'data' > "$E2E_DIR/data.bin"
 mkdir "$E2E_DIR/folder"
 
-for args in "" "$E2E_DIR/folder" "$E2E_DIR/missing.bin"; do
+# The usage line goes to standard output; the reason a name was refused, to standard error.
+mkfifo "$E2E_DIR/fifo"
+while IFS='|' read -r args reason; do
     set +e
-    out="$("$QOB" $args 2>&1 </dev/null)"
+    out="$("$QOB" $args 2>"$E2E_DIR/err" </dev/null)"
     rc=$?
     set -e
+    err="$(cat "$E2E_DIR/err")"
     [ "$rc" = 0 ] || fail "'$args': exit code $rc"
     [ "$out" = "Usage : QOB Filename" ] || fail "'$args': printed '$out'"
-    if grep -q $'\x1b' <<<"$out"; then fail "'$args': escape codes sent"; fi
-done
+    [ "$err" = "${reason:+qob: $args: $reason}" ] || fail "'$args': told '$err'"
+    if grep -q $'\x1b' <<<"$out$err"; then fail "'$args': escape codes sent"; fi
+done <<EOF
+|
+$E2E_DIR/folder|Is a directory
+$E2E_DIR/missing.bin|No such file or directory
+$E2E_DIR/fifo|Not a regular file or block device
+EOF
 
 # --help and -h: the usage line, then the keys, on standard output; --version. Neither
 # needs a terminal nor touches one.

@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "editor/edit.h"
 #include "editor/key_twins.h"
+#include "editor/startup.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
@@ -257,6 +258,30 @@ TEST_P(RefusedKey, SaysWhyAndTheNextKeyPutsTheBarBack)
 INSTANTIATE_TEST_SUITE_P(InsertAndDelete, RefusedKey,
                          ::testing::Values(RefusedKeyCase{"insert", key_insert}, RefusedKeyCase{"delete", key_delete}),
                          case_name<RefusedKeyCase>);
+
+TEST_F(LoopTest, ReadOnlyKeepsEditingOffWithANoteTheNextKeyClears)
+{
+    std::string note = " Opened read-only (-r): editing is off.";
+    note.resize(80, ' ');
+    startup.read_only = true;
+    start_at(1000, 0, 21);
+    auto bar = console.cells;
+    for (KeyWord key : {key_alt_e, key_f8}) {
+        press(key);
+        EXPECT_EQ(screen_text(23), note) << key;
+        EXPECT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, 0x4A));
+        EXPECT_FALSE(editing.enabled);
+        EXPECT_EQ(cursor_column(), 17 + 3 * 5);
+    }
+    press({char_key('4'), char_key('1')});
+    EXPECT_EQ(change_count(), 0u);
+    for (int row = 23; row <= 24; ++row)
+        for (int column = 1; column <= 80; ++column)
+            EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
+    press({key_alt_e, key_right});
+    EXPECT_EQ(page.cursor_index, 22);
+    EXPECT_EQ(cell_at(1, 23), bar[22 * 80]);
+}
 
 struct TwinCase {
     const char* name;

@@ -16,7 +16,7 @@ namespace {
 
 class StartupTest : public QobTest {
 protected:
-    int check(const std::string& name) { return check_file_name(name.c_str()); }
+    NameCheck check(const std::string& name) { return check_file_name(name.c_str()); }
 };
 
 // A name to check: inside the test's folder, where the fixture made a file, a folder, a
@@ -26,22 +26,23 @@ struct NameCase {
     std::string path;
     bool in_dir;
     int result;
+    std::string reason;  // for standard error, with the usage line
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 const NameCase name_cases[] = {
-    {"plain_file", "plain.bin", true, 1},
-    {"hidden_file", ".hidden", true, 1},
-    {"empty_name", "", false, 0},
-    {"missing", "missing", true, 0},
-    {"below_a_file", "plain.bin/x", true, 0},
-    {"folder", "", true, 0},
-    {"fifo", "fifo", true, 0},
-    {"socket", "sock", true, 0},
-    {"device", "/dev/null", false, 0},
-    {"wildcards_are_the_shells_business", "pl*.bin", true, 0},
-    {"overlong_name", std::string(4096, 'a'), false, 0},
+    {"plain_file", "plain.bin", true, 1, ""},
+    {"hidden_file", ".hidden", true, 1, ""},
+    {"empty_name", "", false, 0, ""},
+    {"missing", "missing", true, 0, "No such file or directory"},
+    {"below_a_file", "plain.bin/x", true, 0, "Not a directory"},
+    {"folder", "", true, 0, "Is a directory"},
+    {"fifo", "fifo", true, 0, "Not a regular file or block device"},
+    {"socket", "sock", true, 0, "Not a regular file or block device"},
+    {"device", "/dev/null", false, 0, "Not a regular file or block device"},
+    {"wildcards_are_the_shells_business", "pl*.bin", true, 0, "No such file or directory"},
+    {"overlong_name", std::string(4096, 'a'), false, 0, "File name too long"},
 };
 
 class FileNameCheck : public StartupTest, public ::testing::WithParamInterface<NameCase> {
@@ -70,7 +71,9 @@ TEST_P(FileNameCheck, AcceptsOnlyRegularFiles)
 {
     const NameCase& c = GetParam();
     std::string name = !c.in_dir ? c.path : c.path.empty() ? dir.string() : (dir / c.path).string();
-    EXPECT_EQ(check(name), c.result);
+    NameCheck got = check(name);
+    EXPECT_EQ(got.usable, c.result == 1);
+    EXPECT_EQ(got.reason, c.reason);
     EXPECT_EQ(startup.file_path, c.result ? name : "");
 }
 
@@ -80,7 +83,7 @@ TEST_F(StartupTest, FileNameCheckWantsAName)
 {
     std::string program = "qob";
     char* only_program[] = {program.data(), nullptr};
-    EXPECT_EQ(check_file_name(parse_command_line(1, only_program).name), 0);
+    EXPECT_FALSE(check_file_name(parse_command_line(1, only_program).name).usable);
 }
 
 struct FrameCase {
@@ -230,6 +233,20 @@ TEST_F(StartupTest, ExitSequenceLeavesAClearedScreen)
     EXPECT_EQ(cursor_column(), 1);
     EXPECT_EQ(cursor_row(), 22);
     EXPECT_EQ(console.cursor_shape, cursor_underline);
+}
+
+}  // namespace
+}  // namespace qob_test
+
+namespace qob_test {
+namespace {
+
+TEST(WindowTitle, NameSizeAndTheCursorsOffsetInAsManyHexDigitsAsItNeeds)
+{
+    EXPECT_EQ(window_title("data.bin", 4000, 0), "qob: data.bin (4000 bytes) @ 0");
+    EXPECT_EQ(window_title("/tmp/a b", 0, 0), "qob: /tmp/a b (0 bytes) @ 0");
+    EXPECT_EQ(window_title("x", 7000, 0x1A2F), "qob: x (7000 bytes) @ 1A2F");
+    EXPECT_EQ(window_title("disk", 1ull << 40, (1ull << 40) - 1), "qob: disk (1099511627776 bytes) @ FFFFFFFFFF");
 }
 
 }  // namespace
