@@ -147,7 +147,13 @@ bool open_file_from(Browser& browser, const std::string& name)
     FileOffset length = 0;
     int err = open_file_handle(path.c_str(), fd, length);
     if (err != 0) {
-        say(browser, " Can't open %s: %s.", name, std::strerror(err));
+        // Another program may have put a FIFO or a device at the name since it was
+        // listed: the name gets the refusal it gets when listed as one.
+        const char* refusal = refusal_for(platform::kind_of_path(path));
+        if (refusal)
+            say(browser, refusal, name);
+        else
+            say(browser, " Can't open %s: %s.", name, std::strerror(err));
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.

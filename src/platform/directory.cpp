@@ -46,6 +46,12 @@ DirEntry describe(int folder_fd, const char* name)
 
 }  // namespace
 
+EntryKind kind_of_path(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? kind_of(st.st_mode) : EntryKind::unknown;
+}
+
 bool list_directory(const std::string& folder, std::vector<DirEntry>& entries, int& err)
 {
     entries.clear();

@@ -20,6 +20,9 @@ struct DirEntry {
 // Every entry of folder except "." and "..", in the order the system gives them, each
 // as stat sees it through symbolic links. false with err when the folder can't be read.
 bool list_directory(const std::string& folder, std::vector<DirEntry>& entries, int& err);
+// What the name is now, as stat sees it through symbolic links; unknown when it can't
+// be looked up.
+EntryKind kind_of_path(const std::string& path);
 // The absolute name of a folder, links resolved; false with err when there is none.
 bool absolute_folder(const std::string& path, std::string& absolute, int& err);
 

@@ -6,6 +6,7 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,22 +65,34 @@ struct termios raw_mode(const struct termios& cooked)
 
 }  // namespace
 
+// From the background (qob stopped and sent on with bg, say) the write and the
+// tcsetattr would raise SIGTTOU and stop qob on its way out, for good; with SIGTTOU
+// blocked they go through.
 void give_back_terminal()
 {
     if (!terminal.active)
         return;
     terminal.active = 0;
+    sigset_t stop_on_output, before;
+    sigemptyset(&stop_on_output);
+    sigaddset(&stop_on_output, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &stop_on_output, &before);
     write_all(terminal.out_fd, restore_sequence, sizeof restore_sequence - 1, false);
     ::tcsetattr(terminal.in_fd, TCSANOW, &terminal.saved);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void take_terminal()
 {
+    terminal.taking = 1;
     ::tcsetattr(terminal.in_fd, TCSANOW, &terminal.raw);
     write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1, false);
     terminal.title_shown = 0;
     terminal.active = 1;
+    terminal.taking = 0;
 }
+
+bool in_foreground() { return ::tcgetpgrp(terminal.in_fd) == ::getpgrp(); }
 
 void give_back_everything()
 {
@@ -105,6 +118,7 @@ bool terminal_start(std::string& problem)
     terminal.shows_screen = false;
     terminal.message_width = terminal.message_height = 0;
     terminal.decoder = KeyDecoder{};
+    terminal.take_later = 0;
     read_size();
     install_handlers();
     take_terminal();

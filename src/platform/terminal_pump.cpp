@@ -43,9 +43,16 @@ void wait_writable(int fd, bool read_keys)
         read_input();
 }
 
-// Picks up what the signal handlers noted: a resize or a continue redraws everything.
+// Picks up what the signal handlers noted: a resize or a continue redraws everything; a
+// continue in the background left the terminal to be taken here, which stops qob
+// (SIGTTOU) until it is in the foreground again, as any full-screen program.
 void settle_signals()
 {
+    if (terminal.take_later) {
+        terminal.take_later = 0;
+        take_terminal();
+        terminal.redraw = 1;
+    }
     if (terminal.resized) {
         terminal.resized = 0;
         read_size();
@@ -172,9 +179,9 @@ void read_size()
 
 void present_now()
 {
+    settle_signals();
     if (!terminal.active)
         return;
-    settle_signals();
     std::string frame;
     bool fits = screen_fits(terminal.width, terminal.height);
     if (!fits) {

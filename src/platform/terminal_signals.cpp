@@ -1,7 +1,9 @@
 // The signals qob answers. A fatal one gives the terminal and the file's mode back and
-// then ends the process as it would have; Ctrl+Z or SIGTSTP gives the terminal back
-// before stopping and takes it again on SIGCONT; a resize or a resume has the next frame
-// drawn whole. The handlers only write(), tcsetattr(), fstat() and fchmod().
+// then ends the process as it would have, in the foreground or the background; Ctrl+Z
+// or SIGTSTP gives the terminal back before stopping and takes it again on SIGCONT in
+// the foreground (continued in the background, the loop takes it and stops there until
+// fg); a resize or a resume has the next frame drawn whole. The handlers only write(),
+// tcsetattr(), tcgetpgrp(), fstat() and fchmod().
 #include <signal.h>
 #include <unistd.h>
 
@@ -56,16 +58,27 @@ void on_suspend(int)
     action.sa_handler = on_suspend;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTSTP, &action, nullptr);
-    if (was_active && !terminal.active) {
+    if (was_active && !terminal.active && in_foreground()) {
         take_terminal();
         terminal.redraw = 1;
     }
 }
 
+// A take inside a handler, from the background, would stop qob there, where no fatal
+// signal can end it: a kill (TERM, then CONT) would leave it stopped for good. So the
+// terminal is taken here only in the foreground, and otherwise by the loop. A take that
+// a stop interrupted goes on by itself.
 void on_continue(int)
 {
-    take_terminal();
+    int saved_errno = errno;
+    if (!terminal.taking) {
+        if (in_foreground())
+            take_terminal();
+        else
+            terminal.take_later = 1;
+    }
     terminal.redraw = 1;
+    errno = saved_errno;
     wake_poll();
 }
 

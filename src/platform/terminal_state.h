@@ -24,6 +24,8 @@ struct TerminalState {
     volatile std::sig_atomic_t active = 0;
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t redraw = 0;
+    volatile std::sig_atomic_t taking = 0;      // a take of the terminal is under way
+    volatile std::sig_atomic_t take_later = 0;  // continued in the background: the loop takes it
     int in_fd = 0;
     int out_fd = 1;
     int wake[2] = {-1, -1};  // self-pipe: the signal handlers wake the input poll
@@ -49,9 +51,12 @@ struct TerminalState {
 extern TerminalState terminal;
 
 // Raw mode and the alternate screen, and back to how the terminal was. Both are safe
-// inside a signal handler.
+// inside a signal handler. In the background the take stops qob (SIGTTOU) until it is
+// in the foreground again; the give-back goes through.
 void take_terminal();
 void give_back_terminal();
+// Whether qob's process group has the terminal.
+bool in_foreground();
 // Every way out of the process: the terminal and the mode of a file a save is writing
 // come back. Safe inside a signal handler.
 void give_back_everything();

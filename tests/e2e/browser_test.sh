@@ -2,7 +2,8 @@
 # Alt+B in the real binary on a temporary tree: the listing in its order, a folder that
 # can't be read (the program runs without the capabilities that let root read any
 # folder), a FIFO that can't be opened, and another file opened after the way-out
-# question, with Esc there staying in the browser and N dropping the change.
+# question, with Esc there staying in the browser and N dropping the change; a listed
+# file swapped for a FIFO or a device before Enter.
 source "$(dirname "$0")/lib.sh"
 
 tree="$E2E_DIR/tree"
@@ -57,5 +58,30 @@ e2e_wait_format '#{pane_title}' "qob: $tree/other.bin (64 bytes) @ 0"
 e2e_screen | grep -q "Byte Change" && fail "the change of the old file is still shown"
 cmp -s "$tree/data.bin" "$E2E_DIR/data.want" || fail "N wrote the dropped change"
 
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
+e2e_stop
+
+# A listed file that another program replaces, by a FIFO or by a link to /dev/zero,
+# before Enter gets the refusal a FIFO or a device listed as one gets.
+swap="$E2E_DIR/swap"
+mkdir -p "$swap"
+printf 'data' >"$swap/a.bin"
+printf 'fifo' >"$swap/f.bin"
+printf 'zero' >"$swap/z.bin"
+e2e_start "cd '$swap' && '$QOB' a.bin; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : A.BIN"
+e2e_keys M-b
+e2e_wait_for "File Browser: $swap "
+rm "$swap/f.bin" "$swap/z.bin"
+mkfifo "$swap/f.bin"
+ln -s /dev/zero "$swap/z.bin"
+e2e_keys f Enter
+e2e_wait_for "Can't open f.bin: it is a FIFO (named pipe); qob opens files and disks only."
+e2e_keys z Enter
+e2e_wait_for "Can't open z.bin: it is a character device; qob opens files and disks only."
+e2e_keys Escape
+e2e_wait_for "(G)oto File Offset"
+e2e_screen | grep -q "File Browser" && fail "Esc left the browser open"
 e2e_keys Escape
 e2e_wait_for "EXIT=0"

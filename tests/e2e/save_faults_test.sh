@@ -95,6 +95,19 @@ for sig in TERM HUP INT USR1 ALRM; do
     e2e_stop
 done
 
+# The same for a file that had its owner's write bit: the set-ID bits the failed write
+# cleared come back on the way out by the signal.
+for mode in 4644 6755; do
+    make_sparse_file "$mode"
+    start_qob "$small/data.bin"
+    edit_byte_at AAE60
+    save_into_full_disk
+    kill -s TERM "$qob_pid"
+    e2e_wait_for "EXIT=143"
+    expect_mode "$small/data.bin" "$mode" "SIGTERM while the box of a $mode file waits"
+    e2e_stop
+done
+
 # The terminal hangs up while the box waits.
 make_sparse_file 444
 start_qob "$small/data.bin"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Signals from outside end or suspend qob with the terminal given back in cooked mode:
-# every signal whose default action ends a process, the real-time ones included; PIPE
-# and XFSZ are ignored. Ctrl+C, Ctrl+S and Ctrl+Q typed in raw mode are only keys;
-# Ctrl+Z suspends.
+# every signal whose default action ends a process, the real-time ones included, in the
+# foreground or the background; PIPE and XFSZ are ignored. Ctrl+C, Ctrl+S and Ctrl+Q
+# typed in raw mode are only keys; Ctrl+Z suspends, and bg leaves qob stopped until fg.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
@@ -81,4 +81,63 @@ suspend_and_resume() {
 
 suspend_and_resume signal
 suspend_and_resume key
+
+# Job control in the background, under a shell as a user's: tmux starts its panes with
+# SIGTTOU and SIGTTIN ignored, which would let a background process take the terminal,
+# so the shell here gets them back to their defaults. kill_job kills job 1 and says
+# GONE once its process is (the shell reports "Terminated" on its own).
+in_job_shell() {
+    cat >"$E2E_DIR/pane.sh" <<SCRIPT
+cd '$E2E_DIR'
+kill_job() {
+    local pid=\$(jobs -p %1)
+    kill %1
+    while kill -0 \$pid 2>/dev/null; do sleep 0.1; done
+    echo GONE
+}
+$1
+exec sleep 600
+SCRIPT
+    e2e_start "env --default-signal=TTOU,TTIN bash '$E2E_DIR/pane.sh'"
+}
+
+# Started in the background, qob stops on the terminal; a kill (TERM, then CONT) or a
+# timeout (the same) ends it all the same, and the terminal is as it was.
+in_job_shell "set -m; '$QOB' data.bin & until jobs -l | grep -q Stopped; do sleep 0.1; done; echo STOPPED; kill_job; stty -a"
+e2e_wait_for "STOPPED"
+e2e_wait_for "GONE"
+e2e_wait_for "Terminated"
+expect_cooked "killed in the background"
+e2e_stop
+in_job_shell "timeout 1 '$QOB' data.bin; echo \"EXIT=\$?\"; stty -a"
+e2e_wait_for "EXIT=124"
+expect_cooked "timed out in the background"
+e2e_stop
+
+# Stopped from outside while it has the terminal, then killed in the background: it
+# gives the terminal back from there, and ends.
+in_job_shell "set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; kill_job; stty -a"
+e2e_wait_for "Filename : DATA.BIN"
+viewer_pid="$(ps -o pid= --ppid "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_pid}')" | tr -d ' ')"
+kill -s STOP "$viewer_pid"
+e2e_wait_for "GONE"
+e2e_wait_for "Terminated"
+expect_cooked "stopped, then killed in the background"
+e2e_stop
+
+# Suspended and sent on with bg, qob stops again on the terminal until fg brings it back.
+in_job_shell "set -m; '$QOB' data.bin; echo \"STOPPED=\$?\"; bg; until jobs -l | grep -q Stopped; do sleep 0.1; done; echo STOPPED AGAIN; read -r line; fg; echo \"EXIT=\$?\""
+e2e_wait_for "Filename : DATA.BIN"
+e2e_keys Right
+e2e_wait_cursor 19,2
+e2e_keys C-z
+e2e_wait_for "STOPPED AGAIN"
+e2e_wait_format '#{alternate_on}' 0
+e2e_keys Enter
+e2e_wait_format '#{alternate_on}' 1
+e2e_wait_for "Filename : DATA.BIN"
+e2e_wait_cursor 19,2
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
+e2e_stop
 exit 0

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/loop.h"
@@ -20,6 +22,12 @@ namespace qob_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The descriptors this process holds now.
+std::size_t open_descriptors()
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
 
 class BrowserTest : public QobTest {
 protected:
@@ -248,8 +256,11 @@ TEST_F(BrowserTest, PendingChangesAskTheWayOutQuestionFirst)
     auto original = read_file(tree / "b.bin");
     press({key_alt_e, char_key('4'), char_key('1')});
     ASSERT_EQ(change_count(), 1u);
-    // Esc at the question stays in the browser, with the change and the old file.
+    // Esc at the question stays in the browser, with the change and the old file; the
+    // descriptor of the file it would have opened is closed.
+    std::size_t descriptors = open_descriptors();
     browse({key_home, char_key('c'), key_enter, key_esc});
+    EXPECT_EQ(open_descriptors(), descriptors);
     ASSERT_EQ(user.waits.size(), 5u);
     EXPECT_EQ(user.waits[3].text(23, 1, 24), " Save Changes To File ? ");
     EXPECT_EQ(names(user.waits[4]).size(), 8u);  // back in the browser
@@ -278,7 +289,9 @@ TEST_F(BrowserTest, ASaveThatFailsStaysInTheBrowserWithEveryChange)
     auto original = read_file(tree / "b.bin");
     press({key_alt_e, char_key('4'), char_key('1')});
     platform::inject_fault(platform::FileCall::open_update, EPERM, 1);
+    std::size_t descriptors = open_descriptors();
     browse({key_home, char_key('c'), key_enter, char_key('y'), char_key('x')});
+    EXPECT_EQ(open_descriptors(), descriptors);  // c.bin's descriptor closed again
     ASSERT_EQ(user.waits.size(), 6u);
     EXPECT_EQ(user.waits[4].text(23, 1, 47), " Save failed, can't open the file for writing: ");
     EXPECT_EQ(names(user.waits[5]).size(), 8u);  // back in the browser after the message
