@@ -23,5 +23,7 @@ void terminal_set_title(const std::string& title);
 void terminal_set_title_source(std::function<std::string()> source);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
+// Test seam: the next count frames fail as a write the terminal refused.
+void fail_next_frames(int count);
 
 }  // namespace platform

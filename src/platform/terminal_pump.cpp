@@ -202,7 +202,9 @@ void present_now()
         frame += title_sequence(terminal.title, terminal.options.utf8);
         terminal.title_shown = 1;
     }
-    if (write_all(terminal.out_fd, frame.data(), frame.size(), true)) {
+    bool taken = terminal.frames_to_fail > 0 ? (--terminal.frames_to_fail, false)
+                                             : write_all(terminal.out_fd, frame.data(), frame.size(), true);
+    if (taken) {
         terminal.shows_screen = fits;
     } else {
         // The terminal did not take the frame: draw it whole next time, title and all.
@@ -213,6 +215,8 @@ void present_now()
     }
     terminal.last_present = monotonic_ms();
 }
+
+void fail_next_frames(int count) { terminal.frames_to_fail = count; }
 
 void pump(bool wait)
 {

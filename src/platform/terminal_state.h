@@ -46,6 +46,7 @@ struct TerminalState {
     std::function<std::string()> title_source;  // asked for the title before each frame
     volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
     std::uint64_t last_present = 0;
+    int frames_to_fail = 0;  // test seam
 };
 
 extern TerminalState terminal;
