@@ -50,6 +50,19 @@ e2e_keys C-c C-z C-s C-q C-backslash Right
 e2e_wait_cursor 19,2
 e2e_stop
 
+# Enter lets the shell's fg bring qob back: the whole screen, the cursor where it was;
+# then Esc ends it.
+resume_and_leave() {
+    e2e_keys Enter
+    e2e_wait_format '#{alternate_on}' 1
+    e2e_wait_for "Filename : DATA.BIN"
+    e2e_wait_cursor 19,2
+    e2e_keys Escape
+    e2e_wait_for "EXIT=0"
+    e2e_wait_format '#{alternate_on}' 0
+    e2e_stop
+}
+
 # A suspension, by SIGTSTP from outside or by Ctrl+Z typed, gives the terminal back; fg
 # (SIGCONT) takes it again and draws the whole screen. Job control puts qob in a process
 # group of its own, as an interactive shell does: the kernel discards stop signals to an
@@ -69,14 +82,7 @@ suspend_and_resume() {
     fi
     e2e_wait_for "STOPPED=148"
     expect_cooked "suspended by $how"
-    e2e_keys Enter
-    e2e_wait_format '#{alternate_on}' 1
-    e2e_wait_for "Filename : DATA.BIN"
-    e2e_wait_cursor 19,2
-    e2e_keys Escape
-    e2e_wait_for "EXIT=0"
-    e2e_wait_format '#{alternate_on}' 0
-    e2e_stop
+    resume_and_leave
 }
 
 suspend_and_resume signal
@@ -133,11 +139,5 @@ e2e_wait_cursor 19,2
 e2e_keys C-z
 e2e_wait_for "STOPPED AGAIN"
 e2e_wait_format '#{alternate_on}' 0
-e2e_keys Enter
-e2e_wait_format '#{alternate_on}' 1
-e2e_wait_for "Filename : DATA.BIN"
-e2e_wait_cursor 19,2
-e2e_keys Escape
-e2e_wait_for "EXIT=0"
-e2e_stop
+resume_and_leave
 exit 0

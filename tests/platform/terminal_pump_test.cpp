@@ -79,25 +79,29 @@ protected:
         }
     }
 
+    // A Right typed now is dropped; once the next frame is out, a Right counts again.
+    void expect_a_key_dropped_then_the_next_taken()
+    {
+        const std::string right = "\x1b[C";
+        type(right);
+        pump();
+        EXPECT_TRUE(keyboard.buffer.empty());
+        type(right);
+        pump();
+        EXPECT_EQ(keyboard.buffer, std::deque<KeyWord>{key_right});
+    }
+
     int master = -1;
     int slave = -1;
     std::string saved_term;
     struct sigaction saved_actions[NSIG] {};
 };
 
-const std::string right = "\x1b[C";
-
 TEST_F(TerminalPumpTest, AKeyAfterAFrameTheTerminalDidNotTakeIsDropped)
 {
     platform::fail_next_frames(1);
     ::raise(SIGWINCH);  // a frame is due
-    type(right);
-    pump();
-    EXPECT_TRUE(keyboard.buffer.empty());
-    // The next frame goes out: keys count again.
-    type(right);
-    pump();
-    EXPECT_EQ(keyboard.buffer, std::deque<KeyWord>{key_right});
+    expect_a_key_dropped_then_the_next_taken();
 }
 
 TEST_F(TerminalPumpTest, AKeyAfterTheTerminalGrewBackButBeforeTheScreenWasDrawnIsDropped)
@@ -106,12 +110,7 @@ TEST_F(TerminalPumpTest, AKeyAfterTheTerminalGrewBackButBeforeTheScreenWasDrawnI
     pump();  // the too-small notice
     resize(80, 25);
     platform::fail_next_frames(1);  // the grown screen is not drawn yet
-    type(right);
-    pump();
-    EXPECT_TRUE(keyboard.buffer.empty());
-    type(right);
-    pump();
-    EXPECT_EQ(keyboard.buffer, std::deque<KeyWord>{key_right});
+    expect_a_key_dropped_then_the_next_taken();
 }
 
 }  // namespace
