@@ -37,7 +37,10 @@ struct ChangeList {
 
 struct Document {
     int file_handle = -1;
-    FileOffset file_length = 0;  // the length when the file was opened
+    // The length when the file was opened, or the end of the bytes read since when they
+    // ran on past it (a file that grew, a /proc file of length 0).
+    FileOffset file_length = 0;
+    FileOffset length_at_open = 0;  // the file's length when it was opened
     ChangeList changes;
     EditLog log;
 };
@@ -54,6 +57,9 @@ void close_file();
 // The length the file has now, which may differ from file_length, the length it had
 // when it was opened; file_length when it can't be taken.
 FileOffset current_file_length();
+// The file's bytes were seen to run on to end: when that is past the length known, it
+// is the length from now on. true when the length changed.
+bool take_length(FileOffset end);
 // One past the last byte the file gives from offset on, reading ahead at most limit
 // bytes (the offset reached then): the true end of a file whose bytes run on past the
 // length it was opened with, as a /proc file of length 0 or a file that grew does.

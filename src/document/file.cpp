@@ -30,6 +30,7 @@ int open_file(const char* path)
         return err;
     document.file_handle = fd;
     document.file_length = length;
+    document.length_at_open = length;
     return 0;
 }
 
@@ -44,6 +45,14 @@ FileOffset current_file_length()
     std::uint64_t size = 0;
     int err = 0;
     return platform::file_size(document.file_handle, size, err) ? size : document.file_length;
+}
+
+bool take_length(FileOffset end)
+{
+    if (end <= document.file_length)
+        return false;
+    document.file_length = end;
+    return true;
 }
 
 FileOffset content_end(FileOffset offset, FileOffset limit)

@@ -24,13 +24,6 @@
 
 namespace {
 
-void draw_size_line()
-{
-    set_attr(attr_bar);
-    go_to(53, 25);
-    write_text(size_line_text(document.file_length).c_str());
-}
-
 // Bytes End reads ahead at most to find where a file ends that runs on past its length.
 constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
 
@@ -91,8 +84,9 @@ void move_end()
     if (page.at_eof == 1 && page.page_length == 0 && page.page_base > 0) {
         show_page(end_page_base_below());
         keep_cursor_in_page();
-    } else if (page.at_eof == 1) {
-        // On an empty file the cursor stays on index 0.
+    } else if (page.at_eof == 1 && current_file_length() <= page.page_base + static_cast<FileOffset>(page.page_length)) {
+        // On an empty file the cursor stays on index 0. A file that grew past the
+        // page since it was read has a last page further on.
         if (page.page_length > 0)
             page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
     } else {

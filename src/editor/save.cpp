@@ -65,7 +65,7 @@ SaveResult check_length()
     for (const Change& change : changes_in_order()) {
         if (change.offset < size)
             continue;
-        if (size < document.file_length)
+        if (size < document.length_at_open)
             return {SaveStep::shrunk, 0};
         return {SaveStep::past_length, 0, false, size};
     }

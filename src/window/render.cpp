@@ -94,6 +94,22 @@ void render_page()
 void show_page(FileOffset base)
 {
     load_page(base);
+    bool longer = take_length(base + static_cast<FileOffset>(page.page_length + page.lookahead_length));
     render_page();
     forget_highlight();
+    if (longer) {
+        int column = cursor_column();
+        int row = cursor_row();
+        TextAttr attr = console.attr;
+        draw_size_line();
+        go_to(column, row);
+        set_attr(attr);
+    }
+}
+
+void draw_size_line()
+{
+    set_attr(attr_bar);
+    go_to(53, 25);
+    write_text(size_line_text(document.file_length).c_str());
 }

@@ -10,8 +10,11 @@
 
 void render_page();
 // Loads the page at base and draws it; the highlight the render overwrote is forgotten,
-// so the next refresh_cursor draws the new one without removing the old.
+// so the next refresh_cursor draws the new one without removing the old. A page whose
+// bytes run on past the length known makes that the length, and row 25 shows it.
 void show_page(FileOffset base);
 void draw_offset_column();
+// Columns 53-80 of row 25: the file's size.
+void draw_size_line();
 // The byte at a page index as shown: its two digits and its glyph in attr.
 void draw_byte(int index, std::uint8_t value, TextAttr attr);

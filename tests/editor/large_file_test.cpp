@@ -18,6 +18,7 @@
 #include "console/screen.h"
 #include "search/search.h"
 #include "support/fixture.h"
+#include "window/offset_text.h"
 #include "window/page.h"
 
 namespace qob_test {
@@ -204,13 +205,17 @@ TEST_F(LargeFileTest, EndNeverWrapsOnAFileWhoseBytesRunPastItsLength)
     if (!std::filesystem::exists(proc))
         GTEST_SKIP() << "no /proc";
     open_editor(proc);
-    ASSERT_EQ(document.file_length, 0u);
+    // Its length is 0, but the first page read saw bytes: they are its length now.
+    EXPECT_EQ(document.length_at_open, 0u);
+    EXPECT_EQ(document.file_length, static_cast<FileOffset>(page.page_length + page.lookahead_length));
     if (page.at_eof == 1)
         GTEST_SKIP() << "the maps fit in one page";
     press(key_end);
     EXPECT_LT(page.page_base, FileOffset{1} << 32);
     EXPECT_GT(page.page_length, 0);
     EXPECT_EQ(page.at_eof, 1);
+    EXPECT_EQ(document.file_length, page.page_base + static_cast<FileOffset>(page.page_length));
+    EXPECT_EQ(screen_text(25, 53, 80), size_line_text(document.file_length));
 }
 
 TEST_F(LargeFileTest, EndGoesToWhereTheBytesOfAFileThatGrewEnd)
@@ -227,6 +232,51 @@ TEST_F(LargeFileTest, EndGoesToWhereTheBytesOfAFileThatGrewEnd)
     EXPECT_EQ(page.cursor_index, 311);
     EXPECT_EQ(page.buffer[311], grown[4999]);
 }
+
+struct GrowthCase {
+    const char* name;
+    std::size_t first_size;  // the file's size when opened; it grows to 5000
+    std::vector<KeyWord> keys;
+    FileOffset want_length;  // the length qob knows after the keys
+    FileOffset want_cursor;
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
+class FileThatGrew : public LargeFileTest, public ::testing::WithParamInterface<GrowthCase> {};
+
+// A file grows to 5000 bytes while shown. Whatever reads the bytes past the old
+// end makes the new length the one qob knows: row 25, the go-to's last byte and a later
+// End all take it. A move that reads nothing new keeps the old length.
+TEST_P(FileThatGrew, TakesTheNewLengthOnceItsBytesAreRead)
+{
+    const GrowthCase& c = GetParam();
+    auto path = make_file(pattern_bytes(c.first_size), "grows.bin");
+    open_editor(path);
+    write_file(path, pattern_bytes(5000));
+    for (KeyWord key : c.keys) {
+        if (key == key_alt_g)
+            queue({char_key('9'), char_key('9'), char_key('9'), char_key('9'), char_key('9'), key_enter});
+        press(key);
+    }
+    EXPECT_EQ(document.file_length, c.want_length);
+    EXPECT_EQ(screen_text(25, 53, 80), size_line_text(c.want_length));
+    EXPECT_EQ(page.page_base + static_cast<FileOffset>(page.cursor_index), c.want_cursor);
+}
+
+constexpr KeyWord end = key_end, go = key_alt_g, down = key_page_down;
+
+const GrowthCase growth_cases[] = {
+    {"nothing_read_yet", 1000, {}, 1000, 0},
+    {"end_reads_to_the_new_end", 1000, {end, end}, 5000, 4999},
+    {"end_on_a_page_that_was_the_last", 64, {end, end}, 5000, 4999},
+    {"go_to_past_the_old_end_after_end", 1000, {end, go}, 5000, 4999},
+    {"go_to_stops_at_the_old_end_but_its_page_reads_on", 1000, {go}, 832 + 323, 999},
+    {"pages_down_read_on", 1000, {down, down, down, down}, 1280 + 323, 1280},
+    {"discard_rereads_the_page", 1000, {down, down, down, key_alt_a}, 960 + 323, 960},
+};
+
+INSTANTIATE_TEST_SUITE_P(LargeFileTest, FileThatGrew, ::testing::ValuesIn(growth_cases), case_name<GrowthCase>);
 
 TEST_F(LargeFileTest, AFileThatGrowsPast4GiBWhileShownKeepsItsOffsets)
 {
