@@ -8,8 +8,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench_dir="${QOB_BENCH_DIR:-$root/build/bench}"
-driver="$bench_dir/bench/search_bench"
-[ -x "$driver" ] || driver="$bench_dir/search_bench"
+driver="$bench_dir/bench/scan_bench"
+[ -x "$driver" ] || driver="$bench_dir/scan_bench"
 size_mib="${QOB_SEARCH_BENCH_MIB:-1024}"
 large_mib="${QOB_SEARCH_BENCH_LARGE_MIB:-6144}"
 pattern="qob-absent-pattern"
@@ -42,7 +42,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 qob_best() {
     local best="" s i line
     for i in 1 2 3; do
-        line="$("$driver" "$@")"
+        line="$("$driver" "$@" f)"
         case "$line" in *"Found :         0"*) ;; *) echo "FAIL: $*: $line" >&2; exit 1 ;; esac
         s="${line%% *}"
         if [ -z "$best" ] || awk -v s="$s" -v b="$best" 'BEGIN { exit !(s < b) }'; then best="$s"; fi
@@ -59,7 +59,7 @@ for file in random.bin text.txt; do
         if [ "$rule" = y ]; then flags=(-c -F -a); name="case-sensitive"; else flags=(-c -F -a -i); name="case-insensitive"; fi
         qob=$(qob_best "$path" "$pattern" "$rule")
         grep_s=$(best_of_three env LC_ALL=C grep "${flags[@]}" "$pattern" "$path")
-        peak=$(peak_kib "$driver" "$path" "$pattern" "$rule")
+        peak=$(peak_kib "$driver" "$path" "$pattern" "$rule" f)
         printf "%-8s %-18s %8s %8s %8s %8s %8s %9s\n" "${file%%.*}" "$name" "$qob" "$cat_s" "$grep_s" \
             "$(ratio "$qob" "$cat_s")" "$(ratio "$qob" "$grep_s")" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
     done

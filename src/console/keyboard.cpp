@@ -27,6 +27,15 @@ KeyWord read_key()
     return key;
 }
 
+std::size_t read_character_bytes(KeyWord key, std::uint8_t* out)
+{
+    std::size_t count = 0;
+    out[count++] = key_char(key);
+    while (count < 4 && key_scan(key_waiting()) == utf8_follow_scan)
+        out[count++] = key_char(read_key());
+    return count;
+}
+
 unsigned char read_char() { return key_char(read_key()); }
 
 void present_screen()

@@ -27,6 +27,9 @@ void push_key(KeyWord key);
 KeyWord key_waiting();
 // Waits for a key word and takes it out of the buffer.
 KeyWord read_key();
+// The bytes of the character that key typed, into out (room for 4): key's own byte, and
+// the bytes after it of a UTF-8 character (read here). Returns how many.
+std::size_t read_character_bytes(KeyWord key, std::uint8_t* out);
 // Waits for one character of input without echo.
 unsigned char read_char();
 // Brings the terminal up to date with the screen now, whatever the rate limit.

@@ -94,6 +94,11 @@ inline constexpr KeyWord key_ctrl_z = 0x2C1A;
 
 inline constexpr std::uint8_t key_scan(KeyWord key) { return static_cast<std::uint8_t>(key >> 8); }
 inline constexpr std::uint8_t key_char(KeyWord key) { return static_cast<std::uint8_t>(key & 0xFF); }
+// A character beyond ASCII typed on a UTF-8 terminal comes as its bytes: the first as
+// the key word of a byte typed with Alt and the keypad (scan code 0), each one after it
+// with this scan code, so that a field can take the character whole.
+inline constexpr std::uint8_t utf8_follow_scan = 0xF8;
+inline constexpr KeyWord utf8_follow_key(std::uint8_t b) { return static_cast<KeyWord>(utf8_follow_scan << 8 | b); }
 
 // The character byte upper-cased the way the answers and digit filters compare it: a-z only.
 inline constexpr std::uint8_t key_char_upper(KeyWord key) { return upper_case(key_char(key)); }

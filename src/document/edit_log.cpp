@@ -120,6 +120,8 @@ void finish_step()
     log().done = records.size();
     if (records.size() > step.first)
         records[step.first].flags = start_flags;
+    else
+        log().step_pending = true;  // nothing left of it: a later byte starts it again
 }
 
 StepResult undo_step() { return replay(newest_done_step(), true); }

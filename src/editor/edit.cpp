@@ -1,7 +1,10 @@
 #include "editor/edit.h"
 
+#include <array>
+
 #include "console/attr.h"
 #include "console/hex.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "window/command_bar.h"
@@ -25,10 +28,14 @@ bool types_character(std::uint8_t scan)
 
 // A byte that has an entry always takes edits; a new byte needs a free entry, and with
 // the list full the bar says so, since typing would otherwise just do nothing. The high
-// digit of a new byte makes its entry, so the low digit always finds one.
-bool entry_available()
+// digit of a new byte makes its entry, so the low digit always finds one. A character of
+// several bytes needs an entry for each of them that has none.
+bool entry_available(FileOffset count = 1)
 {
-    if (can_change(cursor_offset()))
+    std::uint32_t needed = 0;
+    for (FileOffset i = 0; i < count; ++i)
+        needed += change_at(cursor_offset() + i) == nullptr ? 1 : 0;
+    if (change_count() + needed <= change_limit)
         return true;
     show_list_full();
     return false;
@@ -99,21 +106,36 @@ int edit_hex_digit(KeyWord key)
     return 0;
 }
 
-void edit_character(KeyWord key)
+namespace {
+
+// One byte of a typed character, judged as it goes in. A changed byte is drawn by the
+// highlight's removal in refresh_cursor, or by the render of a scrolled page; one typed
+// back to its old value is drawn here, as the removal redraws only the digits of an
+// unchanged byte.
+void type_character_byte(std::uint8_t value)
 {
-    if (!entry_available())
-        return;
-    // A changed byte is drawn by the highlight's removal in refresh_cursor, or by the
-    // render of a scrolled page; one typed back to its old value is drawn here, as the
-    // removal redraws only the digits of an unchanged byte.
-    std::uint8_t value = key_char(key);
-    start_step();
     record_change(value);
     finish_step();
     if (change_at(cursor_offset()) == nullptr)
         draw_byte(page.cursor_index, value, attr_byte);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
+}
+
+}  // namespace
+
+void edit_character(KeyWord key)
+{
+    // A character typed as UTF-8 goes in whole or not at all: all its bytes before the
+    // file's end, each with an entry, and one step takes them back.
+    std::array<std::uint8_t, 4> bytes{};
+    std::size_t count = read_character_bytes(key, bytes.data());
+    if (page.cursor_index + count > static_cast<std::size_t>(page.page_length + page.lookahead_length) ||
+        !entry_available(count))
+        return;
+    start_step();
+    for (std::size_t i = 0; i < count; ++i)
+        type_character_byte(bytes[i]);
 }
 
 void advance_after_edit()

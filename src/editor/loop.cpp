@@ -13,6 +13,7 @@
 #include "editor/undo.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
+#include "search/find_from_cursor.h"
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
@@ -148,6 +149,20 @@ void show_in_place_note()
     show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
 }
 
+// Alt+N and Alt+P: the cursor on the match found, and a note when the search wrapped
+// round or found nothing.
+void find_next_match(SearchDirection direction)
+{
+    FindResult result = find_from_cursor(direction);
+    if (result.outcome == FindOutcome::found || result.outcome == FindOutcome::wrapped)
+        show_file_offset(result.offset);
+    if (result.outcome == FindOutcome::wrapped)
+        show_bar_note(direction == SearchDirection::forward ? " Search wrapped round to the start."
+                                                            : " Search wrapped round to the end.");
+    if (result.outcome == FindOutcome::not_found)
+        show_bar_note(" Not found.");
+}
+
 void toggle_editing()
 {
     if (startup.read_only) {
@@ -207,6 +222,8 @@ void dispatch_key(KeyWord key)
         else
             run_search();
         break;
+    case key_alt_n: find_next_match(SearchDirection::forward); break;
+    case key_alt_p: find_next_match(SearchDirection::backward); break;
     case key_alt_g: goto_offset(); break;
     case key_alt_a: discard_changes(); break;
     case key_alt_s:

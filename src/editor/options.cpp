@@ -30,6 +30,7 @@ const char help_summary[] =
     "  Alt+E   editing on or off       Alt+M   edit the hex or the character pane\n"
     "  Alt+S   save the changes        Alt+A   throw the changes away\n"
     "  Alt+F   search bytes or text    Alt+R   continue the search\n"
+    "  Alt+N   next match from cursor  Alt+P   previous match\n"
     "  Alt+G   go to an offset         F1      help\n"
     "  Alt+C   calculator, inspector   Alt+B   browse for a file\n"
     "  Esc     leave (asks first when changes are pending)\n"

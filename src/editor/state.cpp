@@ -8,6 +8,7 @@
 #include "hooks/fade.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "search/file_scan.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/command_bar.h"
@@ -23,6 +24,7 @@ void reset_file_state()
     editing = {};
     command_bar = {};
     search = {};
+    scan_settings = {};
     pattern_field = {};
 }
 

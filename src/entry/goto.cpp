@@ -17,8 +17,9 @@ namespace {
 // Ten lines of context above the target's line, fewer near the start of the file.
 constexpr FileOffset context_lines = 10;
 
-// Shows the page holding target with the cursor on it; target must be a byte of the file.
-void show_offset(FileOffset target)
+}  // namespace
+
+void show_file_offset(FileOffset target)
 {
     FileOffset column = target % line_bytes;
     FileOffset line_start = target - column;
@@ -28,13 +29,11 @@ void show_offset(FileOffset target)
     refresh_cursor();
 }
 
-}  // namespace
-
 void go_to_file_offset(std::uint64_t target)
 {
     if (document.file_length == 0)
         return;
-    show_offset(std::min<FileOffset>(target, document.file_length - 1));
+    show_file_offset(std::min<FileOffset>(target, document.file_length - 1));
 }
 
 void goto_offset()

@@ -8,3 +8,5 @@ void goto_offset();
 // start), with the cursor on it; a target past the end goes to the last byte, and an
 // empty file, which has no byte to show, stays as it is. Leaves the command bar alone.
 void go_to_file_offset(std::uint64_t target);
+// The same for a target that is a byte of the file, or one that End reaches, as is.
+void show_file_offset(std::uint64_t target);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "platform/keymap.h"
 
 namespace platform {
@@ -254,16 +254,13 @@ DecodeResult decode_utf8(const std::uint8_t* bytes, std::size_t count)
     std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     if (lead < 0xC2 || lead > 0xF4)
         return {DecodeStatus::not_sequence, 1, key_none};
-    char32_t ch = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= count)
             return {DecodeStatus::need_more, 0, key_none};
         if ((bytes[i] & 0xC0) != 0x80)
             return {DecodeStatus::not_sequence, i, key_none};
-        ch = (ch << 6) | (bytes[i] & 0x3F);
     }
-    int code = cp437_from_unicode(ch);
-    return {DecodeStatus::complete, length, code < 0 ? key_none : static_cast<KeyWord>(code)};
+    return {DecodeStatus::complete, length, key_for_char(lead)};
 }
 
 // Control codes that are not letters: Ctrl+Space (Ctrl+2 on a PC) and Ctrl with \ ] 6 -.
@@ -290,11 +287,16 @@ void drain(KeyDecoder& decoder, std::vector<KeyWord>& keys)
 {
     std::size_t used = 0;
     while (used < decoder.pending_count) {
-        DecodeResult r = decode_key(decoder.pending.data() + used, decoder.pending_count - used);
+        const std::uint8_t* at = decoder.pending.data() + used;
+        DecodeResult r = decode_key(at, decoder.pending_count - used, decoder.utf8);
         if (r.status == DecodeStatus::need_more)
             break;
-        if (r.status == DecodeStatus::complete)
+        if (r.status == DecodeStatus::complete) {
             emit(keys, r.key);
+            // The rest of a UTF-8 character's bytes follow its first.
+            for (std::size_t i = 1; at[0] >= 0x80 && i < r.length; ++i)
+                emit(keys, utf8_follow_key(at[i]));
+        }
         used += r.length;
     }
     std::copy(decoder.pending.begin() + static_cast<std::ptrdiff_t>(used),
@@ -304,12 +306,12 @@ void drain(KeyDecoder& decoder, std::vector<KeyWord>& keys)
 
 }  // namespace
 
-DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count)
+DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count, bool utf8)
 {
     std::uint8_t c = bytes[0];
     if (c == esc)
         return decode_escape(bytes, count);
-    if (c >= 0x80)
+    if (c >= 0x80 && utf8)
         return decode_utf8(bytes, count);
     if (c < 0x20 || c == 0x7F)
         return {DecodeStatus::complete, 1, control_key(c)};

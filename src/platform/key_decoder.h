@@ -23,8 +23,10 @@ struct DecodeResult {
     KeyWord key;
 };
 
-// Decodes the key at the front of the bytes (count > 0).
-DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count);
+// Decodes the key at the front of the bytes (count > 0). A character beyond ASCII is, on
+// a terminal that speaks UTF-8, its whole UTF-8 sequence (key: its first byte, as a byte
+// typed with Alt and the keypad); otherwise each byte from 0x80 on is a key of its own.
+DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count, bool utf8 = true);
 
 // A lone Esc and Alt+key differ only in timing: ESC and the key come in one read, a
 // lone Esc alone. An unfinished sequence waits this long for the rest.
@@ -32,13 +34,15 @@ inline constexpr std::uint64_t esc_wait_ms = 30;
 
 // The bytes of an unfinished sequence carried from one read to the next.
 struct KeyDecoder {
+    bool utf8 = true;  // the terminal's locale speaks UTF-8
     std::array<std::uint8_t, 64> pending{};
     std::size_t pending_count = 0;
     std::uint64_t pending_since = 0;
 };
 
 // Decodes bytes read at time now, appending the key words to keys; an unfinished
-// sequence at the end stays pending.
+// sequence at the end stays pending. A UTF-8 character gives its first byte's key word
+// and then utf8_follow_key of each byte after it.
 void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::uint64_t now,
                std::vector<KeyWord>& keys);
 // With nothing more come by now, settles what is pending once it has waited long

@@ -118,6 +118,7 @@ bool terminal_start(std::string& problem)
     terminal.shows_screen = false;
     terminal.message_width = terminal.message_height = 0;
     terminal.decoder = KeyDecoder{};
+    terminal.decoder.utf8 = terminal.options.utf8;
     terminal.take_later = 0;
     read_size();
     install_handlers();

@@ -1,12 +1,16 @@
 #include "search/file_scan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 #include "document/document.h"
 #include "platform/file.h"
 #include "search/block_reader.h"
 #include "search/matcher.h"
+
+ScanSettings scan_settings;
 
 namespace {
 
@@ -18,9 +22,27 @@ constexpr std::size_t block_starts = scan_block_starts;
 constexpr std::size_t block_tail = 32;
 constexpr std::size_t block_read = block_starts + block_tail;
 
+// The threads a scan reads and matches on: as many as help, up to 8, never more than
+// the cores.
+std::size_t scan_threads()
+{
+    if (scan_settings.threads != 0)
+        return scan_settings.threads;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
+struct Scan;
+void prepare_block(void* scan, ReadBlock& block);
+
 struct Scan {
+    Scan(const PatternMatcher& m, bool back)
+        : matcher(m), backward(back), reader(document.file_handle, block_starts, block_read, scan_threads() - 1,
+                                             BlockPrepare{prepare_block, this})
+    {
+    }
     PatternMatcher matcher;
-    BlockReader reader{document.file_handle, block_starts, block_read};
+    bool backward = false;  // blocks in the order toward the start of the file
+    BlockReader reader;
     // Blocks past this are read when the scan gets there: the length when the run
     // began, so that nothing is read ahead past the end.
     std::uint64_t read_ahead_end = 0;
@@ -29,8 +51,22 @@ struct Scan {
     std::size_t length = 0;  // bytes the read gave
     bool loaded = false;
     bool reaches_end = false;  // the read came up short: the file ends at base + length
-    std::uint64_t position = 0;  // the next start to test
+    // The match the thread that read the block found in its starts: the first (the last,
+    // backward) or no_match; known for a whole block as read, until it is read again.
+    std::size_t found = no_match;
+    bool found_known = false;
+    // The next start to test; backward, every start from position on is tested.
+    std::uint64_t position = 0;
 };
+
+// On the thread that read a whole block: the changes laid over it, and its match.
+void prepare_block(void* context, ReadBlock& block)
+{
+    const Scan& scan = *static_cast<const Scan*>(context);
+    lay_changes_over(block.base, block.bytes, block_read);
+    block.found = scan.backward ? find_last_match(scan.matcher, block.bytes, block_read, block_starts)
+                                : find_match(scan.matcher, block.bytes, block_read, block_starts);
+}
 
 std::uint64_t file_end(const Scan& scan) { return scan.base + scan.length; }
 
@@ -39,10 +75,18 @@ void take_length(Scan& scan, std::size_t length)
     scan.length = length;
     scan.reaches_end = length < block_read;
     scan.loaded = true;
+    scan.found_known = false;
 }
 
-// The read-ahead from the block after the one under test, whose bytes stay.
-void read_on(Scan& scan) { scan.reader.start(scan.base + block_starts, scan.read_ahead_end); }
+// The read-ahead from the block after the one under test (before it, backward), whose
+// bytes stay.
+void read_on(Scan& scan)
+{
+    if (!scan.backward)
+        scan.reader.start(scan.base + block_starts, scan.read_ahead_end);
+    else if (scan.base > 0)
+        scan.reader.start_backward(scan.base - block_starts);
+}
 
 // Reads the block under test again, here and now, as any page read is done.
 void read_again(Scan& scan)
@@ -63,8 +107,9 @@ void next_block(Scan& scan)
     scan.base = block.base;
     scan.bytes = block.bytes;
     if (block.length == static_cast<long>(block_read)) {
-        lay_changes_over(block.base, block.bytes, block_read);
         take_length(scan, block_read);
+        scan.found = block.found;
+        scan.found_known = true;
         return;
     }
     scan.reader.stop();
@@ -86,6 +131,25 @@ std::uint64_t starts_limit(const Scan& scan)
 // The end as the report sees it: known once the read came up short.
 std::uint64_t known_end(const Scan& scan) { return scan.reaches_end ? file_end(scan) : unknown_end; }
 
+enum class Handed { go_on, look_again, stopped };
+
+// Hands the match at start to the report, the read-ahead resting meanwhile, for a user
+// may take long. Unless the block is read again, the scan goes on from next_position.
+Handed hand_over(Scan& scan, ScanReport& report, std::uint64_t start, std::uint64_t next_position)
+{
+    scan.reader.stop();
+    MatchAnswer answer = report.match(start, known_end(scan));
+    if (answer == MatchAnswer::look_again) {
+        read_again(scan);
+        return Handed::look_again;
+    }
+    scan.position = next_position;
+    if (answer == MatchAnswer::stop)
+        return Handed::stopped;
+    read_on(scan);
+    return Handed::go_on;
+}
+
 // Past the last start: the report's last word.
 ScanResult finish(Scan& scan, ScanReport& report)
 {
@@ -97,8 +161,7 @@ ScanResult finish(Scan& scan, ScanReport& report)
 
 ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanReport& report)
 {
-    Scan scan;
-    scan.matcher = matcher;
+    Scan scan(matcher, false);
     scan.position = from;
     platform::advise_sequential(document.file_handle, scan.position);
     scan.read_ahead_end = current_file_length();
@@ -111,21 +174,14 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
         if (scan.position >= limit)
             return finish(scan, report);
         std::size_t skip = static_cast<std::size_t>(scan.position - scan.base);
-        std::size_t at = find_match(scan.matcher, scan.bytes + skip, scan.length - skip,
-                                    static_cast<std::size_t>(limit - scan.position));
+        std::size_t at = scan.found_known && skip == 0
+                             ? scan.found
+                             : find_match(scan.matcher, scan.bytes + skip, scan.length - skip,
+                                          static_cast<std::size_t>(limit - scan.position));
         if (at != no_match) {
-            // The read-ahead rests while the report takes the match, for a user may take long.
-            scan.reader.stop();
             std::uint64_t start = scan.position + at;
-            MatchAnswer answer = report.match(start, known_end(scan));
-            if (answer == MatchAnswer::look_again) {
-                read_again(scan);
-                continue;
-            }
-            scan.position = start + 1;
-            if (answer == MatchAnswer::stop)
+            if (hand_over(scan, report, start, start + 1) == Handed::stopped)
                 return scan_stopped;
-            read_on(scan);
             continue;
         }
         scan.position = limit;
@@ -135,4 +191,36 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
         if (report.stop())
             return scan_stopped;
     }
+}
+
+ScanResult scan_file_backward(const PatternMatcher& matcher, std::uint64_t below, ScanReport& report)
+{
+    Scan scan(matcher, true);
+    scan.position = below;
+    if (below > 0)
+        scan.reader.start_backward((below - 1) / block_starts * block_starts);
+    while (scan.position > 0) {
+        if (!scan.loaded || scan.position <= scan.base)
+            next_block(scan);
+        std::uint64_t limit = std::min(scan.position, starts_limit(scan));
+        std::size_t at = no_match;
+        if (scan.found_known && limit == scan.base + block_starts)
+            at = scan.found;
+        else if (limit > scan.base)
+            at = find_last_match(scan.matcher, scan.bytes, scan.length, static_cast<std::size_t>(limit - scan.base));
+        if (at != no_match) {
+            std::uint64_t start = scan.base + at;
+            if (hand_over(scan, report, start, start) == Handed::stopped)
+                return scan_stopped;
+            continue;
+        }
+        scan.position = scan.base;
+        if (scan.position == 0)
+            break;
+        report.progress(scan.position, unknown_end);
+        if (report.stop())
+            return scan_stopped;
+    }
+    report.progress(0, unknown_end);
+    return report.stop() ? scan_stopped : scan_finished;
 }

@@ -13,6 +13,14 @@ inline constexpr std::size_t scan_block_starts = 256 * 1024;
 // The end of the file while the scan has not met it yet.
 inline constexpr std::uint64_t unknown_end = UINT64_MAX;
 
+struct ScanSettings {
+    // The threads a scan reads and matches on; 0: as many as help, up to 8, never more
+    // than the cores.
+    std::size_t threads = 0;
+};
+
+extern ScanSettings scan_settings;
+
 enum ScanResult : int { scan_finished = 0, scan_stopped = 1 };
 
 enum class MatchAnswer {
@@ -40,3 +48,7 @@ protected:
 // Looks for matcher's pattern in the open file from the start from on. scan_stopped when
 // the report stopped it, scan_finished past the last start.
 ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanReport& report);
+// The same toward the start of the file: every start below below, the nearest first.
+// Between blocks position is the lowest start tested so far; the end is the file's end
+// when a block met it.
+ScanResult scan_file_backward(const PatternMatcher& matcher, std::uint64_t below, ScanReport& report);

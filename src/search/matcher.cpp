@@ -1,5 +1,6 @@
 #include "search/matcher.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #if defined(__x86_64__)
@@ -134,5 +135,29 @@ std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes,
     for (; s < starts; ++s)
         if (matches_at(matcher, bytes + s))
             return s;
+    return no_match;
+}
+
+std::size_t find_last_match(const PatternMatcher& matcher, const std::uint8_t* bytes, std::size_t size,
+                            std::size_t starts)
+{
+    // Stretches of starts from the top down, each searched forward to its last match: as
+    // fast as the forward search while matches are rare, and a stretch stays in the cache.
+    // They begin short and double, so that a match near the top costs little.
+    std::size_t stretch = 64;
+    for (std::size_t high = starts; high > 0; stretch = std::min<std::size_t>(stretch * 2, 4096)) {
+        std::size_t low = high > stretch ? high - stretch : 0;
+        std::size_t last = no_match;
+        for (std::size_t from = low; from < high;) {
+            std::size_t at = find_match(matcher, bytes + from, size - from, high - from);
+            if (at == no_match)
+                break;
+            last = from + at;
+            from = last + 1;
+        }
+        if (last != no_match)
+            return last;
+        high = low;
+    }
     return no_match;
 }

@@ -25,3 +25,7 @@ PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, boo
 // The first start below starts from which the whole pattern matches within the size bytes
 // at bytes, or no_match.
 std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes, std::size_t size, std::size_t starts);
+// The last start below starts from which the whole pattern matches within the size bytes
+// at bytes, or no_match.
+std::size_t find_last_match(const PatternMatcher& matcher, const std::uint8_t* bytes, std::size_t size,
+                            std::size_t starts);

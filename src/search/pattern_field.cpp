@@ -1,5 +1,6 @@
 #include "search/pattern_field.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/hex.h"
@@ -61,14 +62,22 @@ void hand_on(Field& f, int code)
     }
 }
 
-void type_text(Field& f, std::uint8_t ch)
+// A character's bytes (several for one typed as UTF-8) go in whole or not at: in place of
+// the bytes from the cursor on when overwriting, else inserted at the cursor.
+void type_text(Field& f, const std::uint8_t* bytes, int count)
 {
     if (f.overwrite && f.pos < f.length) {
-        f.bytes[f.pos++] = ch;
-    } else if (f.length < field_capacity) {
-        text_insert_at(f.bytes.data(), f.pos, ch, f.length);
-        ++f.length;
-        ++f.pos;
+        if (f.pos + count > field_capacity)
+            return;
+        std::copy(bytes, bytes + count, f.bytes.begin() + f.pos);
+        f.pos = static_cast<std::int16_t>(f.pos + count);
+        f.length = std::max(f.length, f.pos);
+    } else if (f.length + count <= field_capacity) {
+        for (int i = 0; i < count; ++i) {
+            text_insert_at(f.bytes.data(), f.pos, bytes[i], f.length);
+            ++f.length;
+            ++f.pos;
+        }
     }
 }
 
@@ -275,11 +284,12 @@ std::int16_t enter_pattern(std::uint8_t* out)
         f.redraw = false;
         f.key = read_key();
         if (!is_field_key(f.key)) {
-            std::uint8_t ch = key_char(f.key);
+            std::array<std::uint8_t, 4> typed{};
+            std::size_t count = read_character_bytes(f.key, typed.data());
             if (f.text_line)
-                type_text(f, ch);
-            else
-                type_hex(f, ch);
+                type_text(f, typed.data(), static_cast<int>(count));
+            else if (count == 1)
+                type_hex(f, typed[0]);
             f.redraw = true;
         }
         handle_keys(f);

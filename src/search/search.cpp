@@ -201,16 +201,10 @@ public:
     }
 
 private:
-    // The first key word waiting counts; the rest typed meanwhile are dropped.
     bool esc_typed()
     {
         polled_at_ = platform::monotonic_ms();
-        if (key_waiting() == key_none)
-            return false;
-        KeyWord key = read_key();
-        while (key_waiting() != key_none)
-            read_key();
-        return key == key_esc;
+        return esc_typed_meanwhile();
     }
 
     void draw_window_progress(std::uint64_t window)
@@ -244,7 +238,7 @@ ScanResult scan_from_search_position()
 
 }  // namespace
 
-void start_search()
+bool ask_pattern(bool longer_than_file_refused)
 {
     int x0 = cursor_column();
     int y0 = cursor_row();
@@ -252,9 +246,9 @@ void start_search()
     put_bar_line("        Text :", 24);
     std::array<std::uint8_t, 100> entered{};
     std::int16_t n = enter_pattern(entered.data());
-    if (n == 0 || !holds_bytes(static_cast<FileOffset>(n))) {
+    if (n == 0 || (longer_than_file_refused && !holds_bytes(static_cast<FileOffset>(n)))) {
         end_prompt(x0, y0);
-        return;
+        return false;
     }
     put_bar_line(" Case-Sensitive [Y/N] :", 23);
     put_bar_line(" Press <ESC> To Abort.", 24);
@@ -262,17 +256,36 @@ void start_search()
     int rule = ask_case_rule();
     if (rule < 0) {
         end_prompt(x0, y0);
-        return;
+        return false;
     }
-    search.case_insensitive = rule == 1 ? 0 : 1;
-    search.search_window_offset = 0;
-    search.search_index = 0;
-    search.pattern_length = static_cast<std::uint16_t>(n);
-    search.found_count = 0;
-    for (int j = 0; j < n; ++j)
-        search.search_pattern[j] = entered[j];
+    search.last_case_insensitive = rule == 0;
+    search.last_length = static_cast<std::uint16_t>(n);
+    std::copy(entered.begin(), entered.begin() + n, search.last_pattern.begin());
     set_attr(attr_bar);
     go_to(x0, y0);
+    return true;
+}
+
+bool esc_typed_meanwhile()
+{
+    if (key_waiting() == key_none)
+        return false;
+    KeyWord key = read_key();
+    while (key_waiting() != key_none)
+        read_key();
+    return key == key_esc;
+}
+
+void start_search()
+{
+    if (!ask_pattern(true))
+        return;
+    search.case_insensitive = search.last_case_insensitive ? 1 : 0;
+    search.search_window_offset = 0;
+    search.search_index = 0;
+    search.pattern_length = search.last_length;
+    search.found_count = 0;
+    search.search_pattern = search.last_pattern;
     run_search();
 }
 
@@ -309,18 +322,23 @@ void draw_progress()
     // that grew since must not run the bar off the row.
     FileOffset q = document.file_length / 100;
     FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
+    draw_progress_bar(static_cast<int>(p), 23);
+}
+
+void draw_progress_bar(int percent, int row)
+{
     char text[16];
-    std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(static_cast<std::int16_t>(p)));
-    auto cell = [&](FileOffset i) {
+    std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(static_cast<std::int16_t>(percent)));
+    auto cell = [&](int i) {
         if (i == 50 || i == 52 || i == 54)
             write_format("%c", text[(i - 50) / 2]);
         else
             write_text(" ");
     };
     set_attr(attr_progress);
-    go_to(2, 23);
-    FileOffset i = 0;
-    for (; i < p; i += 2)
+    go_to(2, row);
+    int i = 0;
+    for (; i < percent; i += 2)
         cell(i);
     set_attr(attr_exit_screen);
     for (; i < 100; i += 2)

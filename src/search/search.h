@@ -20,16 +20,30 @@ struct SearchState {
     std::uint32_t search_index = 0;
     std::uint64_t found_count = 0;
     FileOffset saved_page_base = 0;
+    // The last pattern and case rule given to Alt+F, Alt+N or Alt+P: the one Alt+N and
+    // Alt+P look for.
+    std::array<std::uint8_t, 20> last_pattern{};
+    std::uint16_t last_length = 0;
+    bool last_case_insensitive = false;
 };
 
 extern SearchState search;
 
 inline constexpr std::uint32_t window_step = 304;
 
+// The pattern field and the case question on rows 23-24, the cursor put back after. True
+// when both were answered: the pattern is then the last one given. A pattern longer than
+// the file is refused when asked.
+bool ask_pattern(bool longer_than_file_refused);
 void start_search();
+// The keyboard polled during a search: the first key word waiting counts, the rest
+// typed meanwhile are dropped. True when it was Esc.
+bool esc_typed_meanwhile();
 int run_search();
 // The bar on row 23 for the window at search_window_offset: 50 cells of two percent each.
 void draw_progress();
+// The bar of 50 cells of two percent each on the row given, percent filled.
+void draw_progress_bar(int percent, int row);
 // Highlights the match at search_index of the page just drawn and waits for Enter (0) or
 // Esc (1).
 int show_match();

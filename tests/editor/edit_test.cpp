@@ -26,6 +26,17 @@ protected:
             press(key_alt_m);
     }
     void type_byte(std::uint8_t value) { press({hex_key(value >> 4), hex_key(value)}); }
+    // A UTF-8 terminal's é and €: the key of the first byte, the others waiting behind it.
+    void type_e_acute()
+    {
+        queue({utf8_follow_key(0xA9)});
+        press(0x00C3);
+    }
+    void type_euro()
+    {
+        queue({utf8_follow_key(0x82), utf8_follow_key(0xAC)});
+        press(0x00E2);
+    }
 
     std::filesystem::path file;
 };
@@ -144,6 +155,41 @@ TEST_F(EditTest, CharacterFieldTypesTheKeysCharacterByte)
     EXPECT_EQ(attr_at(17, 3), 0x4F);
     EXPECT_EQ(attr_at(65, 3), 0x4F);
     EXPECT_EQ(code_at(67, 3), 0xE9);
+}
+
+TEST_F(EditTest, ACharacterTypedAsUtf8GoesInWholeOrNotAtAll)
+{
+    start(std::vector<std::uint8_t>(64, 0x00), 1, 0, 61);
+    type_e_acute();
+    EXPECT_EQ(change_count(), 2u);
+    EXPECT_EQ(page.cursor_index, 63);
+    // Three bytes don't fit before the end, nor two on the last byte: neither goes in,
+    // and no byte of either is typed on its own.
+    type_euro();
+    type_e_acute();
+    EXPECT_EQ(change_count(), 2u);
+    EXPECT_EQ(std::vector<std::uint8_t>(page.buffer.begin() + 60, page.buffer.begin() + 64),
+              (std::vector<std::uint8_t>{0x00, 0xC3, 0xA9, 0x00}));
+    press(char_key('z'));
+    EXPECT_EQ(page.buffer[63], 'z');
+}
+
+TEST_F(EditTest, ACharacterTypedAsUtf8NeedsAFreeEntryForEachNewByte)
+{
+    start(pattern_bytes(2000), 0);
+    user.when_out = char_key(' ');
+    user.take_keyboard();
+    for (int i = 0; i < 998; ++i)
+        type_byte(static_cast<std::uint8_t>(page.buffer[page.cursor_index] ^ 0x80));
+    press(key_alt_m);
+    type_euro();
+    EXPECT_EQ(user.waits.size(), 1u);
+    EXPECT_EQ(change_count(), 998u);
+    // Two bytes, two free entries.
+    type_e_acute();
+    ASSERT_EQ(change_count(), 1000u);
+    EXPECT_EQ(changes_in_order()[998].new_value, 0xC3);
+    EXPECT_EQ(changes_in_order()[999].new_value, 0xA9);
 }
 
 struct AdvanceCase {

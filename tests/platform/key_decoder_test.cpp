@@ -61,8 +61,10 @@ const KeyCase key_cases[] = {
      "\x1b[1;2Q\x1b[15;2~\x1b[17;2~\x1b[21;2~\x1b[28~\x1b[29~\x1b[34~\x1bO2P\x1b[23;2~",
      {0x3C00, 0x3F00, 0x4000, 0x4400, 0x3F00, 0x4000, 0x4400, 0x3B00, 0x8500}},
     {"rxvt_alt_special_key", "\x1b\x1b[A", {0x4800}},
-    {"utf8_into_code_page_437", "\xc3\xa9\xe2\x94\x82\xc2\xa0\xc3\x9f", {0x0082, 0x00B3, 0x00FF, 0x00E1}},
-    {"utf8_without_glyph_dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {0x1E61}},
+    {"utf8_characters_come_as_their_bytes", "\xc3\xa9\xe2\x94\x82\xc2\xa0",
+     {0x00C3, 0xF8A9, 0x00E2, 0xF894, 0xF882, 0x00C2, 0xF8A0}},
+    {"utf8_without_a_glyph_too", "\xe2\x82\xac" "a\xf0\x9f\x98\x80",
+     {0x00E2, 0xF882, 0xF8AC, 0x1E61, 0x00F0, 0xF89F, 0xF898, 0xF880}},
     {"broken_utf8_dropped", "\x80\xff\xc3(", {0x0A28}},
     {"unknown_sequences_dropped_whole", "\x1b[99~a\x1b[<0;1;1M\x1b[?1;2cb\x1bO~c\x1b[200~", {0x1E61, 0x3062, 0x2E63}},
     {"focus_reports_dropped", "\x1b[I\x1b[Ox", {0x2D78}},
@@ -129,9 +131,17 @@ TEST_F(DecoderTiming, SequencesSplitAcrossReadsJoin)
     feed("1;5", 1010);
     feed("Db\xe2\x94", 1015);
     feed("\x82", 1020);
-    EXPECT_EQ(keys, (std::vector<KeyWord>{0x1E61, key_left, 0x3062, 0x00B3}));
+    EXPECT_EQ(keys, (std::vector<KeyWord>{0x1E61, key_left, 0x3062, 0x00E2, 0xF894, 0xF882}));
     expire_keys(decoder, 5000, keys);
-    EXPECT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys.size(), 6u);
+}
+
+TEST_F(DecoderTiming, WithoutUtf8EveryByteBeyondAsciiIsAKeyAsSent)
+{
+    decoder.utf8 = false;
+    feed("\xe9\xc3\xa9\x80x", 1000);
+    EXPECT_EQ(keys, (std::vector<KeyWord>{0x00E9, 0x00C3, 0x00A9, 0x0080, 0x2D78}));
+    EXPECT_EQ(key_wait_ms(decoder, 1000), -1);
 }
 
 TEST_F(DecoderTiming, EscFollowedWithinTheWaitIsAlt)

@@ -20,6 +20,12 @@ struct Keys {
         for (const char* p = text; *p; ++p)
             words.push_back(char_key(*p));
     }
+    static Keys of(std::initializer_list<KeyWord> list)
+    {
+        Keys keys(key_none);
+        keys.words.assign(list);
+        return keys;
+    }
     std::vector<KeyWord> words;
 };
 
@@ -57,6 +63,10 @@ struct FieldCase {
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Keys as a UTF-8 terminal's é and € come: the first byte, and the ones that follow it.
+const Keys e_acute = Keys::of({0x00C3, utf8_follow_key(0xA9)});
+const Keys euro = Keys::of({0x00E2, utf8_follow_key(0x82), utf8_follow_key(0xAC)});
 
 constexpr KeyWord esc = key_esc, enter = key_enter, bs = key_backspace, del = key_delete, ins = key_insert;
 
@@ -96,6 +106,17 @@ const FieldCase field_cases[] = {
     {"Delete_on_the_text_line", {key_down, "abc", key_home, del, enter}, {'b', 'c'}},
     {"Backspace_on_the_text_line", {key_down, "abc", bs, enter}, {'a', 'b'}},
     {"Backspace_and_Left_at_position_0_do_nothing", {"12", key_home, bs, key_left, "3", enter}, {0x30, 0x12}},
+    {"a_utf8_character_types_its_bytes", {key_down, "caf", e_acute, enter}, {'c', 'a', 'f', 0xC3, 0xA9}},
+    {"a_character_whose_bytes_do_not_all_fit_is_refused_whole", {key_down, "abcdefghijklmnopqrs", euro, enter},
+     {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's'}},
+    {"the_last_two_bytes_take_a_two_byte_character", {key_down, "abcdefghijklmnopqr", euro, e_acute, enter},
+     {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 0xC3, 0xA9}},
+    {"overwriting_takes_as_many_bytes_as_the_character_has_and_may_run_past_the_end",
+     {key_down, "abcd", key_home, ins, euro, e_acute, enter}, {0xE2, 0x82, 0xAC, 0xC3, 0xA9}},
+    {"overwriting_past_the_twentieth_byte_is_refused_whole",
+     {key_down, "abcdefghijklmnopqrst", key_left, key_left, ins, euro, e_acute, enter},
+     {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 0xC3, 0xA9}},
+    {"a_utf8_character_does_nothing_on_the_byte_line", {e_acute, "12", enter}, {0x12}},
 };
 
 class WhatTheKeysMake : public PatternFieldTest, public ::testing::WithParamInterface<FieldCase> {};

@@ -6,6 +6,7 @@
 // count), every stop and its continue position, and the end must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "search/file_scan.h"
+#include "search/find_from_cursor.h"
 #include "search/matcher.h"
 #include "search/search.h"
 #include "support/fixture.h"
@@ -333,6 +335,8 @@ TEST_F(ScanEquivalenceTest, MatchesAcrossTheScansBlockEdges)
         pending.emplace_back(block - 21u, static_cast<std::uint8_t>(pattern[0] ^ 1));
         script_.esc_at_match = 0.2;
         script_.esc_on_poll = 0.05 * (round % 3);
+        // Threads 1 to 8: the matches come in file order whoever read their blocks.
+        scan_settings.threads = 1 + static_cast<std::size_t>(round) % 8;
         compare(bytes, pattern, fold, pending);
         if (HasFatalFailure())
             return;
@@ -406,6 +410,151 @@ TEST_F(ScanEquivalenceTest, AStopBetweenBlocksLeavesOffAtAMatch)
         compare(bytes, {'a'}, seed % 2 == 1);
         compare(bytes, {'a', 'a'}, seed % 2 == 0);
         if (HasFatalFailure())
+            return;
+    }
+}
+
+// ---- Scans with every thread count, forward and backward, against a plain byte loop.
+
+// Every match a scan reports, going on at each one.
+class AllMatches final : public ScanReport {
+public:
+    void progress(std::uint64_t, std::uint64_t) override {}
+    bool stop() override { return false; }
+    MatchAnswer match(std::uint64_t start, std::uint64_t) override
+    {
+        starts.push_back(start);
+        return MatchAnswer::go_on;
+    }
+    std::vector<std::uint64_t> starts;
+};
+
+// The starts of every match in the bytes as shown, in increasing order.
+std::vector<std::uint64_t> plain_matches(const std::vector<std::uint8_t>& shown, const std::vector<std::uint8_t>& pattern,
+                                         bool fold)
+{
+    std::vector<std::uint64_t> starts;
+    for (std::size_t at = 0; at + pattern.size() <= shown.size(); ++at) {
+        bool all = true;
+        for (std::size_t j = 0; all && j < pattern.size(); ++j)
+            all = fold ? upper_case(shown[at + j]) == upper_case(pattern[j]) : shown[at + j] == pattern[j];
+        if (all)
+            starts.push_back(at);
+    }
+    return starts;
+}
+
+struct ScanCase {
+    std::vector<std::uint8_t> shown;  // the file's bytes with the changes laid over them
+    std::vector<std::uint8_t> pattern;
+    bool fold = false;
+};
+
+// A file of a few blocks, the pattern planted on both sides of every block edge (where
+// the threads' shares meet) and at the end, changes laid over the edges that make and
+// break matches there.
+ScanCase make_scan_case(std::mt19937& random, int round, const std::filesystem::path& dir)
+{
+    constexpr std::size_t block = scan_block_starts;
+    ScanCase c;
+    std::size_t size = block * (1 + random() % 5) + random() % 700;
+    auto bytes = pattern_bytes(size, static_cast<std::uint32_t>(round));
+    c.pattern = alphabet_bytes(random, 1 + static_cast<std::size_t>(round) % 20, 4);
+    c.fold = round % 2 == 1;
+    // Under the folding rule every other copy has its letters' case turned.
+    std::vector<std::uint8_t> turned = c.pattern;
+    for (auto& b : turned)
+        b = c.fold && b >= 'A' && (b | 0x20) <= 'z' ? b ^ 0x20 : b;
+    int copies = 0;
+    for (std::size_t edge = block; edge < size; edge += block)
+        for (long delta : {-21L, 1L - static_cast<long>(c.pattern.size()), -1L, 0L, 13L}) {
+            std::size_t at = edge + static_cast<std::size_t>(delta);
+            const auto& copy = ++copies % 2 == 0 ? turned : c.pattern;
+            if (at + c.pattern.size() <= size)
+                std::copy(copy.begin(), copy.end(), bytes.begin() + static_cast<long>(at));
+        }
+    std::copy(c.pattern.begin(), c.pattern.end(), bytes.end() - static_cast<long>(c.pattern.size()));
+    std::ofstream(dir / "scan.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(open_file((dir / "scan.bin").c_str()), 0);
+    c.shown = bytes;
+    for (std::size_t edge = block; edge < size; edge += block)
+        for (std::size_t at : {edge - 1, edge, edge + 1 + c.pattern.size() / 2}) {
+            if (at >= size || random() % 2 == 0)
+                continue;
+            std::uint8_t value = random() % 2 == 0 ? c.pattern[0] : static_cast<std::uint8_t>(c.pattern[0] ^ 1);
+            add_change(at, bytes[at], value);
+            c.shown[at] = value;
+        }
+    return c;
+}
+
+TEST_F(ScanEquivalenceTest, ScansOnEveryThreadCountForwardAndBackwardFindEveryMatchInOrder)
+{
+    std::mt19937 random(19);
+    for (int round = 0; round < 40; ++round) {
+        for (std::size_t threads = 1; threads <= 8; ++threads) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", " << threads << " threads");
+            reset_all_state();
+            scan_settings.threads = threads;
+            ScanCase c = make_scan_case(random, round, dir);
+            auto expected = plain_matches(c.shown, c.pattern, c.fold);
+            PatternMatcher matcher = make_matcher(c.pattern.data(), c.pattern.size(), c.fold);
+            // From a start on either side of a block edge, or 0.
+            std::uint64_t edge = scan_block_starts * (random() % (c.shown.size() / scan_block_starts + 1));
+            std::uint64_t from = std::min<std::uint64_t>(random() % 3 == 0 ? 0 : edge + random() % 41 - 20, c.shown.size());
+
+            AllMatches forward;
+            EXPECT_EQ(scan_file(matcher, from, forward), scan_finished);
+            std::vector<std::uint64_t> after(std::lower_bound(expected.begin(), expected.end(), from), expected.end());
+            EXPECT_EQ(forward.starts, after);
+
+            AllMatches backward;
+            EXPECT_EQ(scan_file_backward(matcher, from, backward), scan_finished);
+            std::vector<std::uint64_t> before(expected.begin(), std::lower_bound(expected.begin(), expected.end(), from));
+            std::reverse(before.begin(), before.end());
+            EXPECT_EQ(backward.starts, before);
+            close_file();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(ScanEquivalenceTest, NextAndPreviousFromTheCursorAgreeWithThePlainLoop)
+{
+    // Alt+N and Alt+P from cursors on both sides of block edges and matches: the first
+    // match after the cursor, else the first from the start (the cursor's own last);
+    // the last before it, else the last from the end.
+    std::mt19937 random(23);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        reset_all_state();
+        scan_settings.threads = 1 + static_cast<std::size_t>(round) % 8;
+        ScanCase c = make_scan_case(random, round, dir);
+        auto expected = plain_matches(c.shown, c.pattern, c.fold);
+        if (expected.empty())
+            continue;  // a change broke the planted ones
+        search.last_length = static_cast<std::uint16_t>(c.pattern.size());
+        std::copy(c.pattern.begin(), c.pattern.end(), search.last_pattern.begin());
+        search.last_case_insensitive = c.fold;
+        for (int k = 0; k < 6; ++k) {
+            std::uint64_t cursor = k % 2 == 0 ? expected[random() % expected.size()] + random() % 3 - 1
+                                              : scan_block_starts * (random() % 3) + random() % 40;
+            cursor = std::min<std::uint64_t>(cursor, c.shown.size() - 1);
+            SCOPED_TRACE(cursor);
+            place_cursor_on(static_cast<std::uint32_t>(cursor));
+            auto after = std::upper_bound(expected.begin(), expected.end(), cursor);
+            FindResult next = find_from_cursor(SearchDirection::forward);
+            EXPECT_EQ(next.outcome, after != expected.end() ? FindOutcome::found : FindOutcome::wrapped);
+            EXPECT_EQ(next.offset, after != expected.end() ? *after : expected.front());
+            auto before = std::lower_bound(expected.begin(), expected.end(), cursor);
+            FindResult previous = find_from_cursor(SearchDirection::backward);
+            EXPECT_EQ(previous.outcome, before != expected.begin() ? FindOutcome::found : FindOutcome::wrapped);
+            EXPECT_EQ(previous.offset, before != expected.begin() ? *(before - 1) : expected.back());
+        }
+        close_file();
+        if (HasFailure())
             return;
     }
 }

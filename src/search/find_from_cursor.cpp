@@ -1,0 +1,151 @@
+#include "search/find_from_cursor.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "platform/clock.h"
+#include "search/file_scan.h"
+#include "search/matcher.h"
+#include "search/search.h"
+#include "window/command_bar.h"
+#include "document/document.h"
+#include "window/page.h"
+
+namespace {
+
+// A search that takes longer than this shows the bar, and Esc stops it from then on.
+constexpr std::uint64_t quiet_ms = 500;
+constexpr std::uint64_t key_poll_ms = 10;
+constexpr std::uint64_t progress_ms = 30;
+// Bytes read ahead at most past the length to find where a file ends that runs on past
+// it (a /proc file of length 0), as End does.
+constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
+
+// One leg of the search: the starts from..to (to included) in the scan's direction. A
+// match outside stops the scan as the end of the leg, as does a block past it.
+struct Leg {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    std::uint64_t done_before = 0;  // bytes the legs before this one covered
+};
+
+class CursorReport final : public ScanReport {
+public:
+    CursorReport(SearchDirection direction, std::uint64_t total)
+        : backward_(direction == SearchDirection::backward), total_(std::max<std::uint64_t>(total, 1)),
+          began_at_(platform::monotonic_ms())
+    {
+    }
+
+    void begin_leg(const Leg& leg)
+    {
+        leg_ = leg;
+        leg_over_ = false;
+    }
+
+    void progress(std::uint64_t position, std::uint64_t) override
+    {
+        leg_over_ = backward_ ? position <= leg_.to : position > leg_.to;
+        std::uint64_t now = platform::monotonic_ms();
+        if (now - began_at_ < quiet_ms || now - drawn_at_ < progress_ms)
+            return;
+        std::uint64_t covered = backward_ ? leg_.from - std::min(position, leg_.from) : position - std::min(position, leg_.from);
+        std::uint64_t done = std::min(leg_.done_before + covered, total_);
+        if (!bar_shown_) {
+            put_bar_line(" Press <ESC> To Stop Any Time.", 23);
+            bar_shown_ = true;
+        }
+        draw_progress_bar(static_cast<int>(done * 100 / total_), 24);
+        present_screen();
+        drawn_at_ = now;
+    }
+
+    bool stop() override
+    {
+        if (leg_over_)
+            return true;
+        if (!bar_shown_ || platform::monotonic_ms() - polled_at_ < key_poll_ms)
+            return false;
+        polled_at_ = platform::monotonic_ms();
+        stopped_ = esc_typed_meanwhile();
+        return stopped_;
+    }
+
+    MatchAnswer match(std::uint64_t start, std::uint64_t) override
+    {
+        if (backward_ ? start >= leg_.to : start <= leg_.to) {
+            found_ = true;
+            found_at_ = start;
+        }
+        return MatchAnswer::stop;
+    }
+
+    bool found() const { return found_; }
+    std::uint64_t found_at() const { return found_at_; }
+    bool stopped() const { return stopped_; }
+    bool bar_shown() const { return bar_shown_; }
+
+private:
+    bool backward_;
+    std::uint64_t total_;
+    std::uint64_t began_at_;
+    Leg leg_;
+    bool leg_over_ = false;
+    bool bar_shown_ = false;
+    bool stopped_ = false;
+    bool found_ = false;
+    std::uint64_t found_at_ = 0;
+    std::uint64_t drawn_at_ = 0;
+    std::uint64_t polled_at_ = 0;
+};
+
+// Runs one leg; true when it settled the search (a match, or Esc).
+bool run_leg(const PatternMatcher& matcher, CursorReport& report, const Leg& leg, bool backward)
+{
+    report.begin_leg(leg);
+    if (backward)
+        scan_file_backward(matcher, leg.from + 1, report);
+    else
+        scan_file(matcher, leg.from, report);
+    return report.found() || report.stopped();
+}
+
+// One past the last byte End reaches.
+FileOffset bytes_end()
+{
+    return content_end(std::max(document.file_length, current_file_length()), end_search_limit);
+}
+
+}  // namespace
+
+FindResult find_from_cursor(SearchDirection direction)
+{
+    bool asked = search.last_length == 0;
+    if (asked && !ask_pattern(false))
+        return {FindOutcome::stopped, 0};
+    PatternMatcher matcher = make_matcher(search.last_pattern.data(), search.last_length, search.last_case_insensitive);
+    int column = cursor_column();
+    int row = cursor_row();
+    std::uint64_t cursor = page.page_base + static_cast<std::uint64_t>(page.cursor_index);
+    std::uint64_t end = std::max(bytes_end(), cursor + 1);
+    bool backward = direction == SearchDirection::backward;
+    CursorReport report(direction, end);
+    // Forward: after the cursor to the end, then from the start to the cursor itself;
+    // backward: before the cursor down to the start, then from the end down to the cursor.
+    Leg first = backward ? Leg{cursor - 1, 0, 0} : Leg{cursor + 1, end - 1, 0};
+    Leg second = backward ? Leg{end - 1, cursor, cursor} : Leg{0, cursor, end - cursor - 1};
+    FindResult result{FindOutcome::not_found, 0};
+    if ((cursor > 0 || !backward) && run_leg(matcher, report, first, backward) && report.found())
+        result = {FindOutcome::found, report.found_at()};
+    else if (!report.stopped() && run_leg(matcher, report, second, backward) && report.found())
+        result = {FindOutcome::wrapped, report.found_at()};
+    if (report.stopped())
+        result = {FindOutcome::stopped, 0};
+    if (asked || report.bar_shown()) {
+        draw_command_bar();
+        go_to(column, row);
+    }
+    return result;
+}
