@@ -65,7 +65,7 @@ for rule in y n; do
         printf "%-18s %-8s %9s %9s %9s %9s\n" "$name" "Alt+${key^^}" "$s" "$(ratio "$s" "$limit_s")" \
             "${rg_mmap:+$(ratio "$s" "$rg_mmap")}" "${rg_read:+$(ratio "$s" "$rg_read")}"
     done
-    echo "  rg -F${rule/y/}${rule/n/ -i}: mmap ${rg_mmap:-(no rg)} s, read ${rg_read:-(no rg)} s; Alt+P/Alt+N $(ratio "$qob_p" "$qob_n")"
+    echo "  rg ${rg_flags[*]}: mmap ${rg_mmap:-(no rg)} s, read ${rg_read:-(no rg)} s; Alt+P/Alt+N $(ratio "$qob_p" "$qob_n")"
 done
 
 echo "Alt+N case-sensitive by threads:"
