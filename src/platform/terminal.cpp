@@ -27,12 +27,21 @@ TerminalState terminal;
 
 namespace {
 
-// Alternate screen; Alt sends ESC (xterm's metaSendsEscape, whose setting is saved first
-// with XTSAVE); autowrap off; the window title pushed, to be popped on the way out.
-constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[22;0t";
-// Default colours, default cursor shape, cursor shown, autowrap on, normal cursor keys,
-// numeric keypad, metaSendsEscape as it was (XTRESTORE), the title as it was, main screen.
-constexpr char restore_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?1036r\x1b[23;0t\x1b[?1049l";
+// Saved once per hold, before the modes change them: metaSendsEscape (XTSAVE) and the
+// window title (pushed), to be put back on the way out. A take while qob still holds the
+// terminal (continued after a SIGSTOP) saves nothing again: one push, one pop.
+constexpr char save_sequence[] = "\x1b[?1036s\x1b[22;0t";
+// Alternate screen; Alt sends ESC (xterm's metaSendsEscape); autowrap off. Sent at
+// every take, since a shell may have changed them while qob was stopped.
+constexpr char modes_sequence[] = "\x1b[?1049h\x1b[?1036h\x1b[?7l";
+// The way back: default colours, default cursor shape, cursor shown, autowrap on, normal
+// cursor keys, numeric keypad; then metaSendsEscape as it was (XTRESTORE) and the title
+// as it was, when they were saved; then the main screen.
+constexpr char restore_modes_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>";
+constexpr char put_back_saved_sequence[] = "\x1b[?1036r\x1b[23;0t";
+constexpr char main_screen_sequence[] = "\x1b[?1049l";
+
+void send(const char* sequence, std::size_t size) { write_all(terminal.out_fd, sequence, size, false); }
 
 bool check_terminal(std::string& problem)
 {
@@ -67,28 +76,44 @@ struct termios raw_mode(const struct termios& cooked)
 
 // From the background (qob stopped and sent on with bg, say) the write and the
 // tcsetattr would raise SIGTTOU and stop qob on its way out, for good; with SIGTTOU
-// blocked they go through.
+// blocked they go through. A take cut short before it marked the terminal held may
+// already have set the raw mode (only in the foreground can it have): that comes back.
 void give_back_terminal()
 {
-    if (!terminal.active)
+    bool held = terminal.active;
+    if (!held && !(terminal.taking && in_foreground()))
         return;
     terminal.active = 0;
     sigset_t stop_on_output, before;
     sigemptyset(&stop_on_output);
     sigaddset(&stop_on_output, SIGTTOU);
     ::sigprocmask(SIG_BLOCK, &stop_on_output, &before);
-    write_all(terminal.out_fd, restore_sequence, sizeof restore_sequence - 1, false);
+    if (held) {
+        send(restore_modes_sequence, sizeof restore_modes_sequence - 1);
+        if (terminal.saved_on_terminal)
+            send(put_back_saved_sequence, sizeof put_back_saved_sequence - 1);
+        send(main_screen_sequence, sizeof main_screen_sequence - 1);
+    }
+    terminal.saved_on_terminal = 0;
     ::tcsetattr(terminal.in_fd, TCSANOW, &terminal.saved);
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
+// The terminal is marked held as soon as the raw mode is in, before a byte goes out, so
+// that every way out from then on (a fatal signal while a stalled terminal holds back
+// the first bytes, say) gives all of it back.
 void take_terminal()
 {
     terminal.taking = 1;
+    bool first = !terminal.active;
     ::tcsetattr(terminal.in_fd, TCSANOW, &terminal.raw);
-    write_all(terminal.out_fd, enter_sequence, sizeof enter_sequence - 1, false);
-    terminal.title_shown = 0;
     terminal.active = 1;
+    if (first) {
+        send(save_sequence, sizeof save_sequence - 1);
+        terminal.saved_on_terminal = 1;
+    }
+    send(modes_sequence, sizeof modes_sequence - 1);
+    terminal.title_shown = 0;
     terminal.taking = 0;
 }
 

@@ -21,7 +21,8 @@
 namespace platform {
 
 struct TerminalState {
-    volatile std::sig_atomic_t active = 0;
+    volatile std::sig_atomic_t active = 0;  // held: raw mode in, the screen may be changed
+    volatile std::sig_atomic_t saved_on_terminal = 0;  // the title pushed, metaSendsEscape saved
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t redraw = 0;
     volatile std::sig_atomic_t taking = 0;      // a take of the terminal is under way

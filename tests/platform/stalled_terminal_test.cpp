@@ -3,7 +3,9 @@
 // stopped (a suspended terminal program, a paused remote link); with the descriptor set
 // non-blocking, as another program on the same terminal may leave it, every write then
 // fails with EAGAIN. No frame may be lost meanwhile: once the reader goes on, the
-// terminal shows the page qob is on, and the restore at the end arrives whole.
+// terminal shows the page qob is on, and the restore at the end arrives whole. Also the
+// take of the terminal: a fatal signal while the first bytes are held back, and a stop
+// and continue in the foreground, each leave the terminal as it was.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal.h"
+#include "platform/terminal_state.h"
 #include "support/emulator.h"
 #include "support/fixture.h"
 
@@ -126,6 +130,7 @@ public:
 
     Emulator term{25, 80};
     std::string output;  // every byte qob wrote
+    bool output_stopped = false;  // qob starts on a terminal whose output is held back (tcflow)
 
 private:
     [[noreturn]] void run_child(const char* binary, const std::string& file, bool nonblocking)
@@ -141,6 +146,8 @@ private:
             ::close(slave);
         if (nonblocking)
             ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+        if (output_stopped)
+            ::tcflow(0, TCOOFF);
         ::setenv("TERM", "xterm-256color", 1);
         ::setenv("COLORTERM", "truecolor", 1);
         ::setenv("LANG", "C.UTF-8", 1);
@@ -284,6 +291,136 @@ TEST_F(HungUpTerminalTest, WhileStalledQobEnds)
     qob.hang_up();
     EXPECT_NE(qob.wait_exit(5000), -1) << "qob did not end";
 }
+
+// Whether the terminal on the slave side is in cooked mode.
+bool cooked(const std::string& slave_name)
+{
+    int slave = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    struct termios modes {};
+    bool read = slave >= 0 && ::tcgetattr(slave, &modes) == 0;
+    if (slave >= 0)
+        ::close(slave);
+    return read && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+}
+
+std::size_t count_of(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+const std::string title_push = "\x1b[22;0t";
+const std::string title_pop = "\x1b[23;0t";
+
+class TakeTerminalTest : public QobTest {};
+
+// The raw mode is in, and the terminal holds back the first bytes qob sends: a fatal
+// signal then still gives the terminal back, raw mode and all, once it takes output.
+TEST_F(TakeTerminalTest, AFatalSignalWhileTheTerminalHoldsBackTheFirstBytesGivesItBack)
+{
+    const char* binary = std::getenv("QOB_BINARY");
+    if (!binary)
+        GTEST_SKIP() << "QOB_BINARY not set";
+    auto file = make_file(pattern_bytes(4096, 1));
+    PtyProgram qob;
+    qob.output_stopped = true;
+    ASSERT_TRUE(qob.start(binary, file.string(), false));
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (cooked(qob.slave_name()) && Clock::now() < until)
+        ::usleep(10 * 1000);
+    ASSERT_FALSE(cooked(qob.slave_name())) << "qob never set the raw mode";
+    ::usleep(200 * 1000);  // qob waits in its first write
+    qob.signal(SIGTERM);
+    ::usleep(200 * 1000);
+    int slave = ::open(qob.slave_name().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    ::tcflow(slave, TCOON);
+    ::close(slave);
+    int status = qob.wait_exit();
+    ASSERT_NE(status, -1) << "qob did not end";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(cooked(qob.slave_name()));
+    EXPECT_FALSE(qob.term.alt_screen);
+    EXPECT_EQ(count_of(qob.output, title_push), count_of(qob.output, title_pop)) << "the title stack is unbalanced";
+}
+
+// The moment between the raw mode going in and the take marking the terminal held,
+// which no real signal can be aimed at: a child with the terminal as its own takes it,
+// gives it back, and then stands where a take would be after its tcsetattr. A way out
+// from there (what a fatal signal's handler calls) puts the cooked mode back.
+TEST_F(TakeTerminalTest, AWayOutBeforeTheTakeMarksTheTerminalHeldGivesTheRawModeBack)
+{
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string slave_name = ::ptsname(master);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setsid();
+        int slave = ::open(slave_name.c_str(), O_RDWR);
+        ::ioctl(slave, TIOCSCTTY, 0);
+        ::setenv("TERM", "xterm-256color", 1);
+        platform::terminal.in_fd = platform::terminal.out_fd = slave;
+        std::string problem;
+        if (!platform::terminal_start(problem))
+            ::_exit(2);
+        platform::give_back_terminal();
+        platform::terminal.taking = 1;
+        ::tcsetattr(slave, TCSANOW, &platform::terminal.raw);
+        platform::give_back_everything();
+        ::_exit(0);
+    }
+    int status = 0;
+    for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+        char buffer[4096];
+        struct pollfd fd = {master, POLLIN, 0};
+        if (::poll(&fd, 1, 20) > 0 && ::read(master, buffer, sizeof buffer) > 0)
+            continue;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            break;
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(cooked(slave_name));
+    ::close(master);
+}
+
+// Stopped and continued in the foreground, by a SIGSTOP that qob never sees or by a
+// SIGTSTP that gives the terminal back first: qob takes the terminal again and draws the
+// screen, and at the end the window title has been pushed as often as popped, and
+// metaSendsEscape saved as often as put back.
+class ContinueTest : public QobTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContinueTest, TheTitleIsPushedAsOftenAsPopped)
+{
+    const char* binary = std::getenv("QOB_BINARY");
+    if (!binary)
+        GTEST_SKIP() << "QOB_BINARY not set";
+    auto file = make_file(pattern_bytes(4096, 2));
+    PtyProgram qob;
+    ASSERT_TRUE(qob.start(binary, file.string(), false));
+    ASSERT_TRUE(qob.read_until([&] { return qob.shows(25, "Filename : "); }));
+    qob.read_until_quiet(100);
+    qob.term.feed("\x1b[2J");
+    qob.signal(GetParam());
+    ::usleep(100 * 1000);
+    qob.signal(SIGCONT);
+    EXPECT_TRUE(qob.read_until([&] { return qob.shows(25, "Filename : "); })) << "no screen after the continue";
+    qob.read_until_quiet(100);
+    qob.type("\x1b");
+    int status = qob.wait_exit();
+    ASSERT_NE(status, -1) << "qob did not end";
+    EXPECT_TRUE(cooked(qob.slave_name()));
+    EXPECT_GE(count_of(qob.output, title_push), 1u);
+    EXPECT_EQ(count_of(qob.output, title_push), count_of(qob.output, title_pop));
+    EXPECT_EQ(count_of(qob.output, "\x1b[?1036s"), count_of(qob.output, "\x1b[?1036r"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ContinueTest, ::testing::Values(SIGSTOP, SIGTSTP),
+                         [](const auto& info) { return std::string(info.param == SIGSTOP ? "Stop" : "Tstp"); });
 
 INSTANTIATE_TEST_SUITE_P(Ways, StalledTerminalTest,
                          ::testing::Values(StallCase{"NonBlockingEsc", true, 0}, StallCase{"NonBlockingTerm", true, SIGTERM},
