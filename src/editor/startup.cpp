@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "editor/loop.h"
 #include "editor/options.h"
+#include "editor/side_panel.h"
 #include "editor/state.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -155,6 +156,7 @@ int run_program(int argc, char** argv)
     }
     platform::terminal_set_title_source(
         [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()); });
+    platform::terminal_set_panel_source(side_panel_lines);
     platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();

@@ -84,7 +84,7 @@ void draw_inspector()
 {
     std::array<std::uint8_t, 8> bytes{};
     std::uint64_t offset = cursor_offset();
-    std::size_t available = document.file_length > offset ? read_span(offset, bytes.data(), bytes.size()) : 0;
+    std::size_t available = read_at_cursor(bytes.data(), bytes.size());
     char heading[80];
     int n = std::snprintf(heading, sizeof heading, "Bytes at %08" PRIX64 " :", offset);
     for (std::size_t i = 0; i < available; ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -270,8 +271,45 @@ int nearest_256(std::uint32_t rgb)
     return grey_distance < cube_distance ? 232 + grey : 16 + cube_index;
 }
 
+namespace {
+
+// The panel's lines that differ from those shown, each drawn from column 82 to the end
+// of its row in the default colours (ESC[K clears what a longer line left).
+void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, const SidePanel& panel)
+{
+    if (panel.width < side_panel_column) {
+        shadow.panel.clear();  // a terminal this narrow has no such columns to clear
+        return;
+    }
+    auto room = static_cast<std::size_t>(panel.width - side_panel_column + 1);
+    std::size_t rows = std::min(std::max(panel.lines.size(), shadow.panel.size()), static_cast<std::size_t>(options.rows));
+    std::vector<std::string> shown(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (row < panel.lines.size())
+            shown[row] = panel.lines[row].substr(0, room);
+        std::string before = row < shadow.panel.size() ? shadow.panel[row] : "";
+        if (shown[row] == before)
+            continue;
+        move_to(out, shadow, side_panel_column, static_cast<int>(row + 1));
+        out += "\x1b[0m";
+        shadow.pen_fg = shadow.pen_bg = colour_unknown;
+        for (char code : shown[row])
+            append_glyph(out, ShownCell{static_cast<std::uint8_t>(code)}, options.utf8);
+        // At the last column the cursor stays on it (autowrap off), where ESC[K would
+        // clear the line's last glyph.
+        if (shown[row].size() < room)
+            out += "\x1b[K";
+        shadow.column = 0;
+    }
+    while (!shown.empty() && shown.back().empty())
+        shown.pop_back();
+    shadow.panel = std::move(shown);
+}
+
+}  // namespace
+
 std::string render_frame(const ConsoleState& screen, const VgaState& colours, Shadow& shadow,
-                         const RenderOptions& options)
+                         const RenderOptions& options, const SidePanel& panel)
 {
     std::string out;
     Palette palette = make_palette(colours, options.colours);
@@ -297,8 +335,10 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
         shadow.pen_fg = shadow.pen_bg = colour_unknown;
         shadow.column = shadow.row = 1;
         shadow.cursor_visible = shadow.cursor_style = -1;
+        shadow.panel.clear();
     }
     draw_runs(out, shadow, options, wanted, changed_runs(wanted, shadow));
+    draw_panel(out, shadow, options, panel);
     shadow.valid = true;
     draw_cursor(out, shadow, screen);
     return out;

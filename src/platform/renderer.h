@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "console/vga.h"
@@ -60,11 +61,23 @@ struct Shadow {
     int cursor_visible = -1;  // 1 shown, 0 hidden, -1 not known
     int cursor_style = -1;    // the DECSCUSR shape last sent; -1: not known
     int rows = screen_rows;   // the rows of the terminal that cells holds, from the top
+    std::vector<std::string> panel;  // the side panel's lines shown, as cut to the width
 };
 
-// The bytes of one frame; the shadow is brought up to what they make the terminal show.
+// Text beside the screen on a terminal wide enough for it: from column 82 on, one line
+// of code page 437 codes a terminal row from the top, in the terminal's own colours, cut
+// at its last column. No line: no panel, and what one showed is cleared.
+inline constexpr int side_panel_column = 82;
+inline constexpr int side_panel_least_width = 100;
+struct SidePanel {
+    std::vector<std::string> lines;
+    int width = 0;  // the terminal's columns
+};
+
+// The bytes of one frame, the side panel's changed lines included; the shadow is
+// brought up to what they make the terminal show.
 std::string render_frame(const ConsoleState& screen, const VgaState& colours, Shadow& shadow,
-                         const RenderOptions& options);
+                         const RenderOptions& options, const SidePanel& panel = {});
 // Whether a terminal of this size can show the screen (on 24 rows, without its spare row). While it can't, the notice below
 // stands in for the screen and no key but Esc reaches the editor.
 bool screen_fits(int width, int height);

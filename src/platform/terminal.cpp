@@ -162,6 +162,7 @@ void terminal_stop()
     give_back_terminal();
     terminal.title.clear();
     terminal.title_source = nullptr;
+    terminal.panel_source = nullptr;
     remove_handlers();
     ::close(terminal.wake[0]);
     ::close(terminal.wake[1]);
@@ -183,6 +184,11 @@ void terminal_set_title(const std::string& title)
 }
 
 void terminal_set_title_source(std::function<std::string()> source) { terminal.title_source = std::move(source); }
+
+void terminal_set_panel_source(std::function<std::vector<std::string>(int rows)> source)
+{
+    terminal.panel_source = std::move(source);
+}
 
 bool terminal_exact_colours() { return terminal.active && terminal.options.colours == ColourMode::direct; }
 

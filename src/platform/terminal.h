@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,10 @@ void terminal_set_title(const std::string& title);
 // Takes the title from source before each frame from now on, and sends it whenever it
 // is no longer the one shown: a title that follows what the screen shows.
 void terminal_set_title_source(std::function<std::string()> source);
+// On a terminal of at least 100 columns, takes the side panel's lines (code page 437
+// codes, as many as the rows given at most) from source before each frame and shows
+// them from column 82 on; narrower, it shows none.
+void terminal_set_panel_source(std::function<std::vector<std::string>(int rows)> source);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 // Test seam: the next count frames fail as a write the terminal refused.

@@ -193,7 +193,10 @@ void present_now()
         }
     } else {
         terminal.options.rows = std::min(terminal.height, screen_rows);
-        frame = render_frame(console, vga, terminal.shadow, terminal.options);
+        SidePanel panel{{}, terminal.width};
+        if (terminal.panel_source && terminal.width >= side_panel_least_width)
+            panel.lines = terminal.panel_source(terminal.options.rows);
+        frame = render_frame(console, vga, terminal.shadow, terminal.options, panel);
         terminal.message_width = terminal.message_height = 0;
     }
     if (terminal.title_source)

@@ -2,6 +2,12 @@
 
 PageState page;
 
+std::size_t read_at_cursor(std::uint8_t* bytes, std::size_t count)
+{
+    FileOffset offset = cursor_file_offset();
+    return document.file_length > offset ? read_span(offset, bytes, count) : 0;
+}
+
 void load_page(FileOffset offset)
 {
     // One read takes the page, the read-ahead byte that tells whether the file goes on,

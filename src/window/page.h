@@ -27,5 +27,8 @@ extern PageState page;
 
 // The file offset of the byte under the cursor.
 inline FileOffset cursor_file_offset() { return page.page_base + static_cast<FileOffset>(page.cursor_index); }
+// Reads up to count bytes from the cursor on as the screen shows them (the changes laid
+// over them); returns how many the file holds there.
+std::size_t read_at_cursor(std::uint8_t* bytes, std::size_t count);
 
 void load_page(FileOffset offset);

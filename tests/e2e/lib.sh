@@ -15,12 +15,15 @@ trap e2e_cleanup EXIT
 # The terminal type the program is shown; a test may set another before e2e_start.
 E2E_TERM="${E2E_TERM:-xterm-256color}"
 
-# The window's height; a test may set 24 before e2e_start.
+# The window's height and width; a test may set others (24 rows, 120 columns) before
+# e2e_start.
 E2E_HEIGHT="${E2E_HEIGHT:-25}"
+E2E_WIDTH="${E2E_WIDTH:-80}"
 
-# Starts a session running the command given (a shell command line) in an 80x25 window.
+# Starts a session running the command given (a shell command line) in a window of
+# E2E_WIDTH x E2E_HEIGHT, 80x25 unless the test set another size.
 e2e_start() {
-    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y "$E2E_HEIGHT" -s main \
+    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x "$E2E_WIDTH" -y "$E2E_HEIGHT" -s main \
         -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="$E2E_TERM" "$*"
     tmux -L "$E2E_SOCKET" set -g remain-on-exit on
     tmux -L "$E2E_SOCKET" set -sg escape-time 10

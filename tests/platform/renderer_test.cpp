@@ -131,6 +131,57 @@ TEST_F(RendererTest, SendsOnlyWhatChanged)
     EXPECT_NE(out.find("QR"), std::string::npos) << "adjacent cells go out as one run";
 }
 
+// The side panel beside the screen on a wide terminal: its lines from column 82 in the
+// terminal's own colours, glyphs for its codes, cut at the terminal's last column; a
+// frame sends only the lines that changed, clears those that went, and leaves the
+// cursor where the screen has it.
+TEST_F(RendererTest, SidePanelSendsOnlyItsChangedLinesBesideTheScreen)
+{
+    Emulator wide(30, 120);
+    auto panel_frame = [&](const platform::SidePanel& panel) {
+        std::string out = platform::render_frame(console, vga, shadow, {}, panel);
+        wide.feed(out);
+        return out;
+    };
+    auto panel_text = [&](int row) {
+        std::string text = wide.text(row, 82, 120);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    fill_every_code();
+    set_cursor_shape(cursor_block);
+    go_to(20, 5);
+    platform::SidePanel panel{{"Offset 1A2Fh", "Byte 01h \x01", "", "Keys " + std::string(60, 'k')}, 120};
+    panel_frame(panel);
+    EXPECT_TRUE(shows_screen(wide));
+    EXPECT_EQ(panel_text(1), "Offset 1A2Fh");
+    EXPECT_EQ(panel_text(2), "Byte 01h \u263A");
+    EXPECT_EQ(panel_text(4), "Keys " + std::string(34, 'k')) << "cut at column 120";
+    EXPECT_EQ(wide.glyph(81, 1), U' ');
+    VTermScreenCell cell = wide.cell(82, 1);
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+    EXPECT_EQ(wide.cursor(), std::make_pair(20, 5));
+
+    EXPECT_EQ(panel_frame(panel), "") << "an unchanged panel costs nothing";
+    panel.lines = {"Offset 1A30h", "Byte 01h \x01"};
+    std::string out = panel_frame(panel);
+    EXPECT_EQ(out.find("Byte"), std::string::npos) << "an unchanged line is not sent";
+    EXPECT_EQ(panel_text(1), "Offset 1A30h");
+    EXPECT_EQ(panel_text(4), "") << "a line that went is cleared";
+    EXPECT_EQ(wide.cursor(), std::make_pair(20, 5));
+    EXPECT_TRUE(shows_screen(wide));
+
+    // No lines (a terminal narrowed below 100 columns): what the panel showed is cleared.
+    panel_frame({{}, 99});
+    EXPECT_EQ(panel_text(1), "");
+    EXPECT_EQ(panel_text(2), "");
+    // Redrawn whole after the shadow was invalidated.
+    panel_frame(panel);
+    shadow.valid = false;
+    panel_frame(panel);
+    EXPECT_EQ(panel_text(1), "Offset 1A30h");
+    EXPECT_TRUE(shows_screen(wide));
+}
+
 // A frame the terminal never got (a write that failed) leaves the shadow wrong; once it
 // is invalidated, the next frame repairs the whole screen, cells the lost frame changed
 // and cells it didn't alike.

@@ -1,0 +1,88 @@
+#include "editor/side_panel.h"
+
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+
+#include "document/document.h"
+#include "entry/inspector.h"
+#include "search/search.h"
+#include "window/page.h"
+
+namespace {
+
+struct PanelKey {
+    const char* key;
+    const char* twin;
+    const char* what;
+};
+
+constexpr PanelKey panel_keys[] = {
+    {"Alt+U", "F4", "undo"},           {"Alt+Y", "Shift+F4", "redo"},    {"Alt+N", "F3", "next match"},
+    {"Alt+P", "Shift+F3", "previous"}, {"Alt+C", "F9", "calculator"},    {"Alt+B", "Shift+F9", "browser"},
+    {"Esc", "F10", "leave"},           {"Alt+S", "F2", "save"},          {"Alt+G", "F5", "go to"},
+    {"Alt+M", "F6", "pane"},           {"Alt+F", "F7", "search"},        {"Alt+R", "Shift+F7", "search on"},
+    {"Alt+E", "F8", "edit on/off"},    {"Alt+A", "Shift+F8", "discard"},
+};
+
+template <class... Values>
+std::string format(const char* pattern, Values... values)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return text;
+}
+
+std::string binary_text(std::uint8_t value)
+{
+    std::string bits;
+    for (int bit = 7; bit >= 0; --bit)
+        bits += (value >> bit & 1) ? '1' : '0';
+    return bits;
+}
+
+// The cursor's offset and byte, and the numbers that start at it.
+void add_cursor_lines(std::vector<std::string>& lines)
+{
+    FileOffset offset = cursor_file_offset();
+    lines.push_back(format("Offset %" PRIX64 "h", offset));
+    lines.push_back(format("       %" PRIu64, offset));
+    std::array<std::uint8_t, 8> bytes{};
+    std::size_t available = read_at_cursor(bytes.data(), bytes.size());
+    if (available == 0) {
+        lines.insert(lines.end(), {"Byte   --", "", "u16    --", "u32    --", "u64    --"});
+        return;
+    }
+    std::uint8_t byte = bytes[0];
+    lines.push_back(format("Byte   %02Xh %u %03oo", byte, byte, byte));
+    lines.push_back("       " + binary_text(byte) + "b " + std::string(1, static_cast<char>(byte)));
+    auto readings = inspect_bytes(bytes.data(), available);
+    lines.push_back("u16    " + readings[2].little);
+    lines.push_back("u32    " + readings[4].little);
+    lines.push_back("u64    " + readings[6].little);
+}
+
+std::string pattern_line()
+{
+    if (search.pattern_length == 0)
+        return "Search --";
+    std::string text(search.search_pattern.begin(), search.search_pattern.begin() + search.pattern_length);
+    return "Search " + text;
+}
+
+}  // namespace
+
+std::vector<std::string> side_panel_lines(int rows)
+{
+    std::vector<std::string> lines;
+    add_cursor_lines(lines);
+    lines.push_back(format("Changes %u/%u", change_count(), change_limit));
+    lines.push_back(pattern_line());
+    lines.push_back("");
+    lines.push_back("Keys beyond the bar");
+    for (const PanelKey& key : panel_keys)
+        lines.push_back(format("%s %s %s", key.key, key.twin, key.what));
+    if (lines.size() > static_cast<std::size_t>(rows))
+        lines.resize(static_cast<std::size_t>(rows));
+    return lines;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The side panel of a terminal of 100 columns or more, from column 82 on: it follows the
+# cursor and the edits, its key list is cut first on 24 rows, and it goes when the
+# terminal narrows; the 80 columns of the screen stay as they are at every width.
+source "$(dirname "$0")/lib.sh"
+
+file="$E2E_DIR/data.bin"
+cp "$(dirname "$0")/../../samples/sample.bin" "$file"
+
+# Columns from..to of a row of the screen as tmux shows it, blanks at the end cut.
+cells() { e2e_screen | python3 -c "import sys; r = sys.stdin.read().split('\n')[$1 - 1]; print(r[$2 - 1:$3].rstrip())"; }
+left_half() { e2e_screen | python3 -c "import sys; print('\n'.join(r[:80].rstrip() for r in sys.stdin.read().split('\n')[:$1]))"; }
+
+# The 80x25 screen alone, to compare the wide one's first 80 columns with.
+e2e_start "'$QOB' '$file'"
+e2e_wait_for "F1=Help"
+e2e_keys Right Right
+e2e_wait_cursor 22,2
+narrow="$(left_half 25)"
+e2e_stop
+
+E2E_WIDTH=120 E2E_HEIGHT=30
+e2e_start "'$QOB' '$file'; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "F1=Help"
+e2e_keys Right Right
+e2e_wait_for "Offset 2h"
+e2e_wait_cursor 22,2
+wide="$(left_half 25)"; [ "$wide" = "$narrow" ] || { diff <(echo "$narrow") <(echo "$wide") >&2; fail "the screen's 80 columns differ beside the panel"; }
+[ "$(cells 1 81 81)" = "" ] || fail "column 81 is not blank"
+[ "$(cells 3 82 120)" = "Byte   02h 2 002o" ] || fail "byte line: $(cells 3 82 120)"
+[ "$(cells 4 82 120)" = "       00000010b ☻" ] || fail "glyph line: $(cells 4 82 120)"
+[ "$(cells 11 82 120)" = "Keys beyond the bar" ] || fail "row 11: $(cells 11 82 120)"
+[ "$(cells 25 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 25: $(cells 25 82 120)"
+[ "$(cells 26 1 120)" = "" ] || fail "row 26 is not blank"
+
+# An edit: the byte, the numbers and the count follow.
+e2e_keys M-e 4 1 Left
+e2e_wait_for "Changes 1/1000"
+[ "$(cells 3 82 120)" = "Byte   41h 65 101o" ] || fail "edited byte: $(cells 3 82 120)"
+[ "$(cells 5 82 120)" = "u16    833" ] || fail "u16: $(cells 5 82 120)"
+
+# Narrowed below 100 columns the panel goes; at 100 it comes back cut to the width.
+tmux -L "$E2E_SOCKET" resize-window -t main -x 99 -y 30
+e2e_wait_gone "Changes 1/1000"
+[ "$(cells 1 81 99)" = "" ] || fail "the panel stayed at 99 columns"
+tmux -L "$E2E_SOCKET" resize-window -t main -x 100 -y 24
+e2e_wait_for "Changes 1/1000"
+[ "$(cells 12 82 100)" = "Alt+U F4 undo" ] || fail "row 12 at 100 columns: $(cells 12 82 100)"
+[ "$(cells 14 82 100)" = "Alt+N F3 next match" ] || fail "row 14 at 100 columns: $(cells 14 82 100)"
+[ "$(cells 24 82 100)" = "Alt+E F8 edit on/of" ] || fail "on 24 rows the last key should go: $(cells 24 82 100)"
+e2e_keys M-a Escape
+e2e_wait_for "EXIT=0"
+e2e_stop
+
+# 80x24: no panel, nothing beyond the screen.
+E2E_WIDTH=80 E2E_HEIGHT=24
+e2e_start "'$QOB' '$file'"
+e2e_wait_for "F1=Help"
+e2e_screen | grep -q "Offset 0h" && fail "a panel at 80x24"
+exit 0
