@@ -3,8 +3,9 @@
 # case rules: Alt+F's run from offset 0 to its end message, Alt+N and Alt+P round the
 # whole file to " Not found.", against the read limit (THREADS threads that pread 1 MiB
 # blocks and pass memchr over them) and ripgrep -F with and without its memory map (-i
-# for the case rule), when rg is installed. All in this run, best of three each. Then
-# Alt+N on 1, 2, 4 and 8 threads, and the peak memory of a scan on 4 threads.
+# for the case rule), when rg is installed. All in this run, best of three each; the read
+# limit is measured again right before each figure, since on a loaded machine it moves.
+# Then Alt+N on 1, 2, 4 and 8 threads, and the peak memory of a scan on 4 threads.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench_dir="${QOB_BENCH_DIR:-$root/build/bench}"
@@ -51,7 +52,7 @@ best_own() {
 
 limit_s=$(best_own "$limit" "$file" "$threads" q)
 echo "read limit, $threads threads (pread 1 MiB + memchr): $limit_s s"
-printf "%-18s %-8s %9s %9s %9s %9s\n" rule key "qob (s)" "/limit" "/rg mmap" "/rg read"
+printf "%-18s %-8s %9s %9s %9s %9s %9s\n" rule key "qob (s)" "limit (s)" "/limit" "/rg mmap" "/rg read"
 for rule in y n; do
     if [ "$rule" = y ]; then name="case-sensitive"; rg_flags=(-c -F -a); else name="case-insensitive"; rg_flags=(-c -F -a -i); fi
     rg_mmap="" rg_read=""
@@ -60,9 +61,10 @@ for rule in y n; do
         rg_read=$(best_wall rg "${rg_flags[@]}" --no-mmap "$pattern" "$file")
     fi
     for key in f n p; do
+        limit_s=$(best_own "$limit" "$file" "$threads" q)
         s=$(best_own "$driver" "$file" "$pattern" "$rule" "$key")
         eval "qob_$key=$s"
-        printf "%-18s %-8s %9s %9s %9s %9s\n" "$name" "Alt+${key^^}" "$s" "$(ratio "$s" "$limit_s")" \
+        printf "%-18s %-8s %9s %9s %9s %9s %9s\n" "$name" "Alt+${key^^}" "$s" "$limit_s" "$(ratio "$s" "$limit_s")" \
             "${rg_mmap:+$(ratio "$s" "$rg_mmap")}" "${rg_read:+$(ratio "$s" "$rg_read")}"
     done
     echo "  rg ${rg_flags[*]}: mmap ${rg_mmap:-(no rg)} s, read ${rg_read:-(no rg)} s; Alt+P/Alt+N $(ratio "$qob_p" "$qob_n")"
@@ -70,6 +72,7 @@ done
 
 echo "Alt+N case-sensitive by threads:"
 for t in 1 2 4 8; do
+    limit_s=$(best_own "$limit" "$file" "$threads" q)
     s=$(best_own "$driver" "$file" "$pattern" y n "$t")
     echo "  $t threads: $s s ($(ratio "$s" "$limit_s") of the limit)"
 done

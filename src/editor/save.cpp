@@ -84,6 +84,10 @@ SaveResult write_entries(int fd)
     }
     if (!platform::sync_fd(fd, err))
         return {SaveStep::sync, err, true};
+    // Replaced or removed by another program since the open: the bytes went to a file
+    // that is no longer at the name, so the save did not reach the user's file.
+    if (int moved = platform::name_moved_from(startup.file_path.c_str(), fd))
+        return {SaveStep::open, moved, true};
     return {};
 }
 

@@ -371,6 +371,15 @@ int open_update(const char* path, int same_as_fd, int& err)
     return fd;
 }
 
+int name_moved_from(const char* path, int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return 0;
+    int err = identity_error(path, st);
+    return err == ESTALE || err == ENOENT ? err : 0;
+}
+
 bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err)
 {
     return run_call(FileCall::write, err, [&] {

@@ -104,6 +104,10 @@ struct WriteFlags {
 // put there is never opened and can't block. A block device is opened exclusively: one
 // that is mounted or held so by another program fails with EBUSY.
 [[nodiscard]] int open_update(const char* path, int same_as_fd, int& err);
+// ESTALE when the name now leads to another file than the one behind fd (replaced),
+// ENOENT when it leads nowhere (removed); else 0, a lookup that fails for another
+// reason included.
+[[nodiscard]] int name_moved_from(const char* path, int fd);
 // The err of a write refused because the offset lies at or past the file's end now: a
 // byte written there would lengthen a file that another program shortened. Not an errno.
 inline constexpr int err_past_end = 0x10000;

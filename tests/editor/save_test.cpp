@@ -742,6 +742,40 @@ TEST_P(ReplacedOrRemoved, FileIsNeverWrittenOrCreated)
 
 INSTANTIATE_TEST_SUITE_P(SaveTest, ReplacedOrRemoved, ::testing::ValuesIn(name_cases), case_name<NameCase>);
 
+// Replaced or removed by another program in the middle of the save, after the open
+// (here while a write fault's box waits, then Retry): the bytes went to a file that is
+// no longer at the name, so the save failed and says so, and every entry stays.
+class MovedWhileWriting : public SaveTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(MovedWhileWriting, TheSaveFailsAndTheListStays)
+{
+    const NowAtTheName now = GetParam().now;
+    auto bytes = pattern_bytes(400);
+    start(bytes);
+    type_byte_at(10, 0x10);
+    type_byte_at(390, 0x39);
+    auto other = pattern_bytes(400, 9);
+    platform::inject_fault(platform::FileCall::write, EIO, 1, 1);
+    device_log.answer = platform::device_retry;
+    device_log.meanwhile = [&] {
+        std::filesystem::remove(file);
+        if (now == NowAtTheName::other_file)
+            write_file(file, other);
+    };
+    save_with({char_key('y'), char_key(' ')});
+    ASSERT_EQ(user.waits.size(), 2u);
+    EXPECT_EQ(user.waits[1].text(23), padded(" Save failed: the file was replaced or removed by another program."));
+    EXPECT_EQ(user.waits[1].text(24), padded(partly_kept_line));
+    EXPECT_EQ(pending(), (std::vector<std::uint32_t>{10, 390}));
+    if (now == NowAtTheName::other_file)
+        EXPECT_EQ(read_file(file), other);
+    else
+        EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveTest, MovedWhileWriting, ::testing::Values(name_cases[0], name_cases[1]),
+                         case_name<NameCase>);
+
 struct ShortenCase {
     const char* name;
     std::uint64_t length;
