@@ -13,4 +13,6 @@ enum class KeyCheck : int { accepted = 0, refused = 1 };
 int edit_hex_digit(KeyWord key);
 void edit_character(KeyWord key);
 void record_change(std::uint8_t value);
+// The full-list message, over the bar until a key is pressed.
+void show_list_full();
 void advance_after_edit();
