@@ -1,5 +1,5 @@
 // The change list and its offset index, and the edits that go through them.
-#include "document/document.h"
+#include "document/byte_setting.h"
 
 namespace {
 
@@ -19,21 +19,15 @@ Change& make_entry(FileOffset offset, std::uint8_t old_value)
     return list().in_order.emplace_back(Change{offset, old_value, old_value});
 }
 
-void log_edit(FileOffset offset, std::uint8_t before, std::uint8_t after)
+// Takes the entry out of the list order and the index; the entries after it move up.
+void free_entry(const Change& entry)
 {
-    EditLog& log = document.log;
-    // The low digit of a byte whose high digit opened the step completes the same record.
-    if (!log.step_pending && log.done != 0) {
-        LogRecord& last = log.records[log.done - 1];
-        if ((last.offset_and_start & ~step_start_bit) == offset) {
-            last.after = after;
-            return;
-        }
-    }
-    std::uint64_t start = log.step_pending ? step_start_bit : 0;
-    log.records.push_back(LogRecord{offset | start, before, after});
-    ++log.done;
-    log.step_pending = false;
+    auto place = static_cast<std::uint32_t>(&entry - list().in_order.data());
+    std::erase(list().by_offset, place);
+    for (std::uint32_t& later : list().by_offset)
+        if (later > place)
+            --later;
+    list().in_order.erase(list().in_order.begin() + place);
 }
 
 }  // namespace
@@ -58,29 +52,47 @@ std::uint32_t change_count() { return static_cast<std::uint32_t>(list().in_order
 
 bool can_change(FileOffset offset) { return change_count() < change_limit || entry_of(offset) != nullptr; }
 
-void start_step()
+Change* set_byte(FileOffset offset, std::uint8_t shown, std::uint8_t value, bool free_when_old)
 {
-    EditLog& log = document.log;
-    // A new edit drops what could have been redone.
-    log.records.resize(log.done);
-    log.step_pending = true;
+    Change* entry = entry_of(offset);
+    if (entry == nullptr && value == shown && free_when_old)
+        return nullptr;
+    if (entry == nullptr)
+        entry = &make_entry(offset, shown);
+    entry->new_value = value;
+    if (free_when_old && entry->new_value == entry->old_value) {
+        free_entry(*entry);
+        return nullptr;
+    }
+    return entry;
+}
+
+void free_if_unchanged(FileOffset offset)
+{
+    const Change* entry = entry_of(offset);
+    if (entry != nullptr && entry->new_value == entry->old_value)
+        free_entry(*entry);
 }
 
 EditResult apply_edit(FileOffset offset, std::uint8_t shown, std::uint8_t value)
 {
-    Change* entry = entry_of(offset);
-    EditEffect effect = EditEffect::updated_entry;
-    if (entry == nullptr) {
-        if (change_count() >= change_limit)
-            return {};
-        entry = &make_entry(offset, shown);
-        effect = EditEffect::made_entry;
-    }
-    entry->new_value = value;
+    if (!can_change(offset))
+        return {};
+    EditEffect effect = entry_of(offset) == nullptr ? EditEffect::made_entry : EditEffect::updated_entry;
+    // The entry stays until finish_step judges the byte: a high digit alone keeps it.
+    Change entry = *set_byte(offset, shown, value, false);
     log_edit(offset, shown, value);
-    return {effect, *entry};
+    return {effect, entry};
 }
 
 void changes_saved() { list() = {}; }
 
-void discard_all_changes() { list() = {}; }
+void discard_all_changes()
+{
+    if (change_count() == 0)
+        return;
+    start_step();
+    for (const Change& change : list().in_order)
+        log_edit(change.offset, change.new_value, change.old_value, record_whole_list);
+    list() = {};
+}

@@ -93,16 +93,37 @@ struct EditResult {
     Change change;
 };
 
-// Edits are grouped into steps, each taken back whole. start_step begins one; every
-// apply_edit up to the next start_step belongs to it.
+// Edits are grouped into steps, each taken back whole. start_step begins one and drops
+// what could have been redone; every apply_edit up to the next start_step belongs to it.
 void start_step();
 // Sets the byte at offset, which shows `shown` now, to value, and logs it in the open
-// step. Refused when the byte has no entry and the list is full.
+// step. Refused when the byte has no entry and the list is full. A second edit of the
+// byte just edited, in the same step, completes its record (the low digit after the
+// high one).
 EditResult apply_edit(FileOffset offset, std::uint8_t shown, std::uint8_t value);
-// Empties the list after a save wrote every entry into the file.
+// Judges the open step's bytes once they are complete: a byte back at its old value
+// loses its entry, and a byte that kept its value is no part of the step (a step left
+// empty is none).
+void finish_step();
+// Empties the list after a save wrote every entry into the file; the log stays, so a
+// saved step can still be taken back.
 void changes_saved();
 // Empties the list, the file left as it is: every byte shows its file's value again.
+// One step, taken back whole; none when the list is empty.
 void discard_all_changes();
+
+enum class StepOutcome { done, nothing_left, list_full };
+struct StepResult {
+    StepOutcome outcome = StepOutcome::nothing_left;
+    FileOffset offset = 0;  // the step's first byte
+    bool whole_list = false;  // a discard: no byte of its own
+};
+// Puts the bytes of the newest step in effect back to their values before it.
+StepResult undo_step();
+// Puts the bytes of the oldest step taken back to their values after it.
+StepResult redo_step();
+// True once per file, the first time the log dropped its oldest steps.
+bool tell_oldest_dropped();
 
 // The first place in by_offset whose entry lies at offset or after it.
 std::vector<std::uint32_t>::const_iterator first_change_from(FileOffset offset);

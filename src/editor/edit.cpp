@@ -37,16 +37,21 @@ bool entry_available(FileOffset count = 1)
         needed += change_at(cursor_offset() + i) == nullptr ? 1 : 0;
     if (change_count() + needed <= change_limit)
         return true;
+    show_list_full();
+    return false;
+}
+
+}  // namespace
+
+void show_list_full()
+{
     int column = cursor_column();
     int row = cursor_row();
     show_bar_message(" The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes.",
                      " Press Any Key To Continue.");
     draw_command_bar();
     go_to(column, row);
-    return false;
 }
-
-}  // namespace
 
 int check_hex_key(KeyWord key)
 {
@@ -91,13 +96,33 @@ int edit_hex_digit(KeyWord key)
         return 0;
     }
     auto value = static_cast<std::uint8_t>((old & 0xF0) | digit);
-    draw_byte(page.cursor_index, value, attr_changed);
-    // The high digit made the entry and opened the step; record_change completes both.
+    // The high digit made the entry and opened the step; record_change completes both,
+    // and the byte is judged whole: back at its old value it loses its entry.
     record_change(value);
+    finish_step();
+    draw_byte(page.cursor_index, value, change_at(cursor_offset()) != nullptr ? attr_changed : attr_byte);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
     return 0;
 }
+
+namespace {
+
+// One byte of a typed character, judged as it goes in. A changed byte is drawn by the
+// highlight's removal in refresh_cursor, or by the render of a scrolled page; one typed
+// back to its old value is drawn here, as the removal redraws only the digits of an
+// unchanged byte.
+void type_character_byte(std::uint8_t value)
+{
+    record_change(value);
+    finish_step();
+    if (change_at(cursor_offset()) == nullptr)
+        draw_byte(page.cursor_index, value, attr_byte);
+    page.buffer[page.cursor_index] = value;
+    advance_after_edit();
+}
+
+}  // namespace
 
 void edit_character(KeyWord key)
 {
@@ -108,14 +133,9 @@ void edit_character(KeyWord key)
     if (page.cursor_index + count > static_cast<std::size_t>(page.page_length + page.lookahead_length) ||
         !entry_available(count))
         return;
-    // Nothing is drawn here: the highlight's removal in refresh_cursor, or the render of
-    // a scrolled page, shows the byte in the changed colour.
     start_step();
-    for (std::size_t i = 0; i < count; ++i) {
-        record_change(bytes[i]);
-        page.buffer[page.cursor_index] = bytes[i];
-        advance_after_edit();
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        type_character_byte(bytes[i]);
 }
 
 void advance_after_edit()

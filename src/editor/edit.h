@@ -11,4 +11,6 @@ int check_char_key(KeyWord key);
 int edit_hex_digit(KeyWord key);
 void edit_character(KeyWord key);
 void record_change(std::uint8_t value);
+// The full-list message, over the bar until a key is pressed.
+void show_list_full();
 void advance_after_edit();

@@ -10,6 +10,7 @@
 #include "editor/key_twins.h"
 #include "editor/save.h"
 #include "editor/startup.h"
+#include "editor/undo.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
 #include "search/find_from_cursor.h"
@@ -141,16 +142,6 @@ void move_right()
     refresh_cursor();
 }
 
-// A note on row 23 in the bar's look, until the next key.
-void show_bar_note(const char* text)
-{
-    int column = cursor_column();
-    int row = cursor_row();
-    put_bar_line(text, 23);
-    go_to(column, row);
-    command_bar.note_shown = true;
-}
-
 // Insert and Delete in the panes: the file's length never changes, so the bar says why
 // nothing happens.
 void show_in_place_note()
@@ -244,12 +235,16 @@ void dispatch_key(KeyWord key)
     case key_alt_b: show_browser(); break;
     case key_insert:
     case key_delete: show_in_place_note(); break;
+    case key_alt_u: undo_edit(); break;
+    case key_alt_y: redo_edit(); break;
     default: break;
     }
     if (may_edit(hex_mode) && check_hex_key(key) == 0)
         edit_hex_digit(key);
     if (may_edit(char_mode) && check_char_key(key) == 0)
         edit_character(key);
+    if (tell_oldest_dropped())
+        show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");
 }
 
 bool finish_editor()

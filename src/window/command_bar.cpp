@@ -45,6 +45,15 @@ void put_bar_line(const char* text, int row)
     put_string_at(line, 1, row);
 }
 
+void show_bar_note(const char* text)
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    put_bar_line(text, 23);
+    go_to(column, row);
+    command_bar.note_shown = true;
+}
+
 void show_bar_message(const char* row_23, const char* row_24)
 {
     put_bar_line(row_23, 23);

@@ -13,6 +13,9 @@ void draw_command_bar();
 // Writes a prompt or message over row 23 or 24 in the command bar's colour, from
 // column 1, padded with blanks or cut to the 80 columns of the row.
 void put_bar_line(const char* text, int row);
+// Shows a one-line note over row 23, the cursor left where it is, until the editor's
+// next key puts the bar back.
+void show_bar_note(const char* text);
 // Shows a message over rows 23-24, the cursor just after the text of row 24, until a
 // key is pressed; the key is dropped. The caller puts the bar back.
 void show_bar_message(const char* row_23, const char* row_24);

@@ -122,21 +122,22 @@ TEST_F(EditTest, TwoHexDigitsMakeAByteOneDrawnStepAtATime)
     EXPECT_EQ(read_file(file), bytes);
 }
 
-TEST_F(EditTest, LowercaseDigitsAreUpperCasedAndAByteEditedAgainKeepsItsFirstOldValue)
+TEST_F(EditTest, LowercaseDigitsAreUpperCasedAndAByteEditedAgainKeepsItsFirstOldValueUntilTypedBack)
 {
     start(std::vector<std::uint8_t>(64, 0x12), 0, 0, 5);
     press({char_key('a'), char_key('b'), key_left, char_key('c'), char_key('d'), key_left});
     EXPECT_EQ(screen_text(3, 32, 33), "CD");
     EXPECT_EQ(screen_text(2, 65, 74), "12 ---> CD");
     ASSERT_EQ(change_count(), 1u);
-    // Typed back to its value: still an entry, still drawn changed.
+    // Typed back to its old value: unchanged again, its entry freed.
     type_byte(0x12);
     press(key_left);
-    EXPECT_EQ(change_count(), 1u);
-    EXPECT_EQ(screen_text(2, 65, 74), "12 ---> 12");
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(screen_text(1, 65, 75), std::string(11, ' '));
+    EXPECT_EQ(screen_text(2, 65, 74), std::string(10, ' '));
     press(key_right);
-    EXPECT_EQ(screen_attrs(3, 32, 33), (std::vector<std::uint8_t>{0x4F, 0x4F}));
-    EXPECT_EQ(attr_at(70, 3), 0x4F);
+    EXPECT_EQ(screen_attrs(3, 32, 33), (std::vector<std::uint8_t>{0x17, 0x17}));
+    EXPECT_EQ(attr_at(70, 3), 0x17);
 }
 
 TEST_F(EditTest, CharacterFieldTypesTheKeysCharacterByte)
@@ -179,7 +180,7 @@ TEST_F(EditTest, ACharacterTypedAsUtf8NeedsAFreeEntryForEachNewByte)
     user.when_out = char_key(' ');
     user.take_keyboard();
     for (int i = 0; i < 998; ++i)
-        type_byte(static_cast<std::uint8_t>(i));
+        type_byte(static_cast<std::uint8_t>(page.buffer[page.cursor_index] ^ 0x80));
     press(key_alt_m);
     type_euro();
     EXPECT_EQ(user.waits.size(), 1u);
@@ -268,7 +269,7 @@ TEST_F(EditTest, AFullListTakesEditsOfBytesWithAnEntryAndSaysSoForNewOnes)
     user.when_out = char_key(' ');
     user.take_keyboard();
     for (int i = 0; i < 999; ++i)
-        type_byte(static_cast<std::uint8_t>(i));
+        type_byte(static_cast<std::uint8_t>(page.buffer[page.cursor_index] ^ 0x80));
     ASSERT_EQ(change_count(), 999u);
     // Both digits of the byte that makes the 1000th entry go in: no byte is left half typed.
     std::uint32_t offset = page.page_base + static_cast<std::uint32_t>(page.cursor_index);
