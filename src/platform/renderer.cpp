@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -273,6 +275,35 @@ int nearest_256(std::uint32_t rgb)
 
 namespace {
 
+// Whether text is a number as the panel writes one: hexadecimal or decimal digits, at
+// least one of them decimal, and perhaps an h or o after them.
+bool is_number(std::string_view text)
+{
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'o'))
+        text.remove_suffix(1);
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto is_hex_digit = [&](char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); };
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_hex_digit) &&
+           std::any_of(text.begin(), text.end(), is_digit);
+}
+
+// A panel line cut to the room it has. A number cut short would read as another number,
+// so a cut inside one ends in a » (code page 437's AFh) in place of its last digit shown.
+std::string cut_panel_line(const std::string& line, std::size_t room)
+{
+    if (line.size() <= room)
+        return line;
+    std::string shown = line.substr(0, room);
+    if (room == 0 || line[room - 1] == ' ' || line[room] == ' ')
+        return shown;
+    std::size_t start = line.rfind(' ', room - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    std::size_t end = std::min(line.find(' ', room), line.size());
+    if (is_number(std::string_view(line).substr(start, end - start)))
+        shown.back() = '\xAF';
+    return shown;
+}
+
 // The panel's lines that differ from those shown, each drawn from column 82 to the end
 // of its row in the default colours (ESC[K clears what a longer line left).
 void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, const SidePanel& panel)
@@ -286,7 +317,7 @@ void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, 
     std::vector<std::string> shown(rows);
     for (std::size_t row = 0; row < rows; ++row) {
         if (row < panel.lines.size())
-            shown[row] = panel.lines[row].substr(0, room);
+            shown[row] = cut_panel_line(panel.lines[row], room);
         std::string before = row < shadow.panel.size() ? shadow.panel[row] : "";
         if (shown[row] == before)
             continue;
