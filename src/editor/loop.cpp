@@ -243,7 +243,8 @@ void dispatch_key(KeyWord key)
         edit_hex_digit(key);
     if (may_edit(char_mode) && check_char_key(key) == 0)
         edit_character(key);
-    if (tell_oldest_dropped())
+    // Told once a byte is whole, so that the low digit's key doesn't take the note away.
+    if (editing.next_digit == high_digit && tell_oldest_dropped())
         show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");
 }
 

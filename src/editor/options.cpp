@@ -29,6 +29,7 @@ const char help_summary[] =
     "  Arrows, PgUp, PgDn, Home, End   move through the file\n"
     "  Alt+E   editing on or off       Alt+M   edit the hex or the character pane\n"
     "  Alt+S   save the changes        Alt+A   throw the changes away\n"
+    "  Alt+U   undo an edit            Alt+Y   redo it\n"
     "  Alt+F   search bytes or text    Alt+R   continue the search\n"
     "  Alt+N   next match from cursor  Alt+P   previous match\n"
     "  Alt+G   go to an offset         F1      help\n"

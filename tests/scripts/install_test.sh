@@ -19,7 +19,7 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" ENVIRONMENT 
     grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "no section $section"
 done
 text="$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)"
-for word in Alt+E Alt+M Alt+S Alt+A Alt+F Alt+R Alt+G Alt+C Alt+B F1 Esc PgUp PgDn Home End Up Down Left Right \
+for word in Alt+E Alt+M Alt+S Alt+A Alt+U Alt+Y Alt+F Alt+R Alt+G Alt+C Alt+B F1 Esc PgUp PgDn Home End Up Down Left Right \
             Backspace Insert Delete Enter TERM COLORTERM LANG LC_ALL "1000" "80x24"; do
     grep -qF -- "$word" <<<"$text" || fail "the manual page never names $word"
 done
