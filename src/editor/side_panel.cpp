@@ -64,9 +64,9 @@ void add_cursor_lines(std::vector<std::string>& lines)
 
 std::string pattern_line()
 {
-    if (search.pattern_length == 0)
+    if (search.last_length == 0)
         return "Search --";
-    std::string text(search.search_pattern.begin(), search.search_pattern.begin() + search.pattern_length);
+    std::string text(search.last_pattern.begin(), search.last_pattern.begin() + search.last_length);
     return "Search " + text;
 }
 

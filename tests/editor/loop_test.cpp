@@ -14,7 +14,16 @@
 namespace qob_test {
 namespace {
 
-class LoopTest : public QobTest {};
+class LoopTest : public QobTest {
+protected:
+    // Rows 23 and 24 show what they showed in the screen given.
+    void expect_bar_as(const decltype(console.cells)& screen)
+    {
+        for (int row = 23; row <= 24; ++row)
+            for (int column = 1; column <= 80; ++column)
+                EXPECT_EQ(cell_at(column, row), screen[(row - 1) * 80 + column - 1]) << column << "," << row;
+    }
+};
 
 struct MoveCase {
     const char* name;
@@ -249,9 +258,7 @@ TEST_P(RefusedKey, SaysWhyAndTheNextKeyPutsTheBarBack)
     press(key);  // pressed again, the note stays
     EXPECT_EQ(screen_text(23), note);
     press(key_right);
-    for (int row = 23; row <= 24; ++row)
-        for (int column = 1; column <= 80; ++column)
-            EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
+    expect_bar_as(bar);
     EXPECT_EQ(page.cursor_index, 22);
 }
 
@@ -275,9 +282,7 @@ TEST_F(LoopTest, ReadOnlyKeepsEditingOffWithANoteTheNextKeyClears)
     }
     press({char_key('4'), char_key('1')});
     EXPECT_EQ(change_count(), 0u);
-    for (int row = 23; row <= 24; ++row)
-        for (int column = 1; column <= 80; ++column)
-            EXPECT_EQ(cell_at(column, row), bar[(row - 1) * 80 + column - 1]) << column << "," << row;
+    expect_bar_as(bar);
     press({key_alt_e, key_right});
     EXPECT_EQ(page.cursor_index, 22);
     EXPECT_EQ(cell_at(1, 23), bar[22 * 80]);

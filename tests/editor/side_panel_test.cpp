@@ -34,12 +34,19 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     place_cursor_on(0x1A30);
     press({key_alt_e, char_key('f'), char_key('f')});
     place_cursor_on(0x1A2F);
-    search.pattern_length = 3;
-    std::memcpy(search.search_pattern.data(), "ELF", 3);
+    search.last_length = 3;
+    std::memcpy(search.last_pattern.data(), "ELF", 3);
     lines = side_panel_lines(25);
     EXPECT_EQ(lines[4], "u16    65345");
     EXPECT_EQ(lines[7], "Changes 1/1000");
     EXPECT_EQ(lines[8], "Search ELF");
+
+    // Undone (by F4, the undo's twin), the edit goes, and the cursor is on its byte.
+    press(key_f4);
+    lines = side_panel_lines(25);
+    EXPECT_EQ(lines[0], "Offset 1A30h");
+    EXPECT_EQ(lines[4], "u16    770");
+    EXPECT_EQ(lines[7], "Changes 0/1000");
 }
 
 TEST_F(SidePanelTest, AnEmptyFileHasNoByteAndShortRowsCutTheKeysFirst)
