@@ -51,6 +51,7 @@ struct Scan {
     std::size_t length = 0;  // bytes the read gave
     bool loaded = false;
     bool reaches_end = false;  // the read came up short: the file ends at base + length
+    bool failed = false;  // a read failed and was not retried: the scan ends at this block
     // The match the thread that read the block found in its starts: the first (the last,
     // backward) or no_match; known for a whole block as read, until it is read again.
     std::size_t found = no_match;
@@ -113,10 +114,12 @@ void next_block(Scan& scan)
         return;
     }
     scan.reader.stop();
-    if (block.length >= 0 || platform::retry_after_device_error(block.err, platform::FileCall::read))
+    if (block.length >= 0 || platform::retry_after_device_error(block.err, platform::FileCall::read)) {
         read_again(scan);
-    else
+    } else {
         take_length(scan, 0);
+        scan.failed = true;
+    }
 }
 
 // One past the last start the loaded block can test.
@@ -202,6 +205,10 @@ ScanResult scan_file_backward(const PatternMatcher& matcher, std::uint64_t below
     while (scan.position > 0) {
         if (!scan.loaded || scan.position <= scan.base)
             next_block(scan);
+        // Past a failed block, as past the end forward, nothing is read: the read-ahead
+        // has stopped.
+        if (scan.failed)
+            break;
         std::uint64_t limit = std::min(scan.position, starts_limit(scan));
         std::size_t at = no_match;
         if (scan.found_known && limit == scan.base + block_starts)

@@ -1,11 +1,13 @@
-// Undo and redo checked against a plain model: random sequences of edits in both panes,
-// cursor moves, undo, redo, discard and save run through the command loop, and after
-// each the screen's bytes, colours and change status, the bar, the cursor, the change
-// list in its order, and the file after a save are what the model says.
+// Undo and redo checked against a plain model: random sequences of edits in both panes
+// (characters of several UTF-8 bytes among them), cursor moves, undo, redo, discard and
+// save run through the command loop, and after each the screen's bytes, colours and
+// change status, the bar, the cursor, the change list in its order, and the file after
+// a save are what the model says.
 #include <random>
 
 #include "console/attr.h"
 #include "console/hex.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/loop.h"
 #include "support/fixture.h"
@@ -96,6 +98,28 @@ struct Model {
         if (value != before)
             new_step({{{cursor, before, value}}});
         advance();
+    }
+    // A character typed as several UTF-8 bytes: whole or not at all, one step.
+    void type_character(const std::vector<std::uint8_t>& bytes)
+    {
+        std::size_t needed = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            needed += entry(cursor + i) == nullptr ? 1 : 0;
+        if (list.size() + needed > change_limit) {
+            ++refusals;
+            return;
+        }
+        steps.resize(done);
+        Step step;
+        for (std::uint8_t value : bytes) {
+            std::uint8_t before = shown(cursor);
+            put(cursor, value, true);
+            if (value != before)
+                step.records.push_back({cursor, before, value});
+            advance();
+        }
+        if (!step.records.empty())
+            new_step(step);
     }
     void type_high_digit(std::uint8_t digit)
     {
@@ -215,6 +239,17 @@ protected:
         int roll = static_cast<int>(random() % 100);
         if (roll < 15) {
             move_to(random() % 1200);
+            return;
+        }
+        if (roll < 40 && editing.mode == char_mode && random() % 4 == 0) {
+            // é or €, as the terminal sends them: a lead byte and its follow bytes.
+            std::vector<std::uint8_t> bytes = random() % 2 == 0 ? std::vector<std::uint8_t>{0xC3, 0xA9}
+                                                                : std::vector<std::uint8_t>{0xE2, 0x82, 0xAC};
+            model.note = nullptr;
+            for (std::size_t i = 1; i < bytes.size(); ++i)
+                push_key(utf8_follow_key(bytes[i]));
+            press(bytes[0]);
+            model.type_character(bytes);
             return;
         }
         if (roll < 40) {

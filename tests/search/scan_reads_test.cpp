@@ -2,6 +2,8 @@
 // that fails shows the device-error box on the main thread when the scan gets to it, and
 // Retry or Abort work as for any read; a file shortened or extended while the scan runs gives the matches its bytes
 // hold when the scan gets there, never one from bytes read ahead that are gone.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,7 +21,9 @@
 #include "hooks/critical_error.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "entry/goto.h"
 #include "search/file_scan.h"
+#include "search/find_from_cursor.h"
 #include "search/search.h"
 #include "support/fixture.h"
 #include "window/page.h"
@@ -57,12 +61,6 @@ protected:
         install_critical_error_handler();
         critical_error.end_program = record_end;
         box_seen = nullptr;
-    }
-    void TearDown() override
-    {
-        platform::set_device_error_handler(nullptr);
-        platform::set_clock_seam({});
-        QobTest::TearDown();
     }
 
     // size bytes without the pattern, and the pattern at each offset given.
@@ -193,6 +191,45 @@ TEST_F(ScanReadsTest, AFileExtendedDuringTheScanIsSearchedToItsNewEnd)
     Seen seen = search_all(path);
     EXPECT_EQ(seen.matches, (std::vector<FileOffset>{6 * block + 100}));
     EXPECT_TRUE(seen.ended);
+}
+
+// Alt+N and Alt+P over a bad spot, with a change pending so that Abort fails the read
+// instead of ending the program: the failed block stands for the end of the leg, the
+// search goes on round the file and finds the match there, in both directions. (A hang
+// here ends the test by its alarm.)
+TEST_F(ScanReadsTest, AbortAtABadSpotEndsTheLegOfAnAltNOrAltPSearch)
+{
+    struct Case {
+        SearchDirection direction;
+        std::size_t cursor;
+        FileOffset found;
+    };
+    for (Case c : {Case{SearchDirection::forward, marks[1], marks[0]}, Case{SearchDirection::backward, marks[2], marks[3]}}) {
+        program_ends = 0;
+        open_editor(make_marked_file(marked_size, marks));
+        press({key_alt_e, char_key('4'), char_key('1')});
+        int boxes = 0;
+        user.on_wait = [&] {
+            EXPECT_NE(screen_text(9).find("Read Fault"), std::string::npos) << "a wait for no box";
+            ++boxes;
+            user.answers.push_back(abort_key);
+        };
+        user.take_keyboard();
+        std::copy(pattern.begin(), pattern.end(), search.last_pattern.begin());
+        search.last_length = static_cast<std::uint16_t>(pattern.size());
+        search.last_case_insensitive = false;
+        show_file_offset(c.cursor);
+        platform::inject_read_fault_at(bad_spot, EIO);
+        ::alarm(60);
+        FindResult result = find_from_cursor(c.direction);
+        ::alarm(0);
+        platform::clear_faults();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(result.outcome, FindOutcome::wrapped);
+        EXPECT_EQ(result.offset, c.found);
+        EXPECT_EQ(program_ends, 0);
+        EXPECT_EQ(change_count(), 1u);
+    }
 }
 
 }  // namespace
