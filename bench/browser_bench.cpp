@@ -43,13 +43,12 @@ int main(int argc, char** argv)
     int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     reset_all_state();
     console.wrap_advance = 0;
-    int fd = -1;
-    FileOffset length = 0;
-    if (open_file_handle(argv[1], fd, length) != 0) {
+    OpenedFile file = open_file_handle(argv[1]);
+    if (file.err != 0) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 2;
     }
-    start_with_file(argv[1], fd, length);
+    start_with_file(argv[1], file.fd, file.length);
     keyboard.pump = note_first_wait;
     double best_ms = 1e9;
     for (int run = 0; run < runs; ++run) {

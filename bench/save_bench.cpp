@@ -113,7 +113,7 @@ void BM_raw_writes_and_sync(benchmark::State& state)
         int fd = platform::open_update(startup.file_path.c_str(), document.file_handle, err);
         bool ok = fd >= 0;
         for (std::uint32_t i = 0; ok && i < entries; ++i)
-            ok = platform::write_byte_at(fd, scattered_offset(i, document.file_length), value, err);
+            ok = platform::write_byte_at(fd, scattered_offset(i, document.file_length), value, err) == platform::ByteWrite::written;
         ok = ok && platform::sync_fd(fd, err);
         if (fd >= 0)
             ok = platform::close_update(fd, err) && ok;

@@ -5,7 +5,15 @@
 
 #include "console/hex.h"
 
-using KeyWord = std::uint16_t;
+// A type of its own, so that a key word can print by name (tests/support); it converts to
+// and from the 16-bit number, which is all the code does with it.
+struct KeyWord {
+    constexpr KeyWord() = default;
+    constexpr KeyWord(std::uint16_t value) : word(value) {}
+    constexpr operator std::uint16_t() const { return word; }
+
+    std::uint16_t word = 0;
+};
 
 inline constexpr KeyWord key_none = 0x0000;
 inline constexpr KeyWord key_esc = 0x011B;

@@ -99,23 +99,18 @@ void write_format(const char* format, ...)
 
 void write_char(char ch) { put_text_char(static_cast<std::uint8_t>(ch)); }
 
-void save_rect(int left, int top, int right, int bottom, std::uint8_t* image)
+void save_rect(int left, int top, int right, int bottom, Cell* image)
 {
     for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column) {
-            const Cell& cell = cell_at(column, row);
-            *image++ = cell.code;
-            *image++ = cell.attr;
-        }
+        for (int column = left; column <= right; ++column)
+            *image++ = cell_at(column, row);
 }
 
-void restore_rect(int left, int top, int right, int bottom, const std::uint8_t* image)
+void restore_rect(int left, int top, int right, int bottom, const Cell* image)
 {
     for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column) {
-            cell_at(column, row) = Cell{image[0], image[1]};
-            image += 2;
-        }
+        for (int column = left; column <= right; ++column)
+            cell_at(column, row) = *image++;
 }
 
 void set_cursor_shape(int shape) { console.cursor_shape = shape; }
@@ -124,4 +119,10 @@ void put_cell(std::uint8_t code, TextAttr attr)
 {
     if (on_screen(console.column, console.row))
         cell_at(console.column, console.row) = Cell{code, attr};
+}
+
+void put_byte_cell(std::uint8_t code, TextAttr attr)
+{
+    if (on_screen(console.column, console.row))
+        cell_at(console.column, console.row) = Cell{code, attr, true};
 }

@@ -13,12 +13,15 @@ inline constexpr int screen_rows = 25;
 struct Cell {
     std::uint8_t code = ' ';
     TextAttr attr = attr_exit_screen;
+    // The window put a byte of the file here (put_byte_cell, or an image that says so);
+    // every other write clears it. A terminal without UTF-8 shows such a cell as ASCII
+    // or '.', where it shows other codes as look-alike stand-ins.
+    bool file_byte = false;
     bool operator==(const Cell&) const = default;
 };
 
-// Rectangles of cells are copied to and from byte images, row by row from the top-left
-// cell, two bytes a cell (code, then attribute); a full screen is 4000 bytes.
-inline constexpr int full_screen_image_bytes = screen_columns * screen_rows * 2;
+// Rectangles of cells are copied to and from images, row by row from the top-left cell.
+inline constexpr int full_screen_cells = screen_columns * screen_rows;
 
 enum CursorShape : int { cursor_hidden = 0, cursor_block = 1, cursor_underline = 2 };
 
@@ -52,10 +55,12 @@ void set_window(int left, int top, int right, int bottom);
 void write_text(const char* text);
 void write_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void write_char(char ch);
-void save_rect(int left, int top, int right, int bottom, std::uint8_t* image);
-void restore_rect(int left, int top, int right, int bottom, const std::uint8_t* image);
+void save_rect(int left, int top, int right, int bottom, Cell* image);
+void restore_rect(int left, int top, int right, int bottom, const Cell* image);
 void set_cursor_shape(int shape);
 
 // One cell at the cursor, shown as its glyph whatever its code; the cursor does not move
 // and the current attribute is neither used nor changed.
 void put_cell(std::uint8_t code, TextAttr attr);
+// The same for a cell that shows a byte of the file.
+void put_byte_cell(std::uint8_t code, TextAttr attr);

@@ -1,5 +1,7 @@
 #include "console/text.h"
 
+#include <charconv>
+
 #include "console/hex.h"
 #include "console/screen.h"
 
@@ -13,6 +15,23 @@ void put_blanks(int count)
 {
     for (int i = 0; i < count; ++i)
         write_text(" ");
+}
+
+void put_padded(std::string_view text, int column, int row, std::size_t width)
+{
+    std::string cells(text.substr(0, width));
+    cells.resize(width, ' ');
+    put_string_at(cells.c_str(), column, row);
+}
+
+std::string in_base(std::uint64_t value, int base)
+{
+    char digits[64];
+    auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    std::string text(digits, end);
+    for (char& c : text)
+        c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
+    return text;
 }
 
 void put_cells_at(std::string_view codes, int column, int row, TextAttr attr)

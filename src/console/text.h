@@ -1,12 +1,18 @@
 // Small output helpers over the screen and the edit operations on the entry fields' buffers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/attr.h"
 
 void put_string_at(const char* text, int column, int row);
 void put_blanks(int count);
+// A text at a column of a row, padded with blanks or cut to width cells.
+void put_padded(std::string_view text, int column, int row, std::size_t width);
+// The digits of value in a base from 2 to 16, upper case, without leading zeros.
+std::string in_base(std::uint64_t value, int base);
 // The byte as two upper-case hexadecimal digits at the cursor, in the current attribute.
 void write_hex_byte(std::uint8_t b);
 // Screen codes from (column, row) on, each shown as its glyph: control codes too, which
@@ -19,23 +25,3 @@ void draw_double_frame(int left, int top, int right, int bottom);
 // again afterwards.
 void clear_rect(int left, int top, int right, int bottom);
 
-// Opens a place at position in a buffer whose used part ends at last (exclusive):
-// positions position..last-1 move one right, highest first; nothing past last is touched.
-template <typename Char>
-void text_insert_at(Char* text, int position, Char ch, int last)
-{
-    for (int i = last; i > position; --i)
-        text[i] = text[i - 1];
-    text[position] = ch;
-}
-
-// Removes the character at position from a text of length characters; position
-// length-1 becomes 0.
-template <typename Char>
-void text_delete_at(Char* text, int position, int length)
-{
-    for (int i = position; i < length - 1; ++i)
-        text[i] = text[i + 1];
-    if (length > 0)
-        text[length - 1] = 0;
-}

@@ -50,9 +50,16 @@ extern Document document;
 // Opens the file (or block device) read-only and takes its length. Returns 0, or an
 // errno value.
 int open_file(const char* path);
-// The same without touching the document: the descriptor and the length, for a file
-// that is to replace the open one only once it is known to open.
-int open_file_handle(const char* path, int& fd, FileOffset& length);
+// A file opened read-only: its descriptor and its length at the open, or the errno of
+// the step that failed (and no descriptor).
+struct OpenedFile {
+    int fd = -1;
+    FileOffset length = 0;
+    int err = 0;
+};
+// The same without touching the document, for a file that is to replace the open one
+// only once it is known to open.
+[[nodiscard]] OpenedFile open_file_handle(const char* path);
 void close_file();
 // The length the file has now, which may differ from file_length, the length it had
 // when it was opened; file_length when it can't be taken.

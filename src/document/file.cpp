@@ -5,32 +5,27 @@
 
 Document document;
 
-int open_file_handle(const char* path, int& fd, FileOffset& length)
+OpenedFile open_file_handle(const char* path)
 {
-    int err = 0;
-    fd = platform::open_read(path, err);
-    if (fd < 0)
-        return err;
-    std::uint64_t size = 0;
-    if (!platform::file_size(fd, size, err)) {
-        platform::close_fd(fd);
-        fd = -1;
-        return err;
+    OpenedFile file;
+    file.fd = platform::open_read(path, file.err);
+    if (file.fd < 0)
+        return {-1, 0, file.err};
+    if (!platform::file_size(file.fd, file.length, file.err)) {
+        platform::close_fd(file.fd);
+        return {-1, 0, file.err};
     }
-    length = size;
-    return 0;
+    return file;
 }
 
 int open_file(const char* path)
 {
-    int fd = -1;
-    FileOffset length = 0;
-    int err = open_file_handle(path, fd, length);
-    if (err != 0)
-        return err;
-    document.file_handle = fd;
-    document.file_length = length;
-    document.length_at_open = length;
+    OpenedFile file = open_file_handle(path);
+    if (file.err != 0)
+        return file.err;
+    document.file_handle = file.fd;
+    document.file_length = file.length;
+    document.length_at_open = file.length;
     return 0;
 }
 

@@ -33,7 +33,7 @@ constexpr int size_right_column = 76;
 // " File Browser: " and the folder's name and a blank end at column 76, inside the frame.
 constexpr std::size_t title_width = 56;
 
-using BoxImage = std::array<std::uint8_t, full_screen_image_bytes>;
+using BoxImage = std::array<Cell, full_screen_cells>;
 
 struct Browser {
     std::string folder;  // absolute, no trailing '/' but for the root itself
@@ -143,25 +143,23 @@ const char* refusal_for(platform::EntryKind kind)
 bool open_file_from(Browser& browser, const std::string& name)
 {
     std::string path = path_in(browser.folder, name);
-    int fd = -1;
-    FileOffset length = 0;
-    int err = open_file_handle(path.c_str(), fd, length);
-    if (err != 0) {
+    OpenedFile file = open_file_handle(path.c_str());
+    if (file.err != 0) {
         // Another program may have put a FIFO or a device at the name since it was
         // listed: the name gets the refusal it gets when listed as one.
         const char* refusal = refusal_for(platform::kind_of_path(path));
         if (refusal)
             say(browser, refusal, name);
         else
-            say(browser, " Can't open %s: %s.", name, std::strerror(err));
+            say(browser, " Can't open %s: %s.", name, std::strerror(file.err));
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.
-    if (change_count() != 0 && save_changes(true) != 0) {
-        platform::close_fd(fd);
+    if (change_count() != 0 && save_changes(true) != SaveOutcome::done) {
+        platform::close_fd(file.fd);
         return false;
     }
-    start_with_file(path, fd, length);
+    start_with_file(path, file.fd, file.length);
     return true;
 }
 

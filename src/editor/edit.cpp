@@ -53,22 +53,22 @@ void show_list_full()
     go_to(column, row);
 }
 
-int check_hex_key(KeyWord key)
+KeyCheck check_hex_key(KeyWord key)
 {
-    return is_hex_digit(key_char(key)) ? 0 : 1;
+    return is_hex_digit(key_char(key)) ? KeyCheck::accepted : KeyCheck::refused;
 }
 
-int check_char_key(KeyWord key)
+KeyCheck check_char_key(KeyWord key)
 {
     // Keys without a character come first: the others are only ever accepted.
     if (key_char(key) == 0)
-        return 1;
+        return KeyCheck::refused;
     std::uint8_t scan = key_scan(key);
     if (scan == 0 || types_character(scan))
-        return 0;
+        return KeyCheck::accepted;
     if (key == key_keypad_star || key == key_space)
-        return 0;
-    return 1;
+        return KeyCheck::accepted;
+    return KeyCheck::refused;
 }
 
 void record_change(std::uint8_t value)
@@ -140,7 +140,7 @@ void edit_character(KeyWord key)
 
 void advance_after_edit()
 {
-    if (page.at_eof == 0 && page.cursor_index == last_page_index) {
+    if (!page.at_eof && page.cursor_index == last_page_index) {
         page.cursor_index = last_line_index;
         show_page(page.page_base + line_bytes);
         refresh_cursor();

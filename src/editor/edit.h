@@ -5,9 +5,11 @@
 
 #include "console/keys.h"
 
-// Key filters: 0 when the key is accepted, 1 when refused.
-int check_hex_key(KeyWord key);
-int check_char_key(KeyWord key);
+// Whether a key may be typed into the field: the key filters' answers.
+enum class KeyCheck : int { accepted = 0, refused = 1 };
+
+[[nodiscard]] KeyCheck check_hex_key(KeyWord key);
+[[nodiscard]] KeyCheck check_char_key(KeyWord key);
 int edit_hex_digit(KeyWord key);
 void edit_character(KeyWord key);
 void record_change(std::uint8_t value);

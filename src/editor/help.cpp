@@ -43,24 +43,21 @@ constexpr HelpText help_texts[] = {
 
 constexpr int help_spare_row = 4;
 
-using ScreenImage = std::array<std::uint8_t, full_screen_image_bytes>;
+using ScreenImage = std::array<Cell, full_screen_cells>;
 
 void put_image_text(ScreenImage& image, int column, int row, const char* text)
 {
     for (std::size_t i = 0; text[i]; ++i) {
         std::size_t cell = static_cast<std::size_t>((row - 1) * screen_columns + column - 1) + i;
-        image[2 * cell] = static_cast<std::uint8_t>(text[i]);
+        image[cell].code = static_cast<std::uint8_t>(text[i]);
     }
 }
 
 // The help screen as a full-screen cell image, all of it white on blue.
 ScreenImage help_image()
 {
-    ScreenImage image{};
-    for (std::size_t cell = 0; cell < screen_columns * screen_rows; ++cell) {
-        image[2 * cell] = ' ';
-        image[2 * cell + 1] = attr_help;
-    }
+    ScreenImage image;
+    image.fill(Cell{' ', attr_help});
     std::string_view top = "\xDA\xC4\xB4 QOB 1.25 \xC3";
     std::string row1(top);
     row1.append(65, '\xC4');

@@ -73,7 +73,7 @@ void move_page_up()
 
 void move_page_down()
 {
-    if (page.at_eof != 0)
+    if (page.at_eof)
         return;
     show_page(page.page_base + page_bytes);
     keep_cursor_in_page();
@@ -82,10 +82,10 @@ void move_page_down()
 
 void move_end()
 {
-    if (page.at_eof == 1 && page.page_length == 0 && page.page_base > 0) {
+    if (page.at_eof && page.page_length == 0 && page.page_base > 0) {
         show_page(end_page_base_below());
         keep_cursor_in_page();
-    } else if (page.at_eof == 1 && current_file_length() <= page.page_base + static_cast<FileOffset>(page.page_length)) {
+    } else if (page.at_eof && current_file_length() <= page.page_base + static_cast<FileOffset>(page.page_length)) {
         // On an empty file the cursor stays on index 0. A file that grew past the
         // page since it was read has a last page further on.
         if (page.page_length > 0)
@@ -109,7 +109,7 @@ void move_up()
 
 void move_down()
 {
-    if (page.cursor_index >= last_line_index && page.at_eof == 0) {
+    if (page.cursor_index >= last_line_index && !page.at_eof) {
         show_page(page.page_base + line_bytes);
         keep_cursor_in_page();
     } else if (page.cursor_index + line_bytes < page.page_length) {
@@ -133,7 +133,7 @@ void move_left()
 
 void move_right()
 {
-    if (page.cursor_index == last_page_index && page.at_eof == 0) {
+    if (page.cursor_index == last_page_index && !page.at_eof) {
         page.cursor_index = last_line_index;
         show_page(page.page_base + line_bytes);
     } else if (page.cursor_index + 1 < page.page_length) {
@@ -239,9 +239,9 @@ void dispatch_key(KeyWord key)
     case key_alt_y: redo_edit(); break;
     default: break;
     }
-    if (may_edit(hex_mode) && check_hex_key(key) == 0)
+    if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
-    if (may_edit(char_mode) && check_char_key(key) == 0)
+    if (may_edit(char_mode) && check_char_key(key) == KeyCheck::accepted)
         edit_character(key);
     // Told once a byte is whole, so that the low digit's key doesn't take the note away.
     if (editing.next_digit == high_digit && tell_oldest_dropped())
@@ -253,10 +253,10 @@ bool finish_editor()
     // A save that failed keeps the changes and asks again, until they are saved or
     // declined, or Esc goes back to the editor.
     while (change_count() != 0) {
-        int result = save_changes(true);
-        if (result == save_back)
+        SaveOutcome outcome = save_changes(true);
+        if (outcome == SaveOutcome::back)
             return false;
-        if (result == 0)
+        if (outcome == SaveOutcome::done)
             break;
     }
     close_file();

@@ -78,8 +78,11 @@ SaveResult write_entries(int fd)
     int err = 0;
     bool first = true;
     for (const Change& change : changes_in_order()) {
-        if (!platform::write_byte_at(fd, change.offset, change.new_value, err))
-            return {err == platform::err_past_end ? SaveStep::shrunk : SaveStep::write, err, !first};
+        switch (platform::write_byte_at(fd, change.offset, change.new_value, err)) {
+        case platform::ByteWrite::written: break;
+        case platform::ByteWrite::past_end: return {SaveStep::shrunk, 0, !first};
+        case platform::ByteWrite::failed: return {SaveStep::write, err, !first};
+        }
         first = false;
     }
     if (!platform::sync_fd(fd, err))
@@ -209,7 +212,7 @@ void show_saved_file()
 
 }  // namespace
 
-int save_changes(bool leaving)
+SaveOutcome save_changes(bool leaving)
 {
     int column = cursor_column();
     int row = cursor_row();
@@ -220,7 +223,7 @@ int save_changes(bool leaving)
     if (answer != Answer::yes) {
         draw_command_bar();
         go_to(column, row);
-        return answer == Answer::back ? save_back : 0;
+        return answer == Answer::back ? SaveOutcome::back : SaveOutcome::done;
     }
     SaveResult result = write_changes();
     bool written = result.step == SaveStep::none || result.step == SaveStep::restore_mode;
@@ -230,12 +233,12 @@ int save_changes(bool leaving)
         // Every entry stays, so the user can try again or discard.
         draw_command_bar();
         go_to(column, row);
-        return 1;
+        return SaveOutcome::failed;
     }
     changes_saved();
     show_saved_file();
     draw_command_bar();
-    return 0;
+    return SaveOutcome::done;
 }
 
 void discard_changes()

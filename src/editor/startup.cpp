@@ -81,12 +81,12 @@ void start_with_file(const std::string& path, int fd, FileOffset length)
 void exit_sequence()
 {
     palette_save();
-    fade_to(-1, 10);
+    fade_to(FadeLevel::dark, 10);
     console.wrap_advance = 1;
     set_attr(attr_exit_screen);
     clear_screen();
     go_to(1, 22);
-    fade_to(0, 10);
+    fade_to(FadeLevel::normal, 10);
     palette_restore();
 }
 
@@ -157,7 +157,10 @@ int run_program(int argc, char** argv)
     platform::terminal_set_title_source(
         [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()); });
     platform::terminal_set_panel_source(side_panel_lines);
-    platform::terminal_show_bytes_in(char_pane_left, first_pane_row, char_pane_right, last_pane_row);
+    // While the terminal is too small, the terminal lets only Esc through to the loop.
+    platform::terminal_set_too_small_advice("Keys are ignored until it is larger,\n"
+                                            "but Esc leaves. With unsaved changes\n"
+                                            "it asks first, once the screen shows.");
     fade.passes_visible = platform::terminal_exact_colours();
     draw_frame();
     draw_command_bar();

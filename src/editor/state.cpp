@@ -8,6 +8,7 @@
 #include "hooks/fade.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/terminal.h"
 #include "search/file_scan.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
@@ -32,6 +33,7 @@ void reset_all_state()
 {
     if (document.file_handle >= 0)
         close_file();
+    platform::terminal_reset();
     console = {};
     keyboard = {};
     vga = {};
@@ -39,6 +41,7 @@ void reset_all_state()
     startup = {};
     fade = {};
     critical_error = {};
+    platform::set_device_error_handler(nullptr);
     platform::clear_faults();
     platform::release_mode_guard();
     platform::set_clock_seam({});

@@ -1,7 +1,6 @@
 #include "entry/calculator.h"
 
 #include <array>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "console/attr.h"
 #include "console/hex.h"
 #include "console/keyboard.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "entry/expression.h"
@@ -28,37 +28,13 @@ constexpr int bytes_row = 9, heading_row = 10, first_reading_row = 11;
 constexpr int little_column = 11, big_column = 45;
 constexpr std::size_t reading_width = 30;
 
-using BoxImage = std::array<std::uint8_t, full_screen_image_bytes>;
-
-struct CalculatorField {
-    std::string text;
-    std::size_t pos = 0;
-    bool overwrite = false;
-};
+using BoxImage = std::array<Cell, full_screen_cells>;
 
 std::uint64_t cursor_offset() { return std::uint64_t{page.page_base} + static_cast<std::uint64_t>(page.cursor_index); }
 
-ExpressionResult evaluate(const CalculatorField& field)
+ExpressionResult evaluate(const LineEditor& field)
 {
     return evaluate_expression(field.text, ExpressionNames{cursor_offset(), document.file_length});
-}
-
-std::string in_base(std::uint64_t value, int base)
-{
-    char digits[65];
-    auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
-    std::string text(digits, end);
-    for (char& c : text)
-        c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
-    return text;
-}
-
-// A text at a column of a row, padded with blanks or cut to width cells.
-void put_padded(const std::string& text, int column, int row, std::size_t width)
-{
-    std::string cells = text.substr(0, width);
-    cells.resize(width, ' ');
-    put_string_at(cells.c_str(), column, row);
 }
 
 void draw_frame_and_labels()
@@ -132,7 +108,7 @@ void draw_result(const ExpressionResult& result)
     draw_value("Bin :", shown ? in_base(value, 2) : "", text_column, bin_row, 64);
 }
 
-void draw_line(const CalculatorField& field)
+void draw_line(const LineEditor& field)
 {
     set_cursor_shape(cursor_hidden);
     set_attr(attr_selected);
@@ -142,40 +118,22 @@ void draw_line(const CalculatorField& field)
     set_cursor_shape(field.overwrite ? cursor_underline : cursor_block);
 }
 
-// The editing keys of the entry fields; returns false for a key that is not one of them.
-bool edit_line(CalculatorField& field, KeyWord key)
+// The editing keys, and the printable characters typed; returns false for any other key.
+bool edit_line(LineEditor& field, KeyWord key)
 {
-    std::string& text = field.text;
-    switch (key) {
-    case key_left: field.pos -= field.pos > 0 ? 1 : 0; return true;
-    case key_right: field.pos += field.pos < text.size() ? 1 : 0; return true;
-    case key_home: field.pos = 0; return true;
-    case key_end: field.pos = text.size(); return true;
-    case key_insert: field.overwrite = !field.overwrite; return true;
-    case key_backspace:
-        if (field.pos > 0)
-            text.erase(--field.pos, 1);
+    if (apply_edit_key(field, key) != LineEdit::not_an_edit)
         return true;
-    case key_delete:
-        if (field.pos < text.size())
-            text.erase(field.pos, 1);
-        return true;
-    default: break;
-    }
     std::uint8_t c = key_char(key);
     if (c < 0x20 || c == 0x7F)
         return false;
-    if (field.overwrite && field.pos < text.size())
-        text[field.pos++] = static_cast<char>(c);
-    else if (text.size() < line_limit)
-        text.insert(field.pos++, 1, static_cast<char>(c));
+    type_char(field, static_cast<char>(c));
     return true;
 }
 
 // Reads keys until Esc or Enter on a value; returns true with the value to go to.
 bool run_box(std::uint64_t& target)
 {
-    CalculatorField field;
+    LineEditor field{line_limit};
     draw_line(field);
     for (;;) {
         KeyWord key = read_key();

@@ -1,13 +1,14 @@
 #include "entry/number_field.h"
 
 #include <charconv>
-#include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "console/attr.h"
 #include "console/hex.h"
 #include "console/keyboard.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "window/offset_text.h"
@@ -31,32 +32,28 @@ constexpr FieldLimits large_file_limits{16, 20, std::numeric_limits<std::uint64_
 
 enum NumberLine : int { hex_line = 0, dec_line = 1 };
 
-// Everything lives for one call. Positions from a text's length on are kept at 0, so
-// both texts are always terminated.
+// Everything lives for one call. The line being typed on is the editor's text; the other
+// line shows the same value in its own base.
 struct NumberField {
     FieldLimits limits = small_file_limits;
-    char hex_text[16 + 1] = {};
-    char dec_text[20 + 1] = {};
     NumberLine active_line = hex_line;
-    bool overwrite = false;
-    std::int16_t text_length = 0;
-    std::int16_t text_pos = 0;
+    LineEditor line;
+    std::string other_text;
     std::uint64_t entry_value = 0;
 };
 
-char* active_text(NumberField& f) { return f.active_line == hex_line ? f.hex_text : f.dec_text; }
-char* other_text(NumberField& f) { return f.active_line == hex_line ? f.dec_text : f.hex_text; }
 int active_limit(const NumberField& f) { return f.active_line == hex_line ? f.limits.hex_digits : f.limits.dec_digits; }
 int active_base(const NumberField& f) { return f.active_line == hex_line ? 16 : 10; }
+const std::string& hex_text(const NumberField& f) { return f.active_line == hex_line ? f.line.text : f.other_text; }
+const std::string& dec_text(const NumberField& f) { return f.active_line == dec_line ? f.line.text : f.other_text; }
 
+// The line switched to already shows the same value, normalised, and is typed on from its end.
 void switch_line(NumberField& f)
 {
-    bool had_text = f.text_length > 0;
     f.active_line = f.active_line == hex_line ? dec_line : hex_line;
-    // The line switched to already shows the same value, normalised.
-    if (had_text)
-        f.text_length = static_cast<std::int16_t>(std::strlen(active_text(f)));
-    f.text_pos = f.text_length;
+    std::swap(f.line.text, f.other_text);
+    f.line.capacity = static_cast<std::size_t>(active_limit(f));
+    f.line.pos = f.line.text.size();
 }
 
 bool accepts_digit(const NumberField& f, std::uint8_t c)
@@ -66,120 +63,65 @@ bool accepts_digit(const NumberField& f, std::uint8_t c)
 
 // Whether the active line, with digit typed at the cursor, still holds an offset the
 // field takes.
-bool fits_with(NumberField& f, char digit)
+bool fits_with(const NumberField& f, char digit)
 {
     if (!f.limits.refuses_past_largest)
         return true;
-    std::string typed(active_text(f), static_cast<std::size_t>(f.text_length));
-    auto at = static_cast<std::size_t>(f.text_pos);
-    if (f.overwrite && at < typed.size())
-        typed[at] = digit;
-    else
-        typed.insert(at, 1, digit);
+    LineEditor typed = f.line;
+    typed.capacity = typed.text.size() + 1;
+    type_char(typed, digit);
     std::uint64_t value = 0;
-    return std::from_chars(typed.data(), typed.data() + typed.size(), value, active_base(f)).ec == std::errc{};
-}
-
-// Returns true when the digit changed the text.
-bool enter_digit(NumberField& f, char digit)
-{
-    char* text = active_text(f);
-    if (!fits_with(f, digit))
-        return false;
-    if (f.overwrite && f.text_pos < f.text_length) {
-        text[f.text_pos] = digit;
-        ++f.text_pos;
-        return true;
-    }
-    if (f.text_length >= active_limit(f))
-        return false;
-    text_insert_at(text, f.text_pos, digit, f.text_length);
-    ++f.text_length;
-    ++f.text_pos;
-    return true;
+    const std::string& text = typed.text;
+    return std::from_chars(text.data(), text.data() + text.size(), value, active_base(f)).ec == std::errc{};
 }
 
 // Applies one key word; returns true when the field must be redrawn.
 bool apply_key(NumberField& f, KeyWord key)
 {
-    switch (key) {
-    case key_up:
-    case key_down: switch_line(f); return true;
-    case key_left:
-        if (f.text_pos == 0)
-            return false;
-        --f.text_pos;
+    if (key == key_up || key == key_down) {
+        switch_line(f);
         return true;
-    case key_right:
-        if (f.text_pos >= f.text_length)
-            return false;
-        ++f.text_pos;
-        return true;
-    case key_insert: f.overwrite = !f.overwrite; return true;
-    case key_home: f.text_pos = 0; return true;
-    case key_end: f.text_pos = f.text_length; return true;
-    case key_backspace:
-        if (f.text_pos == 0)
-            return false;
-        --f.text_pos;
-        text_delete_at(active_text(f), f.text_pos, f.text_length);
-        --f.text_length;
-        return true;
-    case key_delete:
-        if (f.text_pos >= f.text_length)
-            return false;
-        text_delete_at(active_text(f), f.text_pos, f.text_length);
-        --f.text_length;
-        return true;
-    default: break;
     }
+    LineEdit edit = apply_edit_key(f.line, key);
+    // Home and End redraw even where the cursor stands already.
+    if (key == key_home || key == key_end)
+        return true;
+    if (edit != LineEdit::not_an_edit)
+        return edit == LineEdit::changed;
     // Digits are told by the character byte alone, whatever key gave them.
     std::uint8_t c = key_char_upper(key);
-    if (!accepts_digit(f, c))
-        return false;
-    return enter_digit(f, static_cast<char>(c));
+    return accepts_digit(f, c) && fits_with(f, static_cast<char>(c)) && type_char(f.line, static_cast<char>(c));
 }
 
 // Reads the active line and writes its value into the other line in the other base,
 // without leading zeros; an empty line empties the other.
 void convert_active_line(NumberField& f)
 {
-    const char* text = active_text(f);
-    std::errc error = std::from_chars(text, text + f.text_length, f.entry_value, active_base(f)).ec;
+    const std::string& text = f.line.text;
+    std::errc error = std::from_chars(text.data(), text.data() + text.size(), f.entry_value, active_base(f)).ec;
     // The decimal digits can go past the offsets' range: such a value is taken as the largest.
     if (error == std::errc::result_out_of_range || f.entry_value > f.limits.largest)
         f.entry_value = f.limits.largest;
     else if (error != std::errc{})
         f.entry_value = 0;  // an empty line
-
-    char* other = other_text(f);
-    int other_size = f.active_line == hex_line ? f.limits.dec_digits + 1 : f.limits.hex_digits + 1;
-    std::memset(other, 0, static_cast<std::size_t>(other_size));
-    if (f.text_length > 0)
-        std::to_chars(other, other + other_size - 1, f.entry_value, f.active_line == hex_line ? 10 : 16);
-    for (char& c : f.hex_text)
-        c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
+    f.other_text = text.empty() ? std::string() : in_base(f.entry_value, f.active_line == hex_line ? 10 : 16);
 }
 
-void draw_line(const char* label, const char* text, int row, int width, bool active)
+void draw_line(const char* label, const std::string& text, int row, int width, bool active)
 {
     set_attr(active ? attr_selected : attr_bar);
     put_string_at(label, 1, row);
-    int written = 0;
-    for (; text[written] != 0; ++written)
-        write_format("%c", text[written]);
-    for (; written < width; ++written)
-        write_text(" ");
+    put_padded(text, 8, row, static_cast<std::size_t>(width));
 }
 
 void redraw(NumberField& f)
 {
     set_cursor_shape(cursor_hidden);
     convert_active_line(f);
-    draw_line(" Hex : ", f.hex_text, 23, f.limits.hex_digits + 1, f.active_line == hex_line);
-    draw_line(" Dec : ", f.dec_text, 24, f.limits.dec_digits + 1, f.active_line == dec_line);
-    go_to(8 + f.text_pos, f.active_line == hex_line ? 23 : 24);
-    set_cursor_shape(f.overwrite ? cursor_underline : cursor_block);
+    draw_line(" Hex : ", hex_text(f), 23, f.limits.hex_digits + 1, f.active_line == hex_line);
+    draw_line(" Dec : ", dec_text(f), 24, f.limits.dec_digits + 1, f.active_line == dec_line);
+    go_to(8 + static_cast<int>(f.line.pos), f.active_line == hex_line ? 23 : 24);
+    set_cursor_shape(f.line.overwrite ? cursor_underline : cursor_block);
 }
 
 void open_field(const NumberField& f)
@@ -196,6 +138,7 @@ FileOffset enter_number()
     NumberField f;
     if (document.file_length >= four_gib)
         f.limits = large_file_limits;
+    f.line.capacity = static_cast<std::size_t>(f.limits.hex_digits);
     open_field(f);
     KeyWord key = key_none;
     while (key != key_esc && key != key_enter) {
@@ -204,7 +147,7 @@ FileOffset enter_number()
         if (apply_key(f, key))
             redraw(f);
     }
-    if (key == key_esc || f.text_length == 0)
+    if (key == key_esc || f.line.text.empty())
         return page.page_base;
     return f.entry_value;
 }

@@ -30,7 +30,7 @@ namespace {
 constexpr int save_left = 21, save_top = 6, save_right = 62, save_bottom = 21;
 constexpr int frame_left = 21, frame_top = 7, frame_right = 60, frame_bottom = 19;
 // The cells under the box, two bytes a cell.
-using SavedCells = std::array<std::uint8_t, (save_right - save_left + 1) * (save_bottom - save_top + 1) * 2>;
+using SavedCells = std::array<Cell, (save_right - save_left + 1) * (save_bottom - save_top + 1)>;
 
 constexpr std::uint8_t scan_a = 0x1E;
 constexpr std::uint8_t scan_r = 0x13;

@@ -10,7 +10,6 @@ FadeState fade;
 
 namespace {
 
-constexpr std::int16_t state_unsaved = -10;
 constexpr std::uint8_t component_max = 63;
 
 // Moves every component of the 16 text colours one unit by rule; true when any moved.
@@ -59,22 +58,22 @@ void palette_apply()
 
 int palette_save()
 {
-    if (fade.fade_state != state_unsaved)
+    if (fade.fade_state != FadeLevel::unsaved)
         return -1;
     read_dac_block(0, 256, fade.saved_dac.data());
     read_palette_registers(fade.palette_regs.data());
     palette_copy_saved();
-    fade.fade_state = 0;
+    fade.fade_state = FadeLevel::normal;
     return 0;
 }
 
 int palette_restore()
 {
-    if (fade.fade_state == state_unsaved)
+    if (fade.fade_state == FadeLevel::unsaved)
         return -1;
     palette_copy_saved();
     palette_apply();
-    fade.fade_state = 0;
+    fade.fade_state = FadeLevel::normal;
     return 0;
 }
 
@@ -82,11 +81,11 @@ void fade_down(int delay_ms)
 {
     run_passes(delay_ms, [](std::uint8_t& work, std::uint8_t saved) {
         bool changed = false;
-        if (work > 0 && fade.fade_state == -1) {
+        if (work > 0 && fade.fade_state == FadeLevel::dark) {
             --work;
             changed = true;
         }
-        if (work > saved && fade.fade_state == 0) {
+        if (work > saved && fade.fade_state == FadeLevel::normal) {
             --work;
             changed = true;
         }
@@ -98,11 +97,11 @@ void fade_up(int delay_ms)
 {
     run_passes(delay_ms, [](std::uint8_t& work, std::uint8_t saved) {
         bool changed = false;
-        if (work < component_max && fade.fade_state == 1) {
+        if (work < component_max && fade.fade_state == FadeLevel::bright) {
             ++work;
             changed = true;
         }
-        if (work < saved && fade.fade_state == 0) {
+        if (work < saved && fade.fade_state == FadeLevel::normal) {
             ++work;
             changed = true;
         }
@@ -110,19 +109,20 @@ void fade_up(int delay_ms)
     });
 }
 
-int fade_to(int level, int delay_ms)
+int fade_to(FadeLevel level, int delay_ms)
 {
-    if (fade.fade_state == state_unsaved || level < -1 || level > 1)
+    if (fade.fade_state == FadeLevel::unsaved || level < FadeLevel::dark || level > FadeLevel::bright)
         return -1;
     if (fade.fade_state == level)
         return -1;
-    while (fade.fade_state < level) {
-        ++fade.fade_state;
-        fade_up(delay_ms);
-    }
-    while (fade.fade_state > level) {
-        --fade.fade_state;
-        fade_down(delay_ms);
+    // Dark to bright goes through normal: a step for each level on the way.
+    while (fade.fade_state != level) {
+        bool brighter = fade.fade_state < level;
+        fade.fade_state = static_cast<FadeLevel>(static_cast<int>(fade.fade_state) + (brighter ? 1 : -1));
+        if (brighter)
+            fade_up(delay_ms);
+        else
+            fade_down(delay_ms);
     }
     return 0;
 }

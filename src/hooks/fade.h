@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 
+// The level the last fade_to or palette_restore aimed at, or nothing saved yet.
+enum class FadeLevel : std::int16_t { unsaved = -10, dark = -1, normal = 0, bright = 1 };
+
 struct FadeState {
-    std::int16_t fade_state = -10;  // -10 nothing saved, -1 dark, 0 normal, 1 bright
+    FadeLevel fade_state = FadeLevel::unsaved;
     std::array<std::uint8_t, 768> saved_dac{};
     std::array<std::uint8_t, 768> work_dac{};
     std::array<std::uint8_t, 17> palette_regs{};  // DAC register of each text colour, then overscan
@@ -20,7 +23,8 @@ extern FadeState fade;
 // Results: 0 done, -1 refused.
 int palette_save();
 int palette_restore();
-int fade_to(int level, int delay_ms);
+// Refused for a level other than dark, normal or bright, or the one aimed at already.
+int fade_to(FadeLevel level, int delay_ms);
 
 void palette_copy_saved();
 void palette_apply();

@@ -380,14 +380,17 @@ int name_moved_from(const char* path, int fd)
     return err == ESTALE || err == ENOENT ? err : 0;
 }
 
-bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err)
+ByteWrite write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err)
 {
-    return run_call(FileCall::write, err, [&] {
+    bool past_end = false;
+    bool written = run_call(FileCall::write, err, [&] {
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             return false;
-        if (S_ISREG(st.st_mode) && offset >= static_cast<std::uint64_t>(st.st_size)) {
-            errno = err_past_end;
+        past_end = S_ISREG(st.st_mode) && offset >= static_cast<std::uint64_t>(st.st_size);
+        if (past_end) {
+            // Not a system error: nothing to repeat, nothing for the device-error handler.
+            errno = 0;
             return false;
         }
         ssize_t n = ::pwrite(fd, &byte, 1, static_cast<off_t>(offset));
@@ -395,6 +398,9 @@ bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err)
             errno = EIO;
         return n == 1;
     });
+    if (written)
+        return ByteWrite::written;
+    return past_end ? ByteWrite::past_end : ByteWrite::failed;
 }
 
 bool sync_fd(int fd, int& err)

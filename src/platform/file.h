@@ -108,13 +108,14 @@ struct WriteFlags {
 // ENOENT when it leads nowhere (removed); else 0, a lookup that fails for another
 // reason included.
 [[nodiscard]] int name_moved_from(const char* path, int fd);
-// The err of a write refused because the offset lies at or past the file's end now: a
-// byte written there would lengthen a file that another program shortened. Not an errno.
-inline constexpr int err_past_end = 0x10000;
+// How a write of one byte ended. past_end: refused, because the offset lies at or past
+// the file's end now, and a byte written there would lengthen a file that another
+// program shortened; failed: the system's error is in err.
+enum class ByteWrite { written, past_end, failed };
 // Writes one byte at an offset inside the file; a regular file's length is checked
 // before every attempt, a retried one included, so the write never lengthens it (a
 // block device can't grow: a write past its end fails by itself).
-[[nodiscard]] bool write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
+[[nodiscard]] ByteWrite write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
 [[nodiscard]] bool sync_fd(int fd, int& err);
 [[nodiscard]] bool close_update(int fd, int& err);
 

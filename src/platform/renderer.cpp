@@ -125,16 +125,6 @@ void append_glyph(std::string& out, const ShownCell& cell, bool utf8)
         out += cell.byte ? byte_stand_in(cell.code) : cp437_stand_in(cell.code);
 }
 
-// Whether a cell shows a byte of the file: in the byte area, in a byte's colours
-// (unchanged, changed or found, under the cursor's highlight). The frames of boxes and
-// the help drawn over the area have colours of their own.
-bool shows_byte(const RenderOptions& options, int column, int row, TextAttr attr)
-{
-    const RenderOptions::Area& area = options.byte_cells;
-    bool inside = column >= area.left && column <= area.right && row >= area.top && row <= area.bottom;
-    return inside && (attr == attr_byte || attr == attr_changed || attr == attr_highlight);
-}
-
 // A run of changed cells of one row with the same colours.
 struct Run {
     int row;
@@ -352,7 +342,7 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
         ShownCell* shown = &wanted[static_cast<std::size_t>((row - 1) * screen_columns)];
         for (int c = 0; c < screen_columns; ++c) {
             TextAttr attr = line[c].attr;
-            bool byte = !options.utf8 && shows_byte(options, c + 1, screen_row, attr);
+            bool byte = !options.utf8 && line[c].file_byte;
             shown[c] = {line[c].code, palette.fg[attr & 0x0F], palette.bg[(attr >> 4) & 0x07], byte};
         }
     }
@@ -408,20 +398,19 @@ std::string title_sequence(const std::string& text, bool utf8)
     return out;
 }
 
-std::string render_too_small(int width, int height, Shadow& shadow)
+std::string render_too_small(int width, int height, const std::string& advice, Shadow& shadow)
 {
     // Short lines, so that even a narrow terminal shows the whole reason.
-    char message[256];
-    std::snprintf(message, sizeof message,
-                  "qob needs a terminal of at least %dx%d;\r\n"
-                  "this one is %dx%d.\r\n"
-                  "\r\n"
-                  "Keys are ignored until it is larger,\r\n"
-                  "but Esc leaves. With unsaved changes\r\n"
-                  "it asks first, once the screen shows.",
-                  screen_columns, least_rows, width, height);
+    char sizes[128];
+    std::snprintf(sizes, sizeof sizes, "qob needs a terminal of at least %dx%d;\r\nthis one is %dx%d.", screen_columns,
+                  least_rows, width, height);
     std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    out += message;
+    out += sizes;
+    if (!advice.empty())
+        out += "\r\n\r\n";
+    // Output processing is off: each line end takes the cursor back to column 1 itself.
+    for (char ch : advice)
+        out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     shadow = Shadow{};
     shadow.cursor_visible = 0;
     return out;

@@ -26,12 +26,6 @@ struct RenderOptions {
     // The terminal's rows that show the screen: all 25, or 24 on a terminal one row
     // short, which leaves out the screen's spare row (ConsoleState::spare_row).
     int rows = screen_rows;
-    // Where the file's bytes show as glyphs (the character pane): without UTF-8 a cell
-    // there in the colours of a byte shows ASCII or '.', never a look-alike stand-in.
-    // Empty by default.
-    struct Area {
-        int left = 1, top = 1, right = 0, bottom = 0;
-    } byte_cells{};
 };
 
 // The fewest rows a terminal may have: one short of the screen.
@@ -43,7 +37,7 @@ struct ShownCell {
     std::uint8_t code = 0;
     std::uint32_t fg = 0;
     std::uint32_t bg = 0;
-    bool byte = false;  // shown with the stand-ins of a file's byte
+    bool byte = false;  // a byte of the file, shown with its own stand-ins (Cell::file_byte)
     bool operator==(const ShownCell&) const = default;
 };
 
@@ -81,10 +75,11 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
 // Whether a terminal of this size can show the screen (on 24 rows, without its spare row). While it can't, the notice below
 // stands in for the screen and no key but Esc reaches the editor.
 bool screen_fits(int width, int height);
-// The notice shown while the terminal can't show the screen, saying how to go on or
-// leave; it invalidates the shadow, so the screen is drawn whole once the terminal is
-// big enough.
-std::string render_too_small(int width, int height, Shadow& shadow);
+// The notice shown while the terminal can't show the screen: the size wanted and the size
+// it has, then the program's own words on how to go on or leave (lines ended by '\n',
+// short enough for a narrow terminal). It invalidates the shadow, so the screen is drawn
+// whole once the terminal is big enough.
+std::string render_too_small(int width, int height, const std::string& advice, Shadow& shadow);
 
 // The screen row shown on a terminal row, for a frame of the rows given; and back: the
 // terminal row of a screen row, 0 when that row is left out.

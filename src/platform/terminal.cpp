@@ -169,10 +169,13 @@ void terminal_stop()
     terminal.wake[0] = terminal.wake[1] = -1;
 }
 
-void terminal_show_bytes_in(int left, int top, int right, int bottom)
+void terminal_reset()
 {
-    terminal.options.byte_cells = {left, top, right, bottom};
-    terminal.shadow.valid = false;
+    terminal_stop();
+    // The exit hook can't be taken back: it stays registered, and known to be.
+    bool exit_hook_set = terminal.exit_hook_set;
+    terminal = {};
+    terminal.exit_hook_set = exit_hook_set;
 }
 
 void terminal_set_title(const std::string& title)
@@ -181,6 +184,12 @@ void terminal_set_title(const std::string& title)
         return;
     terminal.title = title;
     terminal.title_shown = 0;
+}
+
+void terminal_set_too_small_advice(const std::string& advice)
+{
+    terminal.too_small_advice = advice;
+    terminal.message_width = terminal.message_height = 0;
 }
 
 void terminal_set_title_source(std::function<std::string()> source) { terminal.title_source = std::move(source); }

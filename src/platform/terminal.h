@@ -14,11 +14,15 @@ namespace platform {
 bool terminal_start(std::string& problem);
 // Gives the terminal back: cooked mode, main screen, default cursor. Safe to call twice.
 void terminal_stop();
-// The rectangle of the screen where the file's bytes show as glyphs (see RenderOptions).
-void terminal_show_bytes_in(int left, int top, int right, int bottom);
+// Gives the terminal back if qob has it and forgets all it knew of it: the options, the
+// title, the byte cells, the shadow and the decoder's pending bytes.
+void terminal_reset();
 // Sets the terminal's window title from the next frame on; the title the terminal had
 // comes back when qob gives the terminal back.
 void terminal_set_title(const std::string& title);
+// The program's words in the notice shown while the terminal is too small for the
+// screen: what keys do meanwhile (see render_too_small).
+void terminal_set_too_small_advice(const std::string& advice);
 // Takes the title from source before each frame from now on, and sends it whenever it
 // is no longer the one shown: a title that follows what the screen shows.
 void terminal_set_title_source(std::function<std::string()> source);

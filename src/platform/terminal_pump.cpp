@@ -187,7 +187,7 @@ void present_now()
     if (!fits) {
         terminal.shows_screen = false;
         if (terminal.message_width != terminal.width || terminal.message_height != terminal.height) {
-            frame = render_too_small(terminal.width, terminal.height, terminal.shadow);
+            frame = render_too_small(terminal.width, terminal.height, terminal.too_small_advice, terminal.shadow);
             terminal.message_width = terminal.width;
             terminal.message_height = terminal.height;
         }

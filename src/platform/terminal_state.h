@@ -44,6 +44,7 @@ struct TerminalState {
     int message_height = 0;
     bool shows_screen = false;  // the last frame went out whole and nothing hid it since
     std::string title;          // the window title qob sets; empty: none
+    std::string too_small_advice;  // the program's words in the too-small notice
     std::function<std::string()> title_source;  // asked for the title before each frame
     std::function<std::vector<std::string>(int rows)> panel_source;  // and the side panel
     volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal

@@ -1,11 +1,12 @@
 #include "search/pattern_field.h"
 
-#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "console/hex.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/text.h"
 
@@ -13,21 +14,18 @@ PatternFieldState pattern_field;
 
 namespace {
 
-constexpr int field_capacity = 20;
+constexpr std::size_t field_capacity = 20;
 constexpr int byte_row = 23;
 constexpr int text_row = 24;
 constexpr int first_column = 16;
 constexpr int field_right = 76;  // last column that a new byte's slot shifts into
 
 struct Field {
-    std::array<std::uint8_t, field_capacity> bytes{};
-    std::int16_t length = 0;
-    std::int16_t pos = 0;
+    LineEditor line{field_capacity};
     bool text_line = false;  // false: the Byte line is active
-    bool overwrite = false;
-    bool redraw = false;
-    KeyWord key = key_none;
 };
+
+std::uint8_t byte_at(const Field& f, std::size_t k) { return static_cast<std::uint8_t>(f.line.text[k]); }
 
 // The keys the field handles itself; any other key types its character byte.
 bool is_field_key(KeyWord key)
@@ -41,138 +39,86 @@ bool is_field_key(KeyWord key)
     }
 }
 
-void delete_byte(Field& f)
+// A byte entry hands the key that ended it on to the field's handlers; key_none when
+// it ended with the byte typed or removed.
+KeyWord hand_on(Field& f, HexByteEnd end)
 {
-    text_delete_at(f.bytes.data(), f.pos, f.length);
-    --f.length;
-}
-
-// A byte entry hands the key that ended it on to the field's handlers.
-void hand_on(Field& f, int code)
-{
-    switch (code) {
-    case hex_byte_escape: f.key = key_esc; break;
-    case hex_byte_enter: f.key = key_enter; break;
-    case hex_byte_up_down: --f.pos; f.key = key_up; break;
-    case hex_byte_home: f.key = key_home; break;
-    case hex_byte_end: f.key = key_end; break;
-    case hex_byte_left: f.key = key_left; break;
-    case hex_byte_right: --f.pos; f.key = key_right; break;
-    default: break;
+    switch (end) {
+    case HexByteEnd::escape: return key_esc;
+    case HexByteEnd::enter: return key_enter;
+    case HexByteEnd::up_down: --f.line.pos; return key_up;
+    case HexByteEnd::home: return key_home;
+    case HexByteEnd::end: return key_end;
+    case HexByteEnd::left: return key_left;
+    case HexByteEnd::right: --f.line.pos; return key_right;
+    case HexByteEnd::done: case HexByteEnd::removed: break;
     }
+    return key_none;
 }
 
-// A character's bytes (several for one typed as UTF-8) go in whole or not at: in place of
-// the bytes from the cursor on when overwriting, else inserted at the cursor.
-void type_text(Field& f, const std::uint8_t* bytes, int count)
-{
-    if (f.overwrite && f.pos < f.length) {
-        if (f.pos + count > field_capacity)
-            return;
-        std::copy(bytes, bytes + count, f.bytes.begin() + f.pos);
-        f.pos = static_cast<std::int16_t>(f.pos + count);
-        f.length = std::max(f.length, f.pos);
-    } else if (f.length + count <= field_capacity) {
-        for (int i = 0; i < count; ++i) {
-            text_insert_at(f.bytes.data(), f.pos, bytes[i], f.length);
-            ++f.length;
-            ++f.pos;
-        }
-    }
-}
-
-void type_hex(Field& f, std::uint8_t ch)
+// A digit on the Byte line opens a byte entry: on the byte under the cursor in overwrite
+// mode, else on a new byte there while the field has room.
+KeyWord type_hex(Field& f, std::uint8_t ch)
 {
     ch = upper_case(ch);
-    if (!is_hex_digit(ch))
-        return;
-    int code = 0;
-    if (f.overwrite && f.pos < f.length) {
-        code = enter_hex_byte(f.bytes[f.pos], ch, attr_selected);
-        if (code != hex_byte_removed) {
-            f.bytes[f.pos++] = pattern_field.hex_byte_value;
-        } else {
-            delete_byte(f);
-            if (f.pos > 0)
-                --f.pos;
-        }
-    } else if (f.length < field_capacity) {
-        code = enter_hex_byte(256, ch, attr_selected);
-        if (code != hex_byte_removed) {
-            text_insert_at(f.bytes.data(), f.pos, pattern_field.hex_byte_value, f.length);
-            ++f.length;
-            ++f.pos;
-        }
-    } else {
-        return;
+    if (!is_hex_digit(ch) || !has_room(f.line))
+        return key_none;
+    LineEditor& line = f.line;
+    bool retype = replaces_char(line);
+    HexByteEnd end = enter_hex_byte(retype ? byte_at(f, line.pos) : 256, ch, attr_selected);
+    if (end != HexByteEnd::removed) {
+        type_char(line, static_cast<char>(pattern_field.hex_byte_value));
+    } else if (retype) {
+        line.text.erase(line.pos, 1);
+        if (line.pos > 0)
+            --line.pos;
     }
-    hand_on(f, code);
+    return hand_on(f, end);
 }
 
 // Backspace on the Byte line opens the byte before the cursor again at its second digit.
-void reopen_previous(Field& f)
+KeyWord reopen_previous(Field& f)
 {
     go_to(cursor_column() - 3, cursor_row());
-    std::uint8_t old = f.bytes[f.pos - 1];
-    int code = enter_hex_byte(old, static_cast<std::uint8_t>(hex_digit(old >> 4)), attr_selected);
-    if (code != hex_byte_removed) {
-        f.bytes[f.pos - 1] = pattern_field.hex_byte_value;
-    } else {
-        --f.pos;
-        delete_byte(f);
-    }
-    hand_on(f, code);
+    std::uint8_t old = byte_at(f, f.line.pos - 1);
+    HexByteEnd end = enter_hex_byte(old, static_cast<std::uint8_t>(hex_digit(old >> 4)), attr_selected);
+    if (end != HexByteEnd::removed)
+        f.line.text[f.line.pos - 1] = static_cast<char>(pattern_field.hex_byte_value);
+    else
+        (void)apply_edit_key(f.line, key_backspace);
+    return hand_on(f, end);
 }
 
-void handle_keys(Field& f)
+// Types the key's character on the active line, all the bytes of one typed as UTF-8 on
+// the Text line; returns the key a byte entry handed on.
+KeyWord type_key(Field& f, KeyWord key)
 {
-    if (f.key == key_backspace && f.pos > 0) {
-        f.redraw = true;
-        if (f.text_line) {
-            --f.pos;
-            delete_byte(f);
-        } else {
-            reopen_previous(f);
-        }
-    }
-    if (f.key == key_home && f.pos > 0) {
-        f.pos = 0;
-        f.redraw = true;
-    }
-    if (f.key == key_end && f.pos < f.length) {
-        f.pos = f.length;
-        f.redraw = true;
-    }
-    if (f.key == key_up || f.key == key_down) {
+    std::array<std::uint8_t, 4> typed{};
+    std::size_t count = read_character_bytes(key, typed.data());
+    if (!f.text_line)
+        return count == 1 ? type_hex(f, typed[0]) : key_none;
+    type_chars(f.line, std::string_view(reinterpret_cast<const char*>(typed.data()), count));
+    return key_none;
+}
+
+// Returns true when the key changed the field.
+bool handle_key(Field& f, KeyWord key)
+{
+    if (key == key_up || key == key_down) {
         f.text_line = !f.text_line;
-        f.redraw = true;
+        return true;
     }
-    if (f.key == key_left && f.pos > 0) {
-        --f.pos;
-        f.redraw = true;
-    }
-    if (f.key == key_right && f.pos < f.length) {
-        ++f.pos;
-        f.redraw = true;
-    }
-    if (f.key == key_delete && f.pos < f.length) {
-        delete_byte(f);
-        f.redraw = true;
-    }
-    if (f.key == key_insert) {
-        f.overwrite = !f.overwrite;
-        f.redraw = true;
-    }
+    return apply_edit_key(f.line, key) == LineEdit::changed;
 }
 
 void draw_byte_line(const Field& f, TextAttr a)
 {
     set_attr(a);
     put_string_at(" Byte : ", 8, byte_row);
-    for (int k = 0; k < field_capacity; ++k) {
-        go_to(first_column + 3 * k, byte_row);
-        if (k < f.length) {
-            write_hex_byte(f.bytes[k]);
+    for (std::size_t k = 0; k < field_capacity; ++k) {
+        go_to(first_column + 3 * static_cast<int>(k), byte_row);
+        if (k < f.line.text.size()) {
+            write_hex_byte(byte_at(f, k));
             write_text(" ");
         } else {
             write_text("   ");
@@ -185,10 +131,10 @@ void draw_text_line(const Field& f, TextAttr a)
 {
     set_attr(a);
     put_string_at(" Text : ", 8, text_row);
-    for (int k = 0; k <= field_capacity; ++k) {
-        go_to(first_column + k, text_row);
-        if (k < f.length)
-            put_cell(f.bytes[k], a);
+    for (std::size_t k = 0; k <= field_capacity; ++k) {
+        go_to(first_column + static_cast<int>(k), text_row);
+        if (k < f.line.text.size())
+            put_cell(byte_at(f, k), a);
         else
             write_text(" ");
     }
@@ -200,28 +146,30 @@ void redraw(const Field& f)
     draw_byte_line(f, f.text_line ? attr_bar : attr_selected);
     draw_text_line(f, f.text_line ? attr_selected : attr_bar);
     // The cursor byte stands out on the inactive line too.
+    const int pos = static_cast<int>(f.line.pos);
+    const bool on_a_byte = f.line.pos < f.line.text.size();
     if (!f.text_line) {
-        if (f.pos < f.length) {
-            go_to(first_column + f.pos, text_row);
-            put_cell(f.bytes[f.pos], attr_selected);
+        if (on_a_byte) {
+            go_to(first_column + pos, text_row);
+            put_cell(byte_at(f, f.line.pos), attr_selected);
         }
-        go_to(first_column + 3 * f.pos, byte_row);
+        go_to(first_column + 3 * pos, byte_row);
     } else {
-        if (f.pos < f.length) {
-            go_to(first_column + 3 * f.pos, byte_row);
+        if (on_a_byte) {
+            go_to(first_column + 3 * pos, byte_row);
             set_attr(attr_selected);
-            write_hex_byte(f.bytes[f.pos]);
+            write_hex_byte(byte_at(f, f.line.pos));
         }
-        go_to(first_column + f.pos, text_row);
+        go_to(first_column + pos, text_row);
     }
-    set_cursor_shape(f.overwrite ? cursor_underline : cursor_block);
+    set_cursor_shape(f.line.overwrite ? cursor_underline : cursor_block);
 }
 
 // Makes room for a new byte at column x: the slots from x on move three columns right on
 // the Byte line and the characters from t on one column right on the Text line.
 void open_slot(int x, int t)
 {
-    std::array<std::uint8_t, (field_right - first_column + 1) * 2> image{};
+    std::array<Cell, field_right - first_column + 1> image{};
     save_rect(x, byte_row, field_right, byte_row, image.data());
     restore_rect(x + 3, byte_row, field_right, byte_row, image.data());
     save_rect(t, text_row, field_right, text_row, image.data());
@@ -230,7 +178,7 @@ void open_slot(int x, int t)
 
 }  // namespace
 
-int enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
+HexByteEnd enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
 {
     int x = cursor_column();
     int y = cursor_row();
@@ -254,20 +202,20 @@ int enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
         KeyWord key = read_key();
         pattern_field.hex_byte_value = static_cast<std::uint8_t>(v);
         switch (key) {
-        case key_backspace: case key_delete: return hex_byte_removed;
-        case key_esc: return hex_byte_escape;
-        case key_enter: return hex_byte_enter;
-        case key_up: case key_down: return hex_byte_up_down;
-        case key_home: return hex_byte_home;
-        case key_end: return hex_byte_end;
-        case key_left: return hex_byte_left;
-        case key_right: return hex_byte_right;
+        case key_backspace: case key_delete: return HexByteEnd::removed;
+        case key_esc: return HexByteEnd::escape;
+        case key_enter: return HexByteEnd::enter;
+        case key_up: case key_down: return HexByteEnd::up_down;
+        case key_home: return HexByteEnd::home;
+        case key_end: return HexByteEnd::end;
+        case key_left: return HexByteEnd::left;
+        case key_right: return HexByteEnd::right;
         default: break;
         }
         std::uint8_t second = key_char_upper(key);
         if (is_hex_digit(second)) {
             pattern_field.hex_byte_value = static_cast<std::uint8_t>(hex_digit_value(d) * 16 + hex_digit_value(second));
-            return hex_byte_done;
+            return HexByteEnd::done;
         }
     }
 }
@@ -280,25 +228,21 @@ std::int16_t enter_pattern(std::uint8_t* out)
     go_to(first_column, byte_row);
     put_blanks(field_right - first_column + 1);
     go_to(first_column, byte_row);
-    for (;;) {
-        f.redraw = false;
-        f.key = read_key();
-        if (!is_field_key(f.key)) {
-            std::array<std::uint8_t, 4> typed{};
-            std::size_t count = read_character_bytes(f.key, typed.data());
-            if (f.text_line)
-                type_text(f, typed.data(), static_cast<int>(count));
-            else if (count == 1)
-                type_hex(f, typed[0]);
-            f.redraw = true;
-        }
-        handle_keys(f);
-        if (f.redraw)
+    KeyWord key = key_none;
+    while (key != key_esc && key != key_enter) {
+        key = read_key();
+        // Every typed key redraws, whether it changed anything or not.
+        bool changed = true;
+        if (!is_field_key(key))
+            key = type_key(f, key);
+        else if (key == key_backspace && !f.text_line && f.line.pos > 0)
+            key = reopen_previous(f);
+        else
+            changed = false;
+        if (handle_key(f, key) || changed)
             redraw(f);
-        if (f.key == key_esc || f.key == key_enter)
-            break;
     }
-    for (int k = 0; k < f.length; ++k)
-        out[k] = f.bytes[k];
-    return f.key == key_esc ? 0 : f.length;
+    for (std::size_t k = 0; k < f.line.text.size(); ++k)
+        out[k] = byte_at(f, k);
+    return key == key_esc ? 0 : static_cast<std::int16_t>(f.line.text.size());
 }

@@ -15,16 +15,16 @@ struct PatternFieldState {
 extern PatternFieldState pattern_field;
 
 // How a byte entry ended, and so which key the field handles next.
-enum HexByteEnd : int {
-    hex_byte_done = 0,       // second digit typed
-    hex_byte_removed = 1,    // Backspace or Delete
-    hex_byte_escape = 2,
-    hex_byte_enter = 3,
-    hex_byte_up_down = 4,
-    hex_byte_home = 5,
-    hex_byte_end = 6,
-    hex_byte_left = 7,
-    hex_byte_right = 8,
+enum class HexByteEnd : int {
+    done = 0,     // second digit typed
+    removed = 1,  // Backspace or Delete
+    escape = 2,
+    enter = 3,
+    up_down = 4,
+    home = 5,
+    end = 6,
+    left = 7,
+    right = 8,
 };
 
 // Runs the field until Esc or Enter. Returns 0 for Esc, else the number of bytes, which
@@ -32,5 +32,5 @@ enum HexByteEnd : int {
 std::int16_t enter_pattern(std::uint8_t* out);
 // Types one byte in place on the Byte line, the cursor standing on its first digit cell:
 // old is the byte being retyped, or 256 for a new byte to insert; digit is the first
-// digit as typed. Leaves the byte in hex_byte_value and returns a HexByteEnd.
-int enter_hex_byte(int old, std::uint8_t digit, TextAttr attr);
+// digit as typed. Leaves the byte in hex_byte_value and says how the entry ended.
+HexByteEnd enter_hex_byte(int old, std::uint8_t digit, TextAttr attr);

@@ -50,10 +50,10 @@ static void remove_char_highlight()
     std::uint8_t b = shown_byte(highlight.highlight_index);
     go_to(highlight.highlight_column, highlight.highlight_row);
     if (!highlighted_byte_changed()) {
-        put_cell(b, attr_byte);
+        put_byte_cell(b, attr_byte);
         return;
     }
-    put_cell(b, attr_changed);
+    put_byte_cell(b, attr_changed);
     go_to(digit_column_of_char(highlight.highlight_column), highlight.highlight_row);
     set_attr(attr_changed);
     write_hex_byte(b);
@@ -72,7 +72,7 @@ static void remove_digit_highlight()
     set_attr(attr_changed);
     write_hex_byte(b);
     go_to(char_column_of_digit(highlight.highlight_column), highlight.highlight_row);
-    put_cell(b, attr_changed);
+    put_byte_cell(b, attr_changed);
 }
 
 void toggle_edit_mode()
@@ -80,7 +80,7 @@ void toggle_edit_mode()
     if (editing.mode == hex_mode) {
         editing.mode = char_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
-        put_cell(shown_byte(highlight.highlight_index), attr_byte);
+        put_byte_cell(shown_byte(highlight.highlight_index), attr_byte);
         highlight.highlight_column = static_cast<std::int16_t>(digit_column_of_char(highlight.highlight_column));
     } else {
         editing.mode = hex_mode;
@@ -112,7 +112,7 @@ void refresh_cursor()
         if (highlight.highlight_column != 0)
             remove_char_highlight();
         go_to(char_column(index), y);
-        put_cell(shown_byte(index), attr_highlight);
+        put_byte_cell(shown_byte(index), attr_highlight);
         go_to(digit_column(index), y);
         highlight.highlight_column = static_cast<std::int16_t>(char_column(index));
     } else {

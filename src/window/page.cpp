@@ -16,5 +16,5 @@ void load_page(FileOffset offset)
     page.page_base = offset;
     page.page_length = static_cast<std::int16_t>(n < page_bytes ? n : page_bytes);
     page.lookahead_length = static_cast<std::int16_t>(n > page_bytes ? n - page_bytes : 0);
-    page.at_eof = n <= page_bytes ? 1 : 0;
+    page.at_eof = n <= page_bytes;
 }

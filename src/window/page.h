@@ -19,7 +19,7 @@ struct PageState {
     FileOffset page_base = 0;
     std::int16_t page_length = 0;
     std::int16_t lookahead_length = 0;
-    std::int16_t at_eof = 0;
+    bool at_eof = false;  // no byte of the file lies past the page
     std::int16_t cursor_index = 0;
 };
 

@@ -39,45 +39,39 @@ void draw_byte(int index, std::uint8_t value, TextAttr attr)
     go_to(digit_column(index), pane_row(index));
     write_hex_byte(value);
     go_to(char_column(index), pane_row(index));
-    put_cell(value, attr);
-}
-
-static void set_image_cell(std::uint8_t* image, int cell, std::uint8_t code, TextAttr attr)
-{
-    image[2 * cell] = code;
-    image[2 * cell + 1] = attr;
+    put_byte_cell(value, attr);
 }
 
 // The two panes as cell images, as restore_rect takes them.
 struct PaneImages {
-    std::array<std::uint8_t, hex_pane_cells * pane_rows * 2> hex_pane_image{};
-    std::array<std::uint8_t, char_pane_cells * pane_rows * 2> char_pane_image{};
+    std::array<Cell, hex_pane_cells * pane_rows> hex_pane_image{};
+    std::array<Cell, char_pane_cells * pane_rows> char_pane_image{};
 };
 
 static void build_pane_images(PaneImages& panes)
 {
-    std::uint8_t* hex = panes.hex_pane_image.data();
-    std::uint8_t* chars = panes.char_pane_image.data();
+    auto& hex = panes.hex_pane_image;
+    auto& chars = panes.char_pane_image;
     std::array<bool, page_bytes> changed{};
     for_each_change_in(page.page_base, page_bytes, [&](const Change& change) { changed[change.offset - page.page_base] = true; });
     for (int i = 0; i < page_bytes; ++i) {
         int hex_cell = (pane_row(i) - first_pane_row) * hex_pane_cells + digit_column(i) - hex_pane_left;
         if (i >= page.page_length) {
             for (int j = 0; j < 3; ++j)
-                set_image_cell(hex, hex_cell + j, ' ', attr_byte);
-            set_image_cell(chars, i, ' ', attr_byte);
+                hex[hex_cell + j] = {' ', attr_byte};
+            chars[i] = {' ', attr_byte};
             continue;
         }
         std::uint8_t v = page.buffer[i];
         TextAttr a = changed[i] ? attr_changed : attr_byte;
         std::array<char, 3> digits = hex_byte_text(v);
-        set_image_cell(hex, hex_cell, static_cast<std::uint8_t>(digits[0]), a);
-        set_image_cell(hex, hex_cell + 1, static_cast<std::uint8_t>(digits[1]), a);
-        set_image_cell(hex, hex_cell + 2, ' ', attr_byte);
-        set_image_cell(chars, i, v, a);
+        hex[hex_cell] = {static_cast<std::uint8_t>(digits[0]), a};
+        hex[hex_cell + 1] = {static_cast<std::uint8_t>(digits[1]), a};
+        hex[hex_cell + 2] = {' ', attr_byte};
+        chars[i] = {v, a, true};
     }
     for (int row = 0; row < pane_rows; ++row)
-        set_image_cell(hex, row * hex_pane_cells + separator_cell, '-', attr_offset);
+        hex[row * hex_pane_cells + separator_cell] = {'-', attr_offset};
 }
 
 void render_page()

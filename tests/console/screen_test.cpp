@@ -58,14 +58,26 @@ TEST_F(ScreenTest, PutCellShowsControlCodesAndMovesNothing)
 
 TEST_F(ScreenTest, RectanglesRoundTripExactly)
 {
-    std::uint8_t image[4 * 2 * 2] = {0x00, 0x4F, 0x0D, 0x17, 0x0A, 0x1E, 0xFF, 0x70,
-                                     'a', 0x07, 'b', 0x5F, 0x07, 0x4A, 0xB3, 0x1F};
+    const Cell image[4 * 2] = {{0x00, 0x4F, true}, {0x0D, 0x17}, {0x0A, 0x1E}, {0xFF, 0x70, true},
+                               {'a', 0x07},        {'b', 0x5F},  {0x07, 0x4A}, {0xB3, 0x1F}};
     restore_rect(3, 4, 6, 5, image);
     EXPECT_EQ(code_at(3, 4), 0x00);
     EXPECT_EQ(attr_at(6, 5), 0x1F);
-    std::uint8_t copy[sizeof image];
+    Cell copy[std::size(image)];
     save_rect(3, 4, 6, 5, copy);
     EXPECT_TRUE(std::equal(std::begin(image), std::end(image), copy));
+}
+
+TEST_F(ScreenTest, OnlyAByteCellSaysItShowsAByte)
+{
+    go_to(10, 10);
+    put_byte_cell(0x82, 0x17);
+    EXPECT_TRUE(cell_at(10, 10).file_byte);
+    put_cell(0x82, 0x17);
+    EXPECT_FALSE(cell_at(10, 10).file_byte) << "a write of the same code and colours over it";
+    put_byte_cell(0x82, 0x17);
+    write_text("x");
+    EXPECT_FALSE(cell_at(10, 10).file_byte);
 }
 
 TEST_F(ScreenTest, ClearScreenFillsOnlyTheWindow)
@@ -90,19 +102,6 @@ TEST_F(ScreenTest, PutBlanksOfZeroOrLessWritesNothing)
     EXPECT_EQ(cursor_column(), 5);
     put_blanks(2);
     EXPECT_EQ(cursor_column(), 7);
-}
-
-TEST_F(ScreenTest, TextInsertAndDeleteAtTheEdges)
-{
-    char text[8] = "abc";
-    text_insert_at(text, 3, 'd', 3);
-    EXPECT_STREQ(text, "abcd");
-    text_insert_at(text, 0, 'z', 4);
-    EXPECT_STREQ(text, "zabcd");
-    text_delete_at(text, 4, 5);
-    EXPECT_STREQ(text, "zabc");
-    text_delete_at(text, 0, 4);
-    EXPECT_STREQ(text, "abc");
 }
 
 TEST_F(ScreenTest, KeyWaitingLeavesTheKeyForReadKey)

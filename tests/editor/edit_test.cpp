@@ -44,27 +44,28 @@ protected:
 TEST(KeyFilterTest, HexFieldTakesDigitsAndLettersAToFOfAnyKey)
 {
     for (char c : std::string("0123456789abcdefABCDEF"))
-        EXPECT_EQ(check_hex_key(char_key(c)), 0) << c;
-    EXPECT_EQ(check_hex_key(0x4737), 0);  // keypad 7 with NumLock on
+        EXPECT_EQ(check_hex_key(char_key(c)), KeyCheck::accepted) << c;
+    EXPECT_EQ(check_hex_key(0x4737), KeyCheck::accepted);  // keypad 7 with NumLock on
     for (char c : std::string("gGzZ -=x"))
-        EXPECT_EQ(check_hex_key(char_key(c)), 1) << c;
-    EXPECT_EQ(check_hex_key(0x2100), 1);  // Alt+F: a letter's scan code, no character
-    EXPECT_EQ(check_hex_key(0x0300), 1);  // Ctrl+2: character byte 0
+        EXPECT_EQ(check_hex_key(char_key(c)), KeyCheck::refused) << c;
+    EXPECT_EQ(check_hex_key(0x2100), KeyCheck::refused);  // Alt+F: a letter's scan code, no character
+    EXPECT_EQ(check_hex_key(0x0300), KeyCheck::refused);  // Ctrl+2: character byte 0
 }
 
 TEST(KeyFilterTest, CharacterFieldTakesTheKeysThatTypeACharacter)
 {
     struct Case {
         KeyWord key;
-        int want;
+        KeyCheck want;
     };
+    constexpr KeyCheck ok = KeyCheck::accepted, no = KeyCheck::refused;
     const Case cases[] = {
-        {0x0231, 0}, {0x0D2B, 0}, {0x1071, 0}, {0x1B7D, 0}, {0x1E01, 0}, {0x2827, 0}, {0x2960, 0},
-        {0x2B5C, 0}, {0x2C1A, 0}, {0x352F, 0}, {0x372A, 0}, {0x3920, 0}, {0x4737, 0}, {0x532E, 0},
-        {0x4A2D, 0}, {0x4E2B, 0}, {0x00E9, 0}, {0x0001, 0}, {0x00FF, 0},
+        {0x0231, ok}, {0x0D2B, ok}, {0x1071, ok}, {0x1B7D, ok}, {0x1E01, ok}, {0x2827, ok}, {0x2960, ok},
+        {0x2B5C, ok}, {0x2C1A, ok}, {0x352F, ok}, {0x372A, ok}, {0x3920, ok}, {0x4737, ok}, {0x532E, ok},
+        {0x4A2D, ok}, {0x4E2B, ok}, {0x00E9, ok}, {0x0001, ok}, {0x00FF, ok},
         // Keys without a character, and the keys that have one but type none.
-        {0x0000, 1}, {0x0300, 1}, {0x1E00, 1}, {0x3B00, 1}, {0x4800, 1}, {0x011B, 1}, {0x0E08, 1},
-        {0x0F09, 1}, {0x1C0D, 1}, {0x1C0A, 1}, {0x565C, 1}, {0x2A41, 1}, {0x3741, 1}, {0x3921, 1},
+        {0x0000, no}, {0x0300, no}, {0x1E00, no}, {0x3B00, no}, {0x4800, no}, {0x011B, no}, {0x0E08, no},
+        {0x0F09, no}, {0x1C0D, no}, {0x1C0A, no}, {0x565C, no}, {0x2A41, no}, {0x3741, no}, {0x3921, no},
     };
     for (const Case& c : cases)
         EXPECT_EQ(check_char_key(c.key), c.want) << std::hex << c.key;
@@ -76,7 +77,7 @@ TEST(KeyFilterTest, EveryTypedByteButTheLoopsOwnKeysReachesTheCharacterField)
     // Enter and Esc, which the loop keeps for itself.
     for (int c = 1; c < 256; ++c) {
         bool loop_key = c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0D || c == 0x1B || c == 0x7F;
-        EXPECT_EQ(check_char_key(char_key(static_cast<char>(c))), loop_key ? 1 : 0) << c;
+        EXPECT_EQ(check_char_key(char_key(static_cast<char>(c))), loop_key ? KeyCheck::refused : KeyCheck::accepted) << c;
     }
 }
 
@@ -85,8 +86,8 @@ TEST(KeyFilterTest, CommandKeysNeverReachAnEdit)
     for (KeyWord key : {key_none, key_home, key_page_up, key_page_down, key_end, key_alt_e, key_alt_m, key_up,
                         key_down, key_left, key_backspace, key_right, key_alt_f, key_alt_r, key_alt_g, key_alt_a,
                         key_alt_s, key_f1, key_esc}) {
-        EXPECT_EQ(check_hex_key(key), 1) << std::hex << key;
-        EXPECT_EQ(check_char_key(key), 1) << std::hex << key;
+        EXPECT_EQ(check_hex_key(key), KeyCheck::refused) << std::hex << key;
+        EXPECT_EQ(check_char_key(key), KeyCheck::refused) << std::hex << key;
     }
 }
 

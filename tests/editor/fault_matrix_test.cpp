@@ -51,11 +51,6 @@ protected:
         install_critical_error_handler();
         critical_error.end_program = record_end;
     }
-    void TearDown() override
-    {
-        platform::set_device_error_handler(nullptr);
-        QobTest::TearDown();
-    }
     // A 1000-byte file of the case's own; returns its bytes.
     std::vector<std::uint8_t> make_case_file(int seed)
     {

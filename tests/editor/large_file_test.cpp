@@ -139,7 +139,7 @@ TEST_P(LastPage, EndShowsIt)
     open_editor(sparse_file(size, {{size - 1, {0x7E}}}));
     press(key_end);
     EXPECT_EQ(page.page_base, size - page_bytes);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
     press(key_end);
     EXPECT_EQ(page.cursor_index, 319);
     EXPECT_EQ(page.buffer[319], 0x7E);
@@ -208,12 +208,12 @@ TEST_F(LargeFileTest, EndNeverWrapsOnAFileWhoseBytesRunPastItsLength)
     // Its length is 0, but the first page read saw bytes: they are its length now.
     EXPECT_EQ(document.length_at_open, 0u);
     EXPECT_EQ(document.file_length, static_cast<FileOffset>(page.page_length + page.lookahead_length));
-    if (page.at_eof == 1)
+    if (page.at_eof)
         GTEST_SKIP() << "the maps fit in one page";
     press(key_end);
     EXPECT_LT(page.page_base, FileOffset{1} << 32);
     EXPECT_GT(page.page_length, 0);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
     EXPECT_EQ(document.file_length, page.page_base + static_cast<FileOffset>(page.page_length));
     EXPECT_EQ(screen_text(25, 53, 80), size_line_text(document.file_length));
 }
@@ -227,7 +227,7 @@ TEST_F(LargeFileTest, EndGoesToWhereTheBytesOfAFileThatGrewEnd)
     write_file(path, grown);
     press(key_end);
     EXPECT_EQ(page.page_base, 4688u);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
     press(key_end);
     EXPECT_EQ(page.cursor_index, 311);
     EXPECT_EQ(page.buffer[311], grown[4999]);

@@ -81,7 +81,6 @@ protected:
         for (auto it = mounts.rbegin(); it != mounts.rend(); ++it)
             ::umount2(it->c_str(), MNT_DETACH);
         mounts.clear();
-        platform::set_device_error_handler(nullptr);
         QobTest::TearDown();
     }
 

@@ -183,10 +183,9 @@ TEST_F(UndoTest, TheHistoryTellsOnceThatItDropsItsOldestStepsAndEndsWithItsFile)
     EXPECT_NE(screen_text(23).rfind(note, 0), 0u);
 
     auto other = make_file(std::vector<std::uint8_t>(50, 0x07), "other.bin");
-    int fd = -1;
-    FileOffset length = 0;
-    ASSERT_EQ(open_file_handle(other.c_str(), fd, length), 0);
-    start_with_file(other.string(), fd, length);
+    OpenedFile file = open_file_handle(other.c_str());
+    ASSERT_EQ(file.err, 0);
+    start_with_file(other.string(), file.fd, file.length);
     press(key_alt_u);
     EXPECT_EQ(screen_text(23).rfind(" Nothing to undo.", 0), 0u);
 }

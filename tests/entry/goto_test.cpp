@@ -104,7 +104,7 @@ TEST_F(GotoTest, LastByteOfTheFileShownUnderTheCursor)
     open_editor(bytes);
     go(typed("3E7"));
     EXPECT_EQ(page.page_length, 168);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
     EXPECT_EQ(screen_text(3, 1, 15), "000340-00000832");
     char last[3];
     std::snprintf(last, sizeof last, "%02X", bytes[999]);

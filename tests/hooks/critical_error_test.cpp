@@ -40,11 +40,6 @@ protected:
         user.when_out.reset();
         user.take_keyboard();
     }
-    void TearDown() override
-    {
-        platform::set_device_error_handler(nullptr);
-        QobTest::TearDown();
-    }
     void answer(std::initializer_list<KeyWord> keys) { user.answer(keys); }
     // The editor's screen, so that every cell the box covers holds something.
     void show_editor() { open_editor(pattern_bytes(1000)); }
@@ -307,7 +302,7 @@ protected:
             int out = platform::open_update(path.c_str(), fd, err);
             ok = out >= 0;
             if (ok && call == FileCall::write)
-                ok = platform::write_byte_at(out, 1, 0xEE, err);
+                ok = platform::write_byte_at(out, 1, 0xEE, err) == platform::ByteWrite::written;
             if (ok && call == FileCall::sync)
                 ok = platform::sync_fd(out, err);
             int close_err = 0;
@@ -417,8 +412,8 @@ TEST_F(FileCallTest, RetriedWriteLeavesTheRightBytes)
     ASSERT_GE(out, 0);
     answer({key_r, key_r, key_r});
     platform::inject_fault(platform::FileCall::write, EIO, 3);
-    EXPECT_TRUE(platform::write_byte_at(out, 10, 0xA5, err));
-    EXPECT_TRUE(platform::write_byte_at(out, 63, 0x5A, err));
+    EXPECT_EQ(platform::write_byte_at(out, 10, 0xA5, err), platform::ByteWrite::written);
+    EXPECT_EQ(platform::write_byte_at(out, 63, 0x5A, err), platform::ByteWrite::written);
     EXPECT_TRUE(platform::close_update(out, err));
     platform::close_fd(fd);
     EXPECT_EQ(user.waits.size(), 3u);
@@ -459,7 +454,7 @@ protected:
         int err = 0;
         int fd = platform::open_read(path.c_str(), err);
         int out = platform::open_update(path.c_str(), fd, err);
-        bool ok = out >= 0 && platform::write_byte_at(out, 100, 0xC3, err) && platform::close_update(out, err);
+        bool ok = out >= 0 && platform::write_byte_at(out, 100, 0xC3, err) == platform::ByteWrite::written && platform::close_update(out, err);
         platform::close_fd(fd);
         return ok;
     }

@@ -58,33 +58,37 @@ protected:
         fade.passes_visible = true;
     }
     // Brings fade_state to level the way the program would get there.
-    void reach(int level)
+    void reach(FadeLevel level)
     {
         ASSERT_EQ(palette_save(), 0);
-        if (level != 0) {
+        if (level != FadeLevel::normal) {
             ASSERT_EQ(fade_to(level, 10), 0);
         }
         fake = {};
     }
 };
 
+constexpr FadeLevel dark = FadeLevel::dark, normal = FadeLevel::normal, bright = FadeLevel::bright;
+// A level fade_to refuses.
+constexpr FadeLevel level(int n) { return static_cast<FadeLevel>(n); }
+
 struct StateCase {
     const char* name;
-    int from;
-    int level;
+    FadeLevel from;
+    FadeLevel level;
     int result;
-    int to;
+    FadeLevel to;
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 const StateCase state_cases[] = {
-    {"normal_to_black", 0, -1, 0, -1},       {"normal_to_white", 0, 1, 0, 1},
-    {"black_to_normal", -1, 0, 0, 0},        {"black_to_white", -1, 1, 0, 1},
-    {"white_to_normal", 1, 0, 0, 0},         {"white_to_black", 1, -1, 0, -1},
-    {"normal_again_refused", 0, 0, -1, 0},   {"black_again_refused", -1, -1, -1, -1},
-    {"white_again_refused", 1, 1, -1, 1},    {"level_2_refused", 0, 2, -1, 0},
-    {"level_minus_2_refused", -1, -2, -1, -1}, {"level_99_refused", 1, 99, -1, 1},
+    {"normal_to_black", normal, dark, 0, dark},       {"normal_to_white", normal, bright, 0, bright},
+    {"black_to_normal", dark, normal, 0, normal},        {"black_to_white", dark, bright, 0, bright},
+    {"white_to_normal", bright, normal, 0, normal},         {"white_to_black", bright, dark, 0, dark},
+    {"normal_again_refused", normal, normal, -1, normal},   {"black_again_refused", dark, dark, -1, dark},
+    {"white_again_refused", bright, bright, -1, bright},    {"level_2_refused", normal, level(2), -1, normal},
+    {"level_minus_2_refused", dark, level(-2), -1, dark}, {"level_99_refused", bright, level(99), -1, bright},
 };
 
 class FadeState : public FadeTest, public ::testing::WithParamInterface<StateCase> {};
@@ -102,7 +106,7 @@ TEST_P(FadeState, Table)
     EXPECT_EQ(palette_save(), -1);
     EXPECT_EQ(fade.fade_state, c.to);
     EXPECT_EQ(palette_restore(), 0);
-    EXPECT_EQ(fade.fade_state, 0);
+    EXPECT_EQ(fade.fade_state, FadeLevel::normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(FadeTest, FadeState, ::testing::ValuesIn(state_cases), case_name<StateCase>);
@@ -111,10 +115,10 @@ TEST_F(FadeTest, NothingHappensBeforeTheColoursAreSaved)
 {
     VgaState before = vga;
     EXPECT_EQ(palette_restore(), -1);
-    EXPECT_EQ(fade_to(-1, 10), -1);
-    EXPECT_EQ(fade_to(0, 10), -1);
-    EXPECT_EQ(fade_to(1, 10), -1);
-    EXPECT_EQ(fade.fade_state, -10);
+    EXPECT_EQ(fade_to(FadeLevel::dark, 10), -1);
+    EXPECT_EQ(fade_to(FadeLevel::normal, 10), -1);
+    EXPECT_EQ(fade_to(FadeLevel::bright, 10), -1);
+    EXPECT_EQ(fade.fade_state, FadeLevel::unsaved);
     EXPECT_EQ(vga.dac, before.dac);
     EXPECT_EQ(fake.sleeps, 0);
     EXPECT_EQ(fake.presents, 0);
@@ -138,23 +142,23 @@ struct PassCase {
     const char* name;
     int low;  // every text colour's components set to low..high before saving
     int high;
-    int from;
-    int level;
+    FadeLevel from;
+    FadeLevel level;
     int passes;
 };
 
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 const PassCase pass_cases[] = {
-    {"power_on_colours_white_to_black", 0, 63, 0, -1, 64},
-    {"power_on_colours_black_to_normal", 0, 63, -1, 0, 64},
-    {"power_on_colours_black_to_white", 0, 63, 0, 1, 64},
-    {"power_on_colours_white_to_normal_then_black", 0, 63, 1, -1, 128},
-    {"dim_colours_to_black", 2, 5, 0, -1, 6},
-    {"dim_colours_back_from_black", 2, 5, -1, 0, 6},
-    {"dim_colours_to_white", 2, 5, 0, 1, 62},
-    {"dim_colours_black_to_white", 2, 5, -1, 1, 6 + 62},
-    {"already_black_one_pass_that_changes_nothing", 0, 0, 0, -1, 1},
+    {"power_on_colours_white_to_black", 0, 63, normal, dark, 64},
+    {"power_on_colours_black_to_normal", 0, 63, dark, normal, 64},
+    {"power_on_colours_black_to_white", 0, 63, normal, bright, 64},
+    {"power_on_colours_white_to_normal_then_black", 0, 63, bright, dark, 128},
+    {"dim_colours_to_black", 2, 5, normal, dark, 6},
+    {"dim_colours_back_from_black", 2, 5, dark, normal, 6},
+    {"dim_colours_to_white", 2, 5, normal, bright, 62},
+    {"dim_colours_black_to_white", 2, 5, dark, bright, 6 + 62},
+    {"already_black_one_pass_that_changes_nothing", 0, 0, normal, dark, 1},
 };
 
 class PassCount : public FadeTest, public ::testing::WithParamInterface<PassCase> {};
@@ -197,19 +201,19 @@ TEST_F(FadeTest, FadesEndExactlyAtTheirGoalsAndTouchNothingElse)
     ASSERT_EQ(palette_save(), 0);
     std::vector<int> normal = text_colours();
 
-    ASSERT_EQ(fade_to(-1, 10), 0);
+    ASSERT_EQ(fade_to(FadeLevel::dark, 10), 0);
     EXPECT_EQ(text_colours(), std::vector<int>(48, 0));
     EXPECT_TRUE(others_untouched());
 
-    ASSERT_EQ(fade_to(0, 10), 0);
+    ASSERT_EQ(fade_to(FadeLevel::normal, 10), 0);
     EXPECT_EQ(text_colours(), normal);
     EXPECT_EQ(vga.dac, original);
 
-    ASSERT_EQ(fade_to(1, 10), 0);
+    ASSERT_EQ(fade_to(FadeLevel::bright, 10), 0);
     EXPECT_EQ(text_colours(), std::vector<int>(48, 63));
     EXPECT_TRUE(others_untouched());
 
-    ASSERT_EQ(fade_to(-1, 10), 0);
+    ASSERT_EQ(fade_to(FadeLevel::dark, 10), 0);
     EXPECT_EQ(text_colours(), std::vector<int>(48, 0));
     EXPECT_EQ(palette_restore(), 0);
     EXPECT_EQ(vga.dac, original);
@@ -220,9 +224,9 @@ TEST_F(FadeTest, KeyWaitingBeforeTheFadeStopsEveryPass)
     Dac original = vga.dac;
     push_key(0x1E61);
     ASSERT_EQ(palette_save(), 0);
-    EXPECT_EQ(fade_to(-1, 10), 0);
-    EXPECT_EQ(fade_to(1, 10), 0);
-    EXPECT_EQ(fade.fade_state, 1);
+    EXPECT_EQ(fade_to(FadeLevel::dark, 10), 0);
+    EXPECT_EQ(fade_to(FadeLevel::bright, 10), 0);
+    EXPECT_EQ(fade.fade_state, FadeLevel::bright);
     EXPECT_EQ(fake.sleeps, 0);
     EXPECT_EQ(vga.dac, original);
     ASSERT_EQ(keyboard.buffer.size(), 1u);
@@ -238,7 +242,7 @@ TEST_F(FadeTest, KeyDuringTheExitFadeCutsItShort)
     exit_sequence();
     EXPECT_EQ(fake.sleeps, 10);
     EXPECT_EQ(vga.dac, original);
-    EXPECT_EQ(fade.fade_state, 0);
+    EXPECT_EQ(fade.fade_state, FadeLevel::normal);
     ASSERT_EQ(keyboard.buffer.size(), 1u);
     EXPECT_EQ(keyboard.buffer.front(), 0x1E61);
     EXPECT_EQ(screen_text(1), std::string(80, ' '));
@@ -251,7 +255,7 @@ TEST_F(FadeTest, ExitFadeRunsOutAndBackIn)
     exit_sequence();
     EXPECT_EQ(fake.sleeps, 128);
     EXPECT_EQ(vga.dac, original);
-    EXPECT_EQ(fade.fade_state, 0);
+    EXPECT_EQ(fade.fade_state, FadeLevel::normal);
 }
 
 // Where the terminal can't show the colours exactly, no pass is run at all, but the
@@ -261,9 +265,9 @@ TEST_F(FadeTest, InvisibleFadesRunNoPasses)
     fade.passes_visible = false;
     Dac original = vga.dac;
     ASSERT_EQ(palette_save(), 0);
-    EXPECT_EQ(fade_to(-1, 10), 0);
-    EXPECT_EQ(fade.fade_state, -1);
-    EXPECT_EQ(fade_to(0, 10), 0);
+    EXPECT_EQ(fade_to(FadeLevel::dark, 10), 0);
+    EXPECT_EQ(fade.fade_state, FadeLevel::dark);
+    EXPECT_EQ(fade_to(FadeLevel::normal, 10), 0);
     EXPECT_EQ(fake.sleeps, 0);
     EXPECT_EQ(fake.presents, 0);
     EXPECT_EQ(palette_restore(), 0);

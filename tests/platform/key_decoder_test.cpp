@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture.h"
+
 namespace platform {
 namespace {
 

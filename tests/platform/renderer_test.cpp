@@ -419,7 +419,11 @@ TEST_F(RendererTest, TooSmallMessageThenWholeRedraw)
 {
     fill_every_code();
     frame();
-    term.feed(platform::render_too_small(60, 20, shadow));
+    term.feed(platform::render_too_small(60, 20,
+                                         "Keys are ignored until it is larger,\n"
+                                         "but Esc leaves. With unsaved changes\n"
+                                         "it asks first, once the screen shows.",
+                                         shadow));
     // Every line fits a terminal of 40 columns, and says how to go on or leave.
     const char* notice[] = {
         "qob needs a terminal of at least 80x24;", "this one is 60x20.", "",
@@ -446,21 +450,23 @@ TEST_F(RendererTest, StandInsWithoutUtf8)
         std::uint8_t code;
         TextAttr attr;
         int column, row;
+        bool file_byte;
         char32_t shown;
     } const cases[] = {
-        {0xC9, 0x1A, 1, 1, U'+'},  {0xCD, 0x1A, 2, 1, U'-'},  {0xB3, 0x4A, 6, 23, U'|'},
-        {0x82, 0x1A, 3, 1, U'.'},  {0x18, 0x1F, 30, 5, U'^'},  {0x11, 0x1F, 36, 5, U'<'},
-        {0x0A, 0x17, 65, 3, U'.'}, {0x82, 0x17, 66, 3, U'.'}, {0xFD, 0x4F, 67, 3, U'.'},
-        {0xB3, 0x5E, 68, 3, U'.'}, {0x00, 0x17, 69, 3, U'.'}, {0xFF, 0x17, 70, 3, U'.'},
-        {0x18, 0x17, 71, 3, U'.'}, {'A', 0x17, 80, 22, U'A'}, {' ', 0x17, 72, 3, U' '},
-        {0xB3, 0x1F, 80, 10, U'|'},  // the help's side over the character pane
-        {0xBA, 0x4A, 78, 10, U'|'},  // a box's side there
-        {0x82, 0x17, 64, 3, U'.'},   // beside the area, like every code without ASCII
+        {0xC9, 0x1A, 1, 1, false, U'+'},  {0xCD, 0x1A, 2, 1, false, U'-'},  {0xB3, 0x4A, 6, 23, false, U'|'},
+        {0x82, 0x1A, 3, 1, false, U'.'},  {0x18, 0x1F, 30, 5, false, U'^'},  {0x11, 0x1F, 36, 5, false, U'<'},
+        // Bytes of the file: ASCII as itself, every other code '.'.
+        {0x0A, 0x17, 65, 3, true, U'.'}, {0x82, 0x17, 66, 3, true, U'.'}, {0xFD, 0x4F, 67, 3, true, U'.'},
+        {0xB3, 0x5E, 68, 3, true, U'.'}, {0x00, 0x17, 69, 3, true, U'.'}, {0xFF, 0x17, 70, 3, true, U'.'},
+        {0x18, 0x17, 71, 3, true, U'.'}, {'A', 0x17, 80, 22, true, U'A'}, {' ', 0x17, 72, 3, true, U' '},
+        {0xB3, 0x1F, 80, 10, false, U'|'},  // the help's side over the character pane
+        {0xBA, 0x4A, 78, 10, false, U'|'},  // a box's side there
+        {0x18, 0x17, 66, 4, false, U'^'},   // a byte's colours alone make no byte
+        {0x82, 0x17, 64, 3, false, U'.'},   // like every code without ASCII
     };
     for (const Case& c : cases)
-        cell_at(c.column, c.row) = Cell{c.code, c.attr};
+        cell_at(c.column, c.row) = Cell{c.code, c.attr, c.file_byte};
     RenderOptions options{ColourMode::direct, false};
-    options.byte_cells = {65, 3, 80, 22};
     frame(options);
     for (const Case& c : cases)
         EXPECT_EQ(term.glyph(c.column, c.row), c.shown) << std::hex << int(c.code) << " at " << std::dec << c.column

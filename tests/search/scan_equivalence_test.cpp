@@ -81,11 +81,11 @@ void walk_run(WalkState& st, const std::vector<std::uint8_t>& pattern, bool fold
                 ++next;
                 return;
             }
-            if (page.at_eof == 0 && st.index == 304) {
+            if (!page.at_eof && st.index == 304) {
                 st.index = 0;
                 break;
             }
-            if (page.at_eof == 1 && st.index + pattern.size() > static_cast<std::size_t>(page.page_length)) {
+            if (page.at_eof && st.index + pattern.size() > static_cast<std::size_t>(page.page_length)) {
                 st.index = 0;
                 break;
             }
@@ -98,7 +98,7 @@ void walk_run(WalkState& st, const std::vector<std::uint8_t>& pattern, bool fold
             }
             ++st.index;
         }
-        if (page.at_eof == 1)
+        if (page.at_eof)
             break;
         st.window += 304;
     }

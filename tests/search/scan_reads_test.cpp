@@ -62,12 +62,6 @@ protected:
         critical_error.end_program = record_end;
         box_seen = nullptr;
     }
-    void TearDown() override
-    {
-        platform::set_device_error_handler(nullptr);
-        platform::set_clock_seam({});
-        QobTest::TearDown();
-    }
 
     // size bytes without the pattern, and the pattern at each offset given.
     std::filesystem::path make_marked_file(std::size_t size, const std::vector<std::size_t>& marks)

@@ -9,6 +9,7 @@
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "platform/key_names.h"
 #include "platform/keymap.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
@@ -141,3 +142,5 @@ void add_change(FileOffset offset, std::uint8_t old_value, std::uint8_t new_valu
 }
 
 }  // namespace qob_test
+
+void PrintTo(KeyWord key, std::ostream* os) { *os << platform::key_name(key); }

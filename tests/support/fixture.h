@@ -71,6 +71,11 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info)
 
 }  // namespace qob_test
 
+// A key word in a failed test prints by name: Alt+F, not 8448. gtest's printer of a type
+// is made once for the whole test program, so every test that compares key words, or
+// containers of them, includes this header.
+void PrintTo(KeyWord key, std::ostream* os);
+
 namespace platform {
 // Cases that hold a file call print it by name.
 inline void PrintTo(FileCall call, std::ostream* os) { *os << qob_test::file_call_name(call); }

@@ -15,20 +15,20 @@ struct PageCase {
     std::size_t file_size;
     std::uint32_t offset;
     int page_length;
-    int at_eof;
+    bool at_eof;
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 const PageCase page_cases[] = {
-    {"empty_file", 0, 0, 0, 1},
-    {"short_file", 100, 0, 100, 1},
-    {"one_full_page", 320, 0, 320, 1},
-    {"page_and_a_byte_first_page", 321, 0, 320, 0},
-    {"page_and_a_byte_from_the_second_line", 321, 16, 305, 1},
-    {"two_pages_first", 640, 0, 320, 0},
-    {"two_pages_second", 640, 320, 320, 1},
-    {"short_last_page", 1000, 688, 312, 1},
+    {"empty_file", 0, 0, 0, true},
+    {"short_file", 100, 0, 100, true},
+    {"one_full_page", 320, 0, 320, true},
+    {"page_and_a_byte_first_page", 321, 0, 320, false},
+    {"page_and_a_byte_from_the_second_line", 321, 16, 305, true},
+    {"two_pages_first", 640, 0, 320, false},
+    {"two_pages_second", 640, 320, 320, true},
+    {"short_last_page", 1000, 688, 312, true},
 };
 
 class PageEdges : public PageTest, public ::testing::WithParamInterface<PageCase> {};
@@ -86,7 +86,7 @@ TEST_F(PageTest, AFileThatShrinksGivesShortPagesNotBadLengths)
     std::filesystem::resize_file(path, 10);
     load_page(320);
     EXPECT_EQ(page.page_length, 0);
-    EXPECT_EQ(page.at_eof, 1);
+    EXPECT_TRUE(page.at_eof);
     load_page(0);
     EXPECT_EQ(page.page_length, 10);
 }

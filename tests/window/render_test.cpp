@@ -87,6 +87,20 @@ TEST_F(RenderTest, ShortPageBlanksThePositionsPastItsEnd)
     EXPECT_EQ(screen_text(4, 17, 64), std::string(23, ' ') + "-" + std::string(24, ' '));
 }
 
+// The window says which cells show the file's bytes: the character pane's, as far as the
+// page goes; the digits are ASCII anyway.
+TEST_F(RenderTest, TheCharacterPaneSaysWhichCellsAreBytes)
+{
+    draw(0, 20);
+    EXPECT_TRUE(cell_at(65, 3).file_byte);
+    EXPECT_TRUE(cell_at(68, 4).file_byte);  // byte 19
+    EXPECT_FALSE(cell_at(69, 4).file_byte);  // past the end
+    EXPECT_FALSE(cell_at(17, 3).file_byte);
+    EXPECT_FALSE(cell_at(1, 3).file_byte);
+    draw_byte(30, 0x41, attr_changed);
+    EXPECT_TRUE(cell_at(79, 4).file_byte);
+}
+
 TEST_F(RenderTest, ChangedBytesUseTheChangedColourInBothPanes)
 {
     add_change(0x107, 7, 7);  // position 7 of line 0: the '-' follows it; old value kept: still changed
