@@ -25,6 +25,7 @@ e2e_wait_for "F1=Help"
 e2e_keys Right Right
 e2e_wait_for "Offset 2h"
 e2e_wait_cursor 22,2
+e2e_wait_format '#{pane_title}' "qob: $file (1488 bytes) @ 2"
 wide="$(left_half 25)"; [ "$wide" = "$narrow" ] || { diff <(echo "$narrow") <(echo "$wide") >&2; fail "the screen's 80 columns differ beside the panel"; }
 [ "$(cells 1 81 81)" = "" ] || fail "column 81 is not blank"
 [ "$(cells 3 82 120)" = "Byte   02h 2 002o" ] || fail "byte line: $(cells 3 82 120)"

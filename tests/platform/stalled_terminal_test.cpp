@@ -34,10 +34,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// qob running on the slave side of a pseudo-terminal of 80x25.
+// qob running on the slave side of a pseudo-terminal, of 80x25 unless another size is
+// given.
 class PtyProgram {
 public:
     PtyProgram() = default;
+    PtyProgram(int rows, int columns) : term(rows, columns), rows_(rows), columns_(columns) {}
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;
     ~PtyProgram()
@@ -57,8 +59,8 @@ public:
             return false;
         slave_name_ = ::ptsname(master_);
         struct winsize size {};
-        size.ws_row = 25;
-        size.ws_col = 80;
+        size.ws_row = static_cast<unsigned short>(rows_);
+        size.ws_col = static_cast<unsigned short>(columns_);
         ::ioctl(master_, TIOCSWINSZ, &size);
         ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
         pid_ = ::fork();
@@ -173,6 +175,8 @@ private:
         return true;
     }
 
+    int rows_ = 25;
+    int columns_ = 80;
     int master_ = -1;
     pid_t pid_ = -1;
     std::string slave_name_;
@@ -426,6 +430,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, StalledTerminalTest,
                          ::testing::Values(StallCase{"NonBlockingEsc", true, 0}, StallCase{"NonBlockingTerm", true, SIGTERM},
                                            StallCase{"BlockingEsc", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal of 120x30 the side panel and the window title follow the cursor and the
+// edits, frame by frame, as a terminal emulator gets them.
+TEST_F(TakeTerminalTest, SidePanelAndTitleFollowTheCursorOnAWideTerminal)
+{
+    const char* binary = std::getenv("QOB_BINARY");
+    if (!binary)
+        GTEST_SKIP() << "QOB_BINARY not set";
+    auto file = make_file(std::vector<std::uint8_t>(0x2000, 0x41));
+    PtyProgram qob(30, 120);
+    ASSERT_TRUE(qob.start(binary, file.string(), false));
+    std::string title = "qob: " + file.string() + " (8192 bytes) @ ";
+    auto panel = [&](int row) { return qob.term.text(row, 82, 120); };
+    ASSERT_TRUE(qob.read_until([&] { return qob.shows(25, "Filename : ") && qob.term.title == title + "0"; }));
+    EXPECT_EQ(panel(1).substr(0, 9), "Offset 0h");
+    qob.type("\x1b[B\x1b[C");  // Down, Right
+    EXPECT_TRUE(qob.read_until([&] { return qob.term.title == title + "11"; })) << qob.term.title;
+    EXPECT_TRUE(qob.read_until([&] { return panel(1).substr(0, 10) == "Offset 11h"; })) << panel(1);
+    qob.type("\x1b" "e" "42");  // Alt+E, then 42 over the byte
+    EXPECT_TRUE(qob.read_until([&] { return panel(8).substr(0, 14) == "Changes 1/1000"; })) << panel(8);
+    EXPECT_EQ(qob.term.title, title + "12");
+    EXPECT_EQ(qob.term.text(4, 17, 24), "41 42 41") << "the screen's own columns as at 80";
+    qob.type("\x1b" "a\x1b");  // Alt+A, Esc
+    EXPECT_NE(qob.wait_exit(), -1);
+}
 
 }  // namespace
 }  // namespace qob_test
