@@ -16,8 +16,6 @@
 
 namespace {
 
-FileOffset cursor_offset() { return page.page_base + static_cast<FileOffset>(page.cursor_index); }
-
 // The scan codes of the keys that type a character: the main rows of letters, digits and
 // punctuation, and the keypad's digits, '.', '-' and '+'.
 bool types_character(std::uint8_t scan)
@@ -34,7 +32,7 @@ bool entry_available(FileOffset count = 1)
 {
     std::uint32_t needed = 0;
     for (FileOffset i = 0; i < count; ++i)
-        needed += change_at(cursor_offset() + i) == nullptr ? 1 : 0;
+        needed += change_at(cursor_file_offset() + i) == nullptr ? 1 : 0;
     if (change_count() + needed <= change_limit)
         return true;
     show_list_full();
@@ -73,7 +71,7 @@ KeyCheck check_char_key(KeyWord key)
 
 void record_change(std::uint8_t value)
 {
-    apply_edit(cursor_offset(), page.buffer[page.cursor_index], value);
+    apply_edit(cursor_file_offset(), page.buffer[page.cursor_index], value);
 }
 
 int edit_hex_digit(KeyWord key)
@@ -100,7 +98,7 @@ int edit_hex_digit(KeyWord key)
     // and the byte is judged whole: back at its old value it loses its entry.
     record_change(value);
     finish_step();
-    draw_byte(page.cursor_index, value, change_at(cursor_offset()) != nullptr ? attr_changed : attr_byte);
+    draw_byte(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr ? attr_changed : attr_byte);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
     return 0;
@@ -116,7 +114,7 @@ void type_character_byte(std::uint8_t value)
 {
     record_change(value);
     finish_step();
-    if (change_at(cursor_offset()) == nullptr)
+    if (change_at(cursor_file_offset()) == nullptr)
         draw_byte(page.cursor_index, value, attr_byte);
     page.buffer[page.cursor_index] = value;
     advance_after_edit();

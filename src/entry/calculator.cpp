@@ -30,11 +30,9 @@ constexpr std::size_t reading_width = 30;
 
 using BoxImage = std::array<Cell, full_screen_cells>;
 
-std::uint64_t cursor_offset() { return std::uint64_t{page.page_base} + static_cast<std::uint64_t>(page.cursor_index); }
-
 ExpressionResult evaluate(const LineEditor& field)
 {
-    return evaluate_expression(field.text, ExpressionNames{cursor_offset(), document.file_length});
+    return evaluate_expression(field.text, ExpressionNames{cursor_file_offset(), document.file_length});
 }
 
 void draw_frame_and_labels()
@@ -59,7 +57,7 @@ void draw_frame_and_labels()
 void draw_inspector()
 {
     std::array<std::uint8_t, 8> bytes{};
-    std::uint64_t offset = cursor_offset();
+    std::uint64_t offset = cursor_file_offset();
     std::size_t available = read_at_cursor(bytes.data(), bytes.size());
     char heading[80];
     int n = std::snprintf(heading, sizeof heading, "Bytes at %08" PRIX64 " :", offset);

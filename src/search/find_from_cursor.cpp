@@ -128,7 +128,7 @@ FindResult find_from_cursor(SearchDirection direction)
     PatternMatcher matcher = make_matcher(search.last_pattern.data(), search.last_length, search.last_case_insensitive);
     int column = cursor_column();
     int row = cursor_row();
-    std::uint64_t cursor = page.page_base + static_cast<std::uint64_t>(page.cursor_index);
+    std::uint64_t cursor = cursor_file_offset();
     std::uint64_t end = std::max(bytes_end(), cursor + 1);
     bool backward = direction == SearchDirection::backward;
     CursorReport report(direction, end);

@@ -22,7 +22,7 @@ void forget_highlight()
 
 void show_change_status()
 {
-    const Change* entry = change_at(page.page_base + static_cast<FileOffset>(page.cursor_index));
+    const Change* entry = change_at(cursor_file_offset());
     set_attr(attr_help);
     if (entry != nullptr) {
         put_string_at("Byte Change", status_column, 1);
