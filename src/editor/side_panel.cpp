@@ -1,6 +1,7 @@
 #include "editor/side_panel.h"
 
 #include <array>
+#include <bitset>
 #include <cinttypes>
 #include <cstdio>
 
@@ -33,14 +34,6 @@ std::string format(const char* pattern, Values... values)
     return text;
 }
 
-std::string binary_text(std::uint8_t value)
-{
-    std::string bits;
-    for (int bit = 7; bit >= 0; --bit)
-        bits += (value >> bit & 1) ? '1' : '0';
-    return bits;
-}
-
 // The cursor's offset and byte, and the numbers that start at it.
 void add_cursor_lines(std::vector<std::string>& lines)
 {
@@ -55,7 +48,7 @@ void add_cursor_lines(std::vector<std::string>& lines)
     }
     std::uint8_t byte = bytes[0];
     lines.push_back(format("Byte   %02Xh %u %03oo", byte, byte, byte));
-    lines.push_back("       " + binary_text(byte) + "b " + std::string(1, static_cast<char>(byte)));
+    lines.push_back("       " + std::bitset<8>(byte).to_string() + "b " + std::string(1, static_cast<char>(byte)));
     auto readings = inspect_bytes(bytes.data(), available);
     lines.push_back("u16    " + readings[2].little);
     lines.push_back("u32    " + readings[4].little);
