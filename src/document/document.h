@@ -60,6 +60,9 @@ struct OpenedFile {
 // The same without touching the document, for a file that is to replace the open one
 // only once it is known to open.
 [[nodiscard]] OpenedFile open_file_handle(const char* path);
+// Makes the file open on fd, of length bytes, the document's file: the one open_file
+// opens, or one open_file_handle opened.
+void adopt_file(int fd, FileOffset length);
 void close_file();
 // The length the file has now, which may differ from file_length, the length it had
 // when it was opened; file_length when it can't be taken.

@@ -23,10 +23,15 @@ int open_file(const char* path)
     OpenedFile file = open_file_handle(path);
     if (file.err != 0)
         return file.err;
-    document.file_handle = file.fd;
-    document.file_length = file.length;
-    document.length_at_open = file.length;
+    adopt_file(file.fd, file.length);
     return 0;
+}
+
+void adopt_file(int fd, FileOffset length)
+{
+    document.file_handle = fd;
+    document.file_length = length;
+    document.length_at_open = length;
 }
 
 void close_file()

@@ -69,9 +69,7 @@ void start_with_file(const std::string& path, int fd, FileOffset length)
 {
     close_file();
     reset_file_state();
-    document.file_handle = fd;
-    document.file_length = length;
-    document.length_at_open = length;
+    adopt_file(fd, length);
     startup.file_path = path;
     draw_frame();
     draw_command_bar();
