@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -129,14 +130,11 @@ constexpr ShiftTwin shift_twins[] = {
 // The modifier parameter is 1 plus a bit mask, Shift its lowest bit.
 KeyWord with_modifier(KeyWord key, std::string_view modifier)
 {
-    int value = 0;
-    for (char c : modifier) {
-        if (c < '0' || c > '9')
-            return key;
-        value = value * 10 + (c - '0');
-        if (value > 255)
-            return key;
-    }
+    unsigned value = 0;
+    const char* end = modifier.data() + modifier.size();
+    auto [stop, error] = std::from_chars(modifier.data(), end, value);
+    if (error != std::errc{} || stop != end || value > 255)
+        return key;
     if (value < 2 || ((value - 1) & 1) == 0)
         return key;
     for (const ShiftTwin& twin : shift_twins)

@@ -308,8 +308,8 @@ void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, 
     for (std::size_t row = 0; row < rows; ++row) {
         if (row < panel.lines.size())
             shown[row] = cut_panel_line(panel.lines[row], room);
-        std::string before = row < shadow.panel.size() ? shadow.panel[row] : "";
-        if (shown[row] == before)
+        bool unchanged = row < shadow.panel.size() ? shown[row] == shadow.panel[row] : shown[row].empty();
+        if (unchanged)
             continue;
         move_to(out, shadow, side_panel_column, static_cast<int>(row + 1));
         out += "\x1b[0m";

@@ -17,8 +17,6 @@ namespace {
 
 // A search that takes longer than this shows the bar, and Esc stops it from then on.
 constexpr std::uint64_t quiet_ms = 500;
-constexpr std::uint64_t key_poll_ms = 10;
-constexpr std::uint64_t progress_ms = 30;
 // Bytes read ahead at most past the length to find where a file ends that runs on past
 // it (a /proc file of length 0), as End does.
 constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
@@ -49,7 +47,7 @@ public:
     {
         leg_over_ = backward_ ? position <= leg_.to : position > leg_.to;
         std::uint64_t now = platform::monotonic_ms();
-        if (now - began_at_ < quiet_ms || now - drawn_at_ < progress_ms)
+        if (now - began_at_ < quiet_ms || now - drawn_at_ < search_progress_ms)
             return;
         std::uint64_t covered = backward_ ? leg_.from - std::min(position, leg_.from) : position - std::min(position, leg_.from);
         std::uint64_t done = std::min(leg_.done_before + covered, total_);
@@ -66,7 +64,7 @@ public:
     {
         if (leg_over_)
             return true;
-        if (!bar_shown_ || platform::monotonic_ms() - polled_at_ < key_poll_ms)
+        if (!bar_shown_ || platform::monotonic_ms() - polled_at_ < search_key_poll_ms)
             return false;
         polled_at_ = platform::monotonic_ms();
         stopped_ = esc_typed_meanwhile();

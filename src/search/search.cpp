@@ -98,8 +98,6 @@ void finish_at_end()
     draw_command_bar();
 }
 
-constexpr std::uint64_t key_poll_ms = 10;
-constexpr std::uint64_t progress_ms = 30;
 constexpr std::uint64_t no_window = UINT64_MAX;
 
 void set_position(std::uint64_t window, std::uint64_t start)
@@ -155,7 +153,7 @@ public:
         position_ = position;
         end_ = end;
         std::uint64_t window = window_of(position, end);
-        if (end == unknown_end && platform::monotonic_ms() - drawn_at_ >= progress_ms && window != shown_window_)
+        if (end == unknown_end && platform::monotonic_ms() - drawn_at_ >= search_progress_ms && window != shown_window_)
             draw_window_progress(window);
     }
 
@@ -169,7 +167,7 @@ public:
             set_position(window, std::max(position_, window));
             return true;
         }
-        if (platform::monotonic_ms() - polled_at_ < key_poll_ms || !esc_typed())
+        if (platform::monotonic_ms() - polled_at_ < search_key_poll_ms || !esc_typed())
             return false;
         set_position(window_of(position_, end_), position_);
         return true;

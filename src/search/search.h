@@ -36,6 +36,9 @@ inline constexpr std::uint32_t window_step = 304;
 // the file is refused when asked.
 bool ask_pattern(bool longer_than_file_refused);
 void start_search();
+// How often a search polls the keyboard and redraws its progress bar at most.
+inline constexpr std::uint64_t search_key_poll_ms = 10;
+inline constexpr std::uint64_t search_progress_ms = 30;
 // The keyboard polled during a search: the first key word waiting counts, the rest
 // typed meanwhile are dropped. True when it was Esc.
 bool esc_typed_meanwhile();
