@@ -74,6 +74,8 @@ bool take_length(FileOffset end);
 // bytes (the offset reached then): the true end of a file whose bytes run on past the
 // length it was opened with, as a /proc file of length 0 or a file that grew does.
 FileOffset content_end(FileOffset offset, FileOffset limit);
+// How far End, and Alt+N and Alt+P after it, read ahead at most for that end.
+inline constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
 
 // Reads up to count bytes of the file at offset into buffer, with the changes laid over
 // all count of them, and returns how many the file gave (0 past its end or when the read

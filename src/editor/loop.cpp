@@ -25,9 +25,6 @@
 
 namespace {
 
-// Bytes End reads ahead at most to find where a file ends that runs on past its length.
-constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
-
 // The smallest multiple of 16 from which the page reaches end.
 FileOffset page_base_ending_at(FileOffset end) { return end > page_bytes ? (end - page_bytes + 15) & ~FileOffset{15} : 0; }
 

@@ -17,9 +17,6 @@ namespace {
 
 // A search that takes longer than this shows the bar, and Esc stops it from then on.
 constexpr std::uint64_t quiet_ms = 500;
-// Bytes read ahead at most past the length to find where a file ends that runs on past
-// it (a /proc file of length 0), as End does.
-constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
 
 // One leg of the search: the starts from..to (to included) in the scan's direction. A
 // match outside stops the scan as the end of the leg, as does a block past it.
