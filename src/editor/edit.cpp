@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "window/command_bar.h"
+#include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/geometry.h"
@@ -83,7 +84,7 @@ int edit_hex_digit(KeyWord key)
     set_cursor_shape(cursor_hidden);
     if (editing.next_digit == high_digit) {
         auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
-        draw_byte(page.cursor_index, value, attr_changed);
+        draw_byte(page.cursor_index, value, byte_look(page.cursor_index, value, true));
         editing.next_digit = low_digit;
         start_step();
         record_change(value);
@@ -98,7 +99,7 @@ int edit_hex_digit(KeyWord key)
     // and the byte is judged whole: back at its old value it loses its entry.
     record_change(value);
     finish_step();
-    draw_byte(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr ? attr_changed : attr_byte);
+    draw_byte(page.cursor_index, value, byte_look(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr));
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
     return 0;
@@ -115,7 +116,7 @@ void type_character_byte(std::uint8_t value)
     record_change(value);
     finish_step();
     if (change_at(cursor_file_offset()) == nullptr)
-        draw_byte(page.cursor_index, value, attr_byte);
+        draw_byte(page.cursor_index, value, byte_look(page.cursor_index, value, false));
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
 }

@@ -16,6 +16,7 @@ const char help_summary[] =
     "\n"
     "  qob [OPTIONS] FILE   view and edit FILE in place\n"
     "  qob -- FILE          the same, for a name that starts with a dash\n"
+    "  qob -d FILE OTHER    the same, showing where FILE differs from OTHER\n"
     "  qob --help, -h       this summary\n"
     "  qob --version        the version\n"
     "\n"
@@ -24,6 +25,8 @@ const char help_summary[] =
     "                       past the end, the last byte\n"
     "  -r, --readonly       open FILE read-only: editing stays off and nothing is\n"
     "                       written\n"
+    "  -d, --diff           compare FILE with OTHER, the name after it (OTHER is only\n"
+    "                       read)\n"
     "\n"
     "Keys:\n"
     "  Arrows, PgUp, PgDn, Home, End   move through the file\n"
@@ -88,6 +91,10 @@ CommandLine parse_command_line(int argc, char** argv)
             line.read_only = true;
             continue;
         }
+        if (is(word, "-d") || is(word, "--diff")) {
+            line.diff = true;
+            continue;
+        }
         std::string_view value;
         if (is(word, "-s") || is(word, "--seek")) {
             if (at + 1 >= argc)
@@ -105,5 +112,10 @@ CommandLine parse_command_line(int argc, char** argv)
     }
     if (at < argc)
         line.name = argv[at];
+    if (!line.diff)
+        return line;
+    if (at + 1 >= argc)
+        return refuse(Request::bad_option, "option -d needs two names: FILE and OTHER");
+    line.other_name = argv[at + 1];
     return line;
 }

@@ -16,13 +16,16 @@ enum class Request {
 struct CommandLine {
     Request request = Request::open;
     const char* name = "";  // the file name to open; "" when none was given
+    const char* other_name = "";  // with -d: the file to compare with
     bool read_only = false;                // -r, --readonly
+    bool diff = false;                     // -d, --diff: FILE and OTHER
     std::optional<std::uint64_t> seek;     // -s, --seek: the offset to start on
     std::string problem;                   // with bad_option or bad_offset: what was wrong
 };
 
 // Options come before the name and "--" ends them, so that a name may start with a
 // dash; the first word that is no option is the name, and words after it are ignored.
+// With -d the word after the name is OTHER, and a missing one is refused.
 // --help and --version answer at once, whatever follows.
 CommandLine parse_command_line(int argc, char** argv);
 

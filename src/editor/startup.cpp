@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "document/document.h"
+#include "document/other_file.h"
 #include "editor/loop.h"
 #include "editor/options.h"
 #include "editor/side_panel.h"
@@ -98,12 +99,39 @@ static std::string printable_name(std::string name)
     return name;
 }
 
+std::string compare_title(const std::string& path, const std::string& other, std::uint64_t offset)
+{
+    char at[32];
+    std::snprintf(at, sizeof at, " @ %llX", static_cast<unsigned long long>(offset));
+    return "qob: " + path + " vs " + other + at;
+}
+
 std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset)
 {
     char size[64];
     std::snprintf(size, sizeof size, " (%llu bytes) @ %llX", static_cast<unsigned long long>(length),
                   static_cast<unsigned long long>(offset));
     return "qob: " + path + size;
+}
+
+// OTHER of qob -d: a name that is no file to read says why on standard error.
+static bool open_other(const char* name)
+{
+    platform::PathCheck check = platform::check_path(name);
+    int err = 0;
+    if (check.kind == platform::PathKind::directory)
+        err = EISDIR;
+    else if (check.kind == platform::PathKind::missing && check.err != 0)
+        err = check.err;
+    const char* reason = check.kind == platform::PathKind::special ? "Not a regular file or block device" : nullptr;
+    if (reason == nullptr && err == 0)
+        err = open_other_file(name);
+    if (reason == nullptr && err != 0)
+        reason = std::strerror(err);
+    if (reason == nullptr)
+        return true;
+    std::fprintf(stderr, "qob: %s: %s\n", printable_name(name).c_str(), reason);
+    return false;
 }
 
 // Text for standard output. A write that fails (a full disk, a closed pipe) ends with
@@ -146,14 +174,21 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "qob: %s: %s\n", printable_name(startup.file_path).c_str(), std::strerror(err));
         return 1;
     }
+    if (command_line.diff && !open_other(command_line.other_name)) {
+        close_file();
+        return 1;
+    }
     std::string problem;
     if (!platform::terminal_start(problem)) {
+        close_other_file();
         close_file();
         std::fprintf(stderr, "qob: %s\n", problem.c_str());
         return 1;
     }
-    platform::terminal_set_title_source(
-        [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()); });
+    platform::terminal_set_title_source([] {
+        return comparing() ? compare_title(startup.file_path, other_file.path, cursor_file_offset())
+                           : window_title(startup.file_path, document.file_length, cursor_file_offset());
+    });
     platform::terminal_set_panel_source(side_panel_lines);
     // While the terminal is too small, the terminal lets only Esc through to the loop.
     platform::terminal_set_too_small_advice("Keys are ignored until it is larger,\n"

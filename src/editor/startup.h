@@ -30,5 +30,7 @@ void exit_sequence();
 // file-name row shows too, but a terminal of 24 rows leaves that row out, and the
 // cursor's offset in hexadecimal, which no row shows.
 std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset);
+// The title while FILE is compared with OTHER: both names and the cursor's offset.
+std::string compare_title(const std::string& path, const std::string& other, std::uint64_t offset);
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);

@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/vga.h"
+#include "document/other_file.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -13,6 +14,7 @@
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/command_bar.h"
+#include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
@@ -27,12 +29,14 @@ void reset_file_state()
     search = {};
     scan_settings = {};
     pattern_field = {};
+    compare_view = {};
 }
 
 void reset_all_state()
 {
     if (document.file_handle >= 0)
         close_file();
+    close_other_file();
     platform::terminal_reset();
     console = {};
     keyboard = {};

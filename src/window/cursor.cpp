@@ -5,6 +5,7 @@
 #include "console/attr.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "window/compare_view.h"
 #include "window/edit_state.h"
 #include "window/geometry.h"
 #include "window/page.h"
@@ -34,45 +35,51 @@ void show_change_status()
     }
 }
 
-// The byte the cursor's cells show. Past the end of the file, where the cursor rests on
-// an empty page, there is none: the buffer may still hold the last page's byte there, so
-// the cells show what they show on an empty file.
-static std::uint8_t shown_byte(int index) { return index < page.page_length ? page.buffer[index] : 0; }
-
-static bool highlighted_byte_changed()
+// The glyph cell and the two digits of the byte at a page index, at the console's cursor.
+static void put_glyph(int index, TextAttr attr)
 {
-    return change_at(page.page_base + static_cast<FileOffset>(highlight.highlight_index)) != nullptr;
+    ShownByte b = shown_byte(index);
+    put_byte_cell(b.blank ? ' ' : b.value, attr);
 }
 
-// Hexadecimal mode: the highlight is on the character cell.
+static void put_digits(int index, TextAttr attr)
+{
+    ShownByte b = shown_byte(index);
+    set_attr(attr);
+    if (b.blank)
+        write_text("  ");
+    else
+        write_hex_byte(b.value);
+}
+
+static TextAttr highlighted_look()
+{
+    return highlight.highlight_index < page.page_length ? page_byte_look(highlight.highlight_index) : attr_byte;
+}
+
+// Hexadecimal mode: the highlight is on the character cell. The digits of a byte in a
+// look of its own are drawn again, as an edit may have drawn them in another.
 static void remove_char_highlight()
 {
-    std::uint8_t b = shown_byte(highlight.highlight_index);
+    TextAttr look = highlighted_look();
     go_to(highlight.highlight_column, highlight.highlight_row);
-    if (!highlighted_byte_changed()) {
-        put_byte_cell(b, attr_byte);
+    put_glyph(highlight.highlight_index, look);
+    if (look == attr_byte)
         return;
-    }
-    put_byte_cell(b, attr_changed);
     go_to(digit_column_of_char(highlight.highlight_column), highlight.highlight_row);
-    set_attr(attr_changed);
-    write_hex_byte(b);
+    put_digits(highlight.highlight_index, look);
 }
 
 // Character mode: the highlight is on the two digit cells.
 static void remove_digit_highlight()
 {
-    std::uint8_t b = shown_byte(highlight.highlight_index);
+    TextAttr look = highlighted_look();
     go_to(highlight.highlight_column, highlight.highlight_row);
-    if (!highlighted_byte_changed()) {
-        set_attr(attr_byte);
-        write_hex_byte(b);
+    put_digits(highlight.highlight_index, look);
+    if (look == attr_byte)
         return;
-    }
-    set_attr(attr_changed);
-    write_hex_byte(b);
     go_to(char_column_of_digit(highlight.highlight_column), highlight.highlight_row);
-    put_byte_cell(b, attr_changed);
+    put_glyph(highlight.highlight_index, look);
 }
 
 void toggle_edit_mode()
@@ -80,13 +87,12 @@ void toggle_edit_mode()
     if (editing.mode == hex_mode) {
         editing.mode = char_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
-        put_byte_cell(shown_byte(highlight.highlight_index), attr_byte);
+        put_glyph(highlight.highlight_index, highlighted_look());
         highlight.highlight_column = static_cast<std::int16_t>(digit_column_of_char(highlight.highlight_column));
     } else {
         editing.mode = hex_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
-        set_attr(attr_byte);
-        write_hex_byte(shown_byte(highlight.highlight_index));
+        put_digits(highlight.highlight_index, highlighted_look());
         highlight.highlight_column = static_cast<std::int16_t>(char_column_of_digit(highlight.highlight_column));
     }
     refresh_cursor();
@@ -112,15 +118,14 @@ void refresh_cursor()
         if (highlight.highlight_column != 0)
             remove_char_highlight();
         go_to(char_column(index), y);
-        put_byte_cell(shown_byte(index), attr_highlight);
+        put_glyph(index, attr_highlight);
         go_to(digit_column(index), y);
         highlight.highlight_column = static_cast<std::int16_t>(char_column(index));
     } else {
         if (highlight.highlight_column != 0)
             remove_digit_highlight();
         go_to(digit_column(index), y);
-        set_attr(attr_highlight);
-        write_hex_byte(shown_byte(index));
+        put_digits(index, attr_highlight);
         go_to(char_column(index), y);
         highlight.highlight_column = static_cast<std::int16_t>(digit_column(index));
     }

@@ -1,5 +1,7 @@
 #include "window/page.h"
 
+#include "window/compare_view.h"
+
 PageState page;
 
 std::size_t read_at_cursor(std::uint8_t* bytes, std::size_t count)
@@ -11,10 +13,12 @@ std::size_t read_at_cursor(std::uint8_t* bytes, std::size_t count)
 void load_page(FileOffset offset)
 {
     // One read takes the page, the read-ahead byte that tells whether the file goes on,
-    // and the few bytes a search compares beyond the page.
+    // and the few bytes a search compares beyond the page; the compared file's page is
+    // read in the same pass.
     std::size_t n = read_span(offset, page.buffer.data(), page.buffer.size());
     page.page_base = offset;
     page.page_length = static_cast<std::int16_t>(n < page_bytes ? n : page_bytes);
     page.lookahead_length = static_cast<std::int16_t>(n > page_bytes ? n - page_bytes : 0);
     page.at_eof = n <= page_bytes;
+    load_other_page(offset);
 }

@@ -6,6 +6,7 @@
 #include "console/hex.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/offset_text.h"
@@ -62,13 +63,20 @@ static void build_pane_images(PaneImages& panes)
             chars[i] = {' ', attr_byte};
             continue;
         }
-        std::uint8_t v = page.buffer[i];
-        TextAttr a = changed[i] ? attr_changed : attr_byte;
-        std::array<char, 3> digits = hex_byte_text(v);
+        TextAttr a = byte_look(i, page.buffer[i], changed[i]);
+        ShownByte shown = shown_byte(i);
+        if (shown.blank) {
+            hex[hex_cell] = {' ', a};
+            hex[hex_cell + 1] = {' ', a};
+            hex[hex_cell + 2] = {' ', attr_byte};
+            chars[i] = {' ', a};
+            continue;
+        }
+        std::array<char, 3> digits = hex_byte_text(shown.value);
         hex[hex_cell] = {static_cast<std::uint8_t>(digits[0]), a};
         hex[hex_cell + 1] = {static_cast<std::uint8_t>(digits[1]), a};
         hex[hex_cell + 2] = {' ', attr_byte};
-        chars[i] = {v, a, true};
+        chars[i] = {shown.value, a, true};
     }
     for (int row = 0; row < pane_rows; ++row)
         hex[row * hex_pane_cells + separator_cell] = {'-', attr_offset};

@@ -17,6 +17,7 @@ struct OptionCase {
     bool read_only = false;
     std::optional<std::uint64_t> seek = std::nullopt;
     std::string problem = "";
+    std::string other = "";
 };
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.label; }
 
@@ -37,6 +38,8 @@ TEST_P(OptionsTest, OptionsThenAName)
     EXPECT_EQ(line.read_only, c.read_only);
     EXPECT_EQ(line.seek, c.seek);
     EXPECT_EQ(line.problem, c.problem);
+    EXPECT_EQ(line.other_name, c.other);
+    EXPECT_EQ(line.diff, !c.other.empty());
 }
 
 constexpr auto open = Request::open;
@@ -83,7 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"too_large", {"-s", "18446744073709551616", "d"}, bad_offset, "", false, std::nullopt,
                    "not an offset: '18446744073709551616" + offset_forms},
         OptionCase{"negative", {"-s", "-1", "d"}, bad_offset, "", false, std::nullopt,
-                   "not an offset: '-1" + offset_forms}),
+                   "not an offset: '-1" + offset_forms},
+        // -d takes the word after the name as OTHER; the words after that stay ignored.
+        OptionCase{"diff", {"-d", "a", "b", "c"}, open, "a", false, std::nullopt, "", "b"},
+        OptionCase{"diff_long_after_others", {"-r", "--diff", "-s", "9", "--", "-a", "-b"}, open, "-a", true, 9, "",
+                   "-b"},
+        OptionCase{"diff_without_other", {"-d", "a"}, bad_option, "", false, std::nullopt,
+                   "option -d needs two names: FILE and OTHER"},
+        OptionCase{"diff_without_names", {"--diff"}, bad_option, "", false, std::nullopt,
+                   "option -d needs two names: FILE and OTHER"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "document/other_file.h"
+
+#include "platform/file.h"
+
+OtherFile other_file;
+
+int open_other_file(const char* path)
+{
+    OpenedFile opened = open_file_handle(path);
+    if (opened.err != 0)
+        return opened.err;
+    close_other_file();
+    other_file = {opened.fd, opened.length, path};
+    return 0;
+}
+
+void close_other_file()
+{
+    if (other_file.fd >= 0)
+        platform::close_fd(other_file.fd);
+    other_file = {};
+}
+
+std::size_t read_other(FileOffset offset, std::uint8_t* buffer, std::size_t count)
+{
+    int err = 0;
+    long n = platform::read_at(other_file.fd, offset, buffer, count, err);
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+}

@@ -1,0 +1,26 @@
+// The file the document is compared with (qob -d FILE OTHER): opened read-only, never
+// for writing, a block device too, and read at the same offsets as the document. Its
+// length is the one it had when it was opened; bytes it gives past that still count.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "document/document.h"
+
+struct OtherFile {
+    int fd = -1;  // -1: nothing is compared
+    FileOffset length = 0;
+    std::string path;  // as typed
+};
+
+extern OtherFile other_file;
+
+inline bool comparing() { return other_file.fd >= 0; }
+
+// Opens the file to compare with; 0, or the errno of the step that failed.
+[[nodiscard]] int open_other_file(const char* path);
+void close_other_file();
+// Reads up to count bytes of the other file at offset; how many it gave (0 past its end
+// or when the read fails).
+std::size_t read_other(FileOffset offset, std::uint8_t* buffer, std::size_t count);

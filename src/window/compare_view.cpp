@@ -1,0 +1,47 @@
+#include "window/compare_view.h"
+
+#include "document/other_file.h"
+
+CompareViewState compare_view;
+
+void load_other_page(FileOffset base)
+{
+    if (!comparing()) {
+        compare_view.other_length = 0;
+        return;
+    }
+    std::size_t n = read_other(base, compare_view.other_bytes.data(), page_bytes);
+    compare_view.other_length = static_cast<std::int16_t>(n);
+}
+
+bool differs_at(int index, std::uint8_t value)
+{
+    if (!comparing() || index >= page.page_length)
+        return false;
+    return index >= compare_view.other_length || compare_view.other_bytes[index] != value;
+}
+
+TextAttr byte_look(int index, std::uint8_t value, bool changed)
+{
+    bool differs = differs_at(index, value);
+    if (changed)
+        return differs ? attr_changed_differs : attr_changed;
+    return differs ? attr_differs : attr_byte;
+}
+
+TextAttr page_byte_look(int index)
+{
+    bool changed = change_at(page.page_base + static_cast<FileOffset>(index)) != nullptr;
+    return byte_look(index, page.buffer[index], changed);
+}
+
+ShownByte shown_byte(int index)
+{
+    if (index >= page.page_length)
+        return {false, 0};
+    if (!compare_view.showing_other)
+        return {false, page.buffer[index]};
+    if (index >= compare_view.other_length)
+        return {true, 0};
+    return {false, compare_view.other_bytes[index]};
+}

@@ -1,0 +1,39 @@
+// The page of the compared file beside the document's: OTHER's bytes at the page's
+// offsets, read with the page, and which of the two the panes show (Tab). A byte of the
+// document's page differs when OTHER has another byte there or none; the looks of the
+// panes come from that, whichever file shows. Without a file to compare nothing differs
+// and every look is the one the page has always had.
+#pragma once
+#include <cstdint>
+
+#include "console/attr.h"
+#include "window/page.h"
+
+struct CompareViewState {
+    decltype(PageState::buffer) other_bytes{};
+    std::int16_t other_length = 0;  // OTHER's bytes on the page
+    bool showing_other = false;
+};
+
+extern CompareViewState compare_view;
+
+// Reads OTHER's bytes of the page at base; load_page calls it in its read pass.
+void load_other_page(FileOffset base);
+// Whether the document's byte at the page index, if it were value, would differ from
+// OTHER's.
+bool differs_at(int index, std::uint8_t value);
+inline bool differs_at(int index) { return differs_at(index, page.buffer[index]); }
+// The look of the document's byte at index holding value: unchanged or changed, and
+// differing or not.
+TextAttr byte_look(int index, std::uint8_t value, bool changed);
+// The look of the byte at index as the page holds it now, its change looked up.
+TextAttr page_byte_look(int index);
+// What the cursor's cells show at index: the document's byte, or OTHER's while OTHER
+// shows, blank past OTHER's end. Past the end of the page, where the cursor rests on an
+// empty page, the buffer may still hold the last page's byte: the cells show byte 0 there,
+// as on an empty file.
+struct ShownByte {
+    bool blank = false;
+    std::uint8_t value = 0;
+};
+ShownByte shown_byte(int index);
