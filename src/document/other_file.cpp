@@ -23,7 +23,6 @@ void close_other_file()
 
 std::size_t read_other(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
-    int err = 0;
-    long n = platform::read_at(other_file.fd, offset, buffer, count, err);
-    return n < 0 ? 0 : static_cast<std::size_t>(n);
+    platform::Result<std::size_t> read = platform::read_at(other_file.fd, offset, buffer, count);
+    return read.ok() ? read.value : 0;
 }
