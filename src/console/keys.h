@@ -44,6 +44,11 @@ inline constexpr KeyWord key_alt_n = 0x3100;
 inline constexpr KeyWord key_alt_p = 0x1900;
 inline constexpr KeyWord key_alt_u = 0x1600;
 inline constexpr KeyWord key_alt_y = 0x1500;
+inline constexpr KeyWord key_alt_d = 0x2000;
+inline constexpr KeyWord key_alt_o = 0x1800;
+// The PC gives Alt with Shift the word of Alt alone; Alt+Shift+D, a command of its own
+// beside Alt+D, has a word of its own where the PC has none.
+inline constexpr KeyWord key_alt_shift_d = 0xE100;
 inline constexpr KeyWord key_space = 0x3920;
 inline constexpr KeyWord key_shift_tab = 0x0F00;
 
@@ -66,6 +71,8 @@ inline constexpr KeyWord key_shift_f4 = 0x5700;
 inline constexpr KeyWord key_shift_f7 = 0x5A00;
 inline constexpr KeyWord key_shift_f8 = 0x5B00;
 inline constexpr KeyWord key_shift_f9 = 0x5C00;
+inline constexpr KeyWord key_shift_f11 = 0x8700;
+inline constexpr KeyWord key_shift_f12 = 0x8800;
 
 // The keypad with NumLock on: the keypad's own scan codes with the character.
 inline constexpr KeyWord key_keypad_0 = 0x5230;

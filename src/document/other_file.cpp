@@ -26,3 +26,8 @@ std::size_t read_other(FileOffset offset, std::uint8_t* buffer, std::size_t coun
     platform::Result<std::size_t> read = platform::read_at(other_file.fd, offset, buffer, count);
     return read.ok() ? read.value : 0;
 }
+
+platform::Result<std::size_t> read_other_quietly(FileOffset offset, void* buffer, std::size_t count)
+{
+    return platform::read_at_quietly(other_file.fd, offset, buffer, count);
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "platform/result.h"
 
 struct OtherFile {
     int fd = -1;  // -1: nothing is compared
@@ -24,3 +25,5 @@ void close_other_file();
 // Reads up to count bytes of the other file at offset; how many it gave (0 past its end
 // or when the read fails).
 std::size_t read_other(FileOffset offset, std::uint8_t* buffer, std::size_t count);
+// The same without the device-error handler, for any thread: the error comes back.
+platform::Result<std::size_t> read_other_quietly(FileOffset offset, void* buffer, std::size_t count);

@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/compare.h"
 #include "editor/edit.h"
 #include "editor/help.h"
 #include "editor/loop.h"
@@ -84,8 +85,8 @@ constexpr Command command_table[] = {
     {key_page_down, key_none, nullptr, "the next page", nullptr, move_page_down},
     {key_home, key_none, nullptr, "the first page, then the first byte", nullptr, move_home},
     {key_end, key_none, nullptr, "the last page, then the last byte", nullptr, move_end},
-    {key_alt_u, key_f4, "undo", "undo an edit", nullptr, undo_edit},
-    {key_alt_y, key_shift_f4, "redo", "redo what Alt+U took back", nullptr, redo_edit},
+    {key_alt_u, key_f4, "undo", "undo an edit", nullptr, unless_other_shows<undo_edit>},
+    {key_alt_y, key_shift_f4, "redo", "redo what Alt+U took back", nullptr, unless_other_shows<redo_edit>},
     {key_alt_n, key_f3, "next match", "the last pattern's next match after the cursor", nullptr, find_next},
     {key_alt_p, key_shift_f3, "previous", "its nearest match before the cursor", nullptr, find_previous},
     {key_alt_c, key_f9, "calculator", "calculator and byte inspector", nullptr, show_calculator},
@@ -104,6 +105,14 @@ constexpr Command command_table[] = {
     {key_delete, key_none, nullptr, "a note: qob edits in place, it never deletes", "Notes That Nothing Is Deleted",
      show_in_place_note},
     {key_f1, key_none, nullptr, "help", "Shows This Help", show_help},
+    {key_alt_d, key_f12, "next diff", "with -d: the next difference from OTHER after the cursor",
+     "With -d: The Next Difference", next_difference},
+    {key_alt_shift_d, key_shift_f12, "prev diff", "with -d: the nearest difference before the cursor",
+     "With -d: The Previous Difference", previous_difference},
+    {key_alt_o, key_shift_f11, "take OTHER", "with -d: OTHER's bytes over the difference at the cursor",
+     "With -d: Takes OTHER's Bytes", take_other_bytes},
+    {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
+     "With -d: Shows OTHER Or FILE", toggle_other_view},
 };
 
 }  // namespace

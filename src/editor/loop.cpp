@@ -6,6 +6,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/commands.h"
+#include "editor/compare.h"
 #include "editor/edit.h"
 #include "editor/save.h"
 #include "editor/undo.h"
@@ -171,6 +172,8 @@ void dispatch_key(KeyWord key)
     clear_bar_note();
     if (command && command->run)
         command->run();
+    if (!command && typing_refused_while_other_shows(key))
+        return;
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
     if (may_edit(char_mode) && check_char_key(key) == KeyCheck::accepted)

@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editor/commands.h"
+#include "editor/compare.h"
 #include "entry/inspector.h"
 #include "platform/key_names.h"
 #include "search/search.h"
@@ -68,6 +69,8 @@ std::vector<std::string> side_panel_lines(int rows)
     add_cursor_lines(lines);
     lines.push_back(format("Changes %u/%u", change_count(), change_limit));
     lines.push_back(pattern_line());
+    for (std::string& line : other_panel_lines())
+        lines.push_back(std::move(line));
     lines.push_back("");
     lines.push_back("Keys beyond the bar");
     for (const Command& command : commands())

@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "window/command_bar.h"
+#include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/render.h"
@@ -55,15 +56,24 @@ void draw_frame()
     put_string_at("Offset\r\nHex.  -Dec.", 1, 1);
     go_to(16, 1);
     write_text(" 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n\r\n");
+    draw_name_line();
+}
+
+void draw_name_line()
+{
+    set_attr(attr_frame);
     put_string_at("Filename : ", 1, 25);
-    std::string name = startup.file_path;
+    std::string name = compare_view.showing_other ? other_file.path : startup.file_path;
     if (name.size() > 40)
         name = name.substr(name.size() - 40);
     for (char& c : name)
         c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
     // As cells, so that a line feed or a carriage return in the name shows as its glyph
-    // instead of moving the cursor (and scrolling the whole frame up a row).
-    put_cells_at(name, cursor_column(), 25, attr_frame);
+    // instead of moving the cursor (and scrolling the whole frame up a row). Blanks after
+    // a shorter name clear what a longer one left there.
+    int column = cursor_column();
+    put_cells_at(std::string(40, ' '), column, 25, attr_frame);
+    put_cells_at(name, column, 25, attr_frame);
 }
 
 void start_with_file(const std::string& path, int fd, FileOffset length)

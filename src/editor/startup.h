@@ -21,6 +21,8 @@ struct NameCheck {
 // Usable when the name is that of a regular file or a block device (file_path set).
 NameCheck check_file_name(const char* name);
 void draw_frame();
+// Row 25's name: the file's, or OTHER's while OTHER shows (Tab).
+void draw_name_line();
 // A fresh start on another file, open on fd with length bytes, without leaving the
 // terminal: the old file closed, every state of the file as start-up gives it, and the
 // whole screen drawn again with the new name and size.

@@ -124,7 +124,7 @@ struct ShiftTwin {
 
 constexpr ShiftTwin shift_twins[] = {
     {key_f3, key_shift_f3}, {key_f4, key_shift_f4}, {key_f7, key_shift_f7},
-    {key_f8, key_shift_f8}, {key_f9, key_shift_f9},
+    {key_f8, key_shift_f8}, {key_f9, key_shift_f9}, {key_f11, key_shift_f11}, {key_f12, key_shift_f12},
 };
 
 // The modifier parameter is 1 plus a bit mask, Shift its lowest bit.
@@ -212,6 +212,7 @@ KeyWord alt_key(std::uint8_t c)
     case 0x7F: return key_alt_backspace;
     case 0x09: return key_alt_tab;
     case esc: return key_alt_esc;
+    case 'D': return key_alt_shift_d;  // a command of its own beside Alt+D
     default: break;
     }
     std::uint8_t scan = scan_code_of(c);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "document/file_access.h"
+#include "document/other_file.h"
 #include "platform/thread_signals.h"
 
 namespace {
@@ -19,14 +20,19 @@ void BlockReader::AlignedDelete::operator()(std::uint8_t* p) const
     ::operator delete[](p, std::align_val_t{buffer_alignment});
 }
 
-BlockReader::BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers, BlockPrepare prepare)
+BlockReader::BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers, BlockPrepare prepare,
+                         bool with_other)
     : block_size_(block_size), read_size_(read_size), helper_count_(helpers), prepare_(prepare),
-      slot_count_(3 * helpers + 2), slots_(std::make_unique<Slot[]>(slot_count_))
+      with_other_(with_other), slot_count_(3 * helpers + 2), slots_(std::make_unique<Slot[]>(slot_count_))
 {
     std::size_t stride = (read_size + buffer_alignment - 1) / buffer_alignment * buffer_alignment;
-    memory_.reset(static_cast<std::uint8_t*>(::operator new[](stride * slot_count_, std::align_val_t{buffer_alignment})));
-    for (std::size_t i = 0; i < slot_count_; ++i)
+    std::size_t buffers = with_other ? 2 * slot_count_ : slot_count_;
+    memory_.reset(static_cast<std::uint8_t*>(::operator new[](stride * buffers, std::align_val_t{buffer_alignment})));
+    for (std::size_t i = 0; i < slot_count_; ++i) {
         slots_[i].block.bytes = memory_.get() + i * stride;
+        if (with_other)
+            slots_[i].block.other_bytes = memory_.get() + (slot_count_ + i) * stride;
+    }
 }
 
 BlockReader::~BlockReader() { stop(); }
@@ -98,6 +104,11 @@ void BlockReader::fill(std::uint64_t block)
     platform::Result<std::size_t> read = read_file_quietly(slot.block.base, slot.block.bytes, read_size_);
     slot.block.length = read.value;
     slot.block.err = read.err;
+    if (with_other_) {
+        platform::Result<std::size_t> other = read_other_quietly(slot.block.base, slot.block.other_bytes, read_size_);
+        slot.block.other_length = other.value;
+        slot.block.other_err = other.err;
+    }
     if (prepare_.step && slot.block.length == read_size_)
         prepare_.step(prepare_.context, slot.block);
     slot.ready.store(block + 1, std::memory_order_release);

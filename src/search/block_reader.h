@@ -8,7 +8,8 @@
 // scheduled never holds the scan up.
 //
 // The reads never call the device-error handler: a failed block carries its error to the
-// caller, which answers it on its own thread.
+// caller, which answers it on its own thread. A reader made with_other reads the compared
+// file's bytes at the same offsets into a buffer of their own, in the same pass.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -24,6 +25,10 @@ struct ReadBlock {
     std::size_t length = 0;         // bytes read; 0 when the read failed with err
     int err = 0;
     std::size_t found = 0;  // what the prepare step found in a whole block
+    // With the compared file: its bytes at the same offsets, how many it gave, its error.
+    std::uint8_t* other_bytes = nullptr;
+    std::size_t other_length = 0;
+    int other_err = 0;
 };
 
 // The step each whole block goes through on the thread that read it, before the caller
@@ -38,7 +43,7 @@ public:
     // Blocks begin at multiples of block_size; each read takes read_size bytes from there,
     // helpers threads reading ahead (none: the caller reads every block).
     BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers = 1,
-                BlockPrepare prepare = {});
+                BlockPrepare prepare = {}, bool with_other = false);
     ~BlockReader();
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
@@ -80,6 +85,7 @@ private:
     std::size_t read_size_;
     std::size_t helper_count_;
     BlockPrepare prepare_;
+    bool with_other_;
     // The buffer the caller holds, and for each helper two read ahead and one being read,
     // and one more: five with one helper.
     std::size_t slot_count_;

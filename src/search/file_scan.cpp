@@ -13,6 +13,13 @@
 
 ScanSettings scan_settings;
 
+std::size_t scan_threads()
+{
+    if (scan_settings.threads != 0)
+        return scan_settings.threads;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
 namespace {
 
 // Blocks begin at multiples of their size, so every read is aligned. A block stays in
@@ -22,15 +29,6 @@ constexpr std::size_t block_starts = scan_block_starts;
 // tell whether the window before a start's own is the last one.
 constexpr std::size_t block_tail = 32;
 constexpr std::size_t block_read = block_starts + block_tail;
-
-// The threads a scan reads and matches on: as many as help, up to 8, never more than
-// the cores.
-std::size_t scan_threads()
-{
-    if (scan_settings.threads != 0)
-        return scan_settings.threads;
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-}
 
 struct Scan;
 void prepare_block(void* scan, ReadBlock& block);

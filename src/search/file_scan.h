@@ -21,6 +21,9 @@ struct ScanSettings {
 
 extern ScanSettings scan_settings;
 
+// The threads a scan reads on, as the settings say.
+std::size_t scan_threads();
+
 enum ScanResult : int { scan_finished = 0, scan_stopped = 1 };
 
 enum class MatchAnswer {

@@ -6,6 +6,7 @@
 #include "console/hex.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/other_file.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
@@ -113,5 +114,5 @@ void draw_size_line()
 {
     set_attr(attr_bar);
     go_to(53, 25);
-    write_text(size_line_text(document.file_length).c_str());
+    write_text(size_line_text(compare_view.showing_other ? other_file.length : document.file_length).c_str());
 }

@@ -14,7 +14,7 @@ void render_page();
 // bytes run on past the length known makes that the length, and row 25 shows it.
 void show_page(FileOffset base);
 void draw_offset_column();
-// Columns 53-80 of row 25: the file's size.
+// Columns 53-80 of row 25: the file's size, or OTHER's while OTHER shows.
 void draw_size_line();
 // The byte at a page index as shown: its two digits and its glyph in attr.
 void draw_byte(int index, std::uint8_t value, TextAttr attr);

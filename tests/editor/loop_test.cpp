@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(LoopTest, FKeyTwin, ::testing::ValuesIn(commands_with_t
 TEST_F(LoopTest, F10LeavesAsEscAndOtherKeysStayThemselves)
 {
     EXPECT_EQ(command_word(key_f10), key_esc);
-    for (KeyWord key : {key_f1, key_f11, key_f12, key_shift_f1, key_esc, key_alt_s, char_key('a')})
+    for (KeyWord key : {key_f1, key_f11, key_shift_f1, key_esc, key_alt_s, char_key('a')})
         EXPECT_EQ(command_word(key), key);
 }
 

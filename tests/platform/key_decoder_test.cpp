@@ -60,8 +60,11 @@ const KeyCase key_cases[] = {
     {"f3_f4_without_shift_stay_plain", "\x1b[1;5R\x1b[13;3~\x1bO5S\x1b[14;1~\x1b[1;9R",
      {0x3D00, 0x3D00, 0x3E00, 0x3E00, 0x3D00}},
     {"shift_without_a_twin_gives_the_plain_key",
-     "\x1b[1;2Q\x1b[15;2~\x1b[17;2~\x1b[21;2~\x1b[28~\x1b[29~\x1b[34~\x1bO2P\x1b[23;2~",
-     {0x3C00, 0x3F00, 0x4000, 0x4400, 0x3F00, 0x4000, 0x4400, 0x3B00, 0x8500}},
+     "\x1b[1;2Q\x1b[15;2~\x1b[17;2~\x1b[21;2~\x1b[28~\x1b[29~\x1b[34~\x1bO2P",
+     {0x3C00, 0x3F00, 0x4000, 0x4400, 0x3F00, 0x4000, 0x4400, 0x3B00}},
+    {"shift_f11_f12", "\x1b[23;2~\x1b[24;2~\x1b[24;5~", {0x8700, 0x8800, 0x8600}},
+    // Alt+Shift+D has a word of its own; Shift with another letter and Alt is Alt alone.
+    {"alt_shift_d_beside_alt_d", "\x1b" "D\x1b" "d\x1b" "F", {0xE100, 0x2000, 0x2100}},
     {"rxvt_alt_special_key", "\x1b\x1b[A", {0x4800}},
     {"utf8_characters_come_as_their_bytes", "\xc3\xa9\xe2\x94\x82\xc2\xa0",
      {0x00C3, 0xF8A9, 0x00E2, 0xF894, 0xF882, 0x00C2, 0xF8A0}},

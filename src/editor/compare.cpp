@@ -1,0 +1,229 @@
+#include "editor/compare.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "document/other_file.h"
+#include "editor/edit.h"
+#include "editor/startup.h"
+#include "entry/goto.h"
+#include "search/difference_from_cursor.h"
+#include "window/command_bar.h"
+#include "window/compare_view.h"
+#include "window/cursor.h"
+#include "window/edit_state.h"
+#include "window/page.h"
+#include "window/render.h"
+
+namespace {
+
+constexpr char nothing_to_compare[] = " Nothing to compare: qob -d FILE OTHER compares FILE with OTHER.";
+
+void move_to_difference(SearchDirection direction)
+{
+    if (!comparing()) {
+        show_bar_note(nothing_to_compare);
+        return;
+    }
+    CompareResult result = find_difference_from_cursor(direction);
+    if (result.outcome == CompareOutcome::found || result.outcome == CompareOutcome::wrapped)
+        show_file_offset(result.offset);
+    if (result.outcome == CompareOutcome::wrapped)
+        show_bar_note(direction == SearchDirection::forward ? " Compare wrapped round to the start."
+                                                            : " Compare wrapped round to the end.");
+    if (result.outcome != CompareOutcome::none)
+        return;
+    if (other_file.length <= result.file_end) {
+        show_bar_note(" No differences.");
+        return;
+    }
+    char note[96];
+    std::snprintf(note, sizeof note, " No differences; OTHER is %" PRIu64 " bytes longer.",
+                  other_file.length - result.file_end);
+    show_bar_note(note);
+}
+
+// Both files' bytes of a stretch, FILE's with the changes laid over.
+struct Stretch {
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> other;
+    std::size_t file_count = 0;
+    std::size_t other_count = 0;
+    bool differs(std::size_t i) const { return i < file_count && (i >= other_count || file[i] != other[i]); }
+};
+
+constexpr std::size_t stretch_bytes = 64 * 1024;
+
+Stretch read_stretch(FileOffset offset, std::size_t count)
+{
+    Stretch s{std::vector<std::uint8_t>(count), std::vector<std::uint8_t>(count), 0, 0};
+    s.file_count = read_span(offset, s.file.data(), count);
+    s.other_count = read_other(offset, s.other.data(), count);
+    return s;
+}
+
+struct Span {
+    FileOffset from = 0;
+    FileOffset to = 0;  // one past the last byte
+};
+
+// The run of difference the byte at offset belongs to; empty when it doesn't differ.
+Span run_at(FileOffset offset)
+{
+    if (!read_stretch(offset, 1).differs(0))
+        return {offset, offset};
+    Span run{offset, offset + 1};
+    for (bool more = true; more && run.from > 0;) {
+        std::size_t count = static_cast<std::size_t>(std::min<FileOffset>(run.from, stretch_bytes));
+        Stretch s = read_stretch(run.from - count, count);
+        std::size_t i = count;
+        while (i > 0 && s.differs(i - 1))
+            --i;
+        more = i == 0;
+        run.from -= count - i;
+    }
+    for (bool more = true; more;) {
+        Stretch s = read_stretch(run.to, stretch_bytes);
+        std::size_t i = 0;
+        while (i < stretch_bytes && s.differs(i))
+            ++i;
+        more = i == stretch_bytes;
+        run.to += i;
+    }
+    return run;
+}
+
+// Calls take with each byte of the span that OTHER has and FILE shows otherwise: its
+// offset, FILE's byte and OTHER's.
+template <class Take>
+void for_each_taken_byte(Span span, Take take)
+{
+    span.to = std::min(span.to, std::max(other_file.length, span.from));
+    for (FileOffset at = span.from; at < span.to;) {
+        std::size_t count = static_cast<std::size_t>(std::min<FileOffset>(span.to - at, stretch_bytes));
+        Stretch s = read_stretch(at, count);
+        for (std::size_t i = 0; i < std::min(s.file_count, s.other_count); ++i)
+            if (s.file[i] != s.other[i])
+                take(at + i, s.file[i], s.other[i]);
+        at += count;
+    }
+}
+
+bool editing_refused()
+{
+    if (refused_while_other_shows())
+        return true;
+    if (startup.read_only) {
+        show_bar_note(" Opened read-only (-r): editing is off.");
+        return true;
+    }
+    if (!editing.enabled) {
+        show_bar_note(" Editing is off: Alt+E (F8) turns it on.");
+        return true;
+    }
+    return false;
+}
+
+// OTHER's bytes over FILE's in the span, as one step, or nothing when the change list
+// can't take them all.
+void take_span(Span span)
+{
+    std::uint32_t needed = 0;
+    for_each_taken_byte(span, [&](FileOffset offset, std::uint8_t, std::uint8_t) {
+        needed += change_at(offset) == nullptr ? 1 : 0;
+    });
+    std::uint32_t room = change_limit - change_count();
+    if (needed > room) {
+        char note[96];
+        std::snprintf(note, sizeof note, " Taking needs %u entries; the change list has room for %u.", needed, room);
+        show_bar_note(note);
+        return;
+    }
+    start_step();
+    for_each_taken_byte(span, [](FileOffset offset, std::uint8_t shown, std::uint8_t value) {
+        apply_edit(offset, shown, value);
+    });
+    finish_step();
+    show_page(page.page_base);
+    refresh_cursor();
+}
+
+std::string byte_line(const std::uint8_t* byte)
+{
+    if (byte == nullptr)
+        return "       --";
+    char text[32];
+    std::snprintf(text, sizeof text, "       %02Xh %u %c", *byte, *byte, static_cast<char>(*byte));
+    return text;
+}
+
+}  // namespace
+
+void next_difference() { move_to_difference(SearchDirection::forward); }
+void previous_difference() { move_to_difference(SearchDirection::backward); }
+
+void take_other_bytes()
+{
+    if (!comparing()) {
+        show_bar_note(nothing_to_compare);
+        return;
+    }
+    if (editing_refused())
+        return;
+    Span run = run_at(cursor_file_offset());
+    if (run.from == run.to) {
+        show_bar_note(" No difference at the cursor: Alt+D (F12) finds the next one.");
+        return;
+    }
+    take_span(run);
+}
+
+void toggle_other_view()
+{
+    if (!comparing())
+        return;
+    compare_view.showing_other = !compare_view.showing_other;
+    render_page();
+    forget_highlight();
+    draw_name_line();
+    draw_size_line();
+    refresh_cursor();
+}
+
+bool refused_while_other_shows()
+{
+    if (!compare_view.showing_other)
+        return false;
+    show_bar_note(" Showing OTHER (Tab): editing is off.");
+    return true;
+}
+
+bool typing_refused_while_other_shows(KeyWord key)
+{
+    if (!compare_view.showing_other || page.page_length == 0)
+        return false;
+    bool typed = editing.mode == hex_mode ? check_hex_key(key) == KeyCheck::accepted
+                                          : check_char_key(key) == KeyCheck::accepted;
+    return typed && refused_while_other_shows();
+}
+
+std::vector<std::string> other_panel_lines()
+{
+    if (!comparing())
+        return {};
+    FileOffset offset = cursor_file_offset();
+    std::uint8_t file_byte = 0;
+    std::uint8_t other_byte = 0;
+    bool file_has = offset < document.file_length && read_span(offset, &file_byte, 1) == 1;
+    bool other_has = read_other(offset, &other_byte, 1) == 1;
+    char length[48];
+    std::snprintf(length, sizeof length, "       %" PRIu64 " bytes", other_file.length);
+    std::vector<std::string> lines = {"Other  " + other_file.path, byte_line(other_has ? &other_byte : nullptr), length};
+    if (file_has)
+        lines.push_back(!other_has || other_byte != file_byte ? "       Differs" : "       Same");
+    return lines;
+}

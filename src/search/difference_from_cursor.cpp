@@ -1,0 +1,127 @@
+#include "search/difference_from_cursor.h"
+
+#include <algorithm>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "document/document.h"
+#include "platform/clock.h"
+#include "search/difference_scan.h"
+#include "search/search.h"
+#include "window/command_bar.h"
+#include "window/page.h"
+
+namespace {
+
+// A compare that takes longer than this shows the bar, and Esc stops it from then on.
+constexpr std::uint64_t quiet_ms = 500;
+
+// The bar counts the bytes of both legs together: the first from the cursor to the end
+// (down to the start, backward), the second the rest.
+class CompareReport final : public DifferenceReport {
+public:
+    CompareReport(bool backward, std::uint64_t total)
+        : backward_(backward), total_(std::max<std::uint64_t>(total, 1)), began_at_(platform::monotonic_ms())
+    {
+    }
+
+    void begin_leg(std::uint64_t from, std::uint64_t done_before)
+    {
+        leg_from_ = from;
+        done_before_ = done_before;
+    }
+
+    void progress(std::uint64_t position) override
+    {
+        std::uint64_t now = platform::monotonic_ms();
+        if (now - began_at_ < quiet_ms || now - drawn_at_ < search_progress_ms)
+            return;
+        std::uint64_t covered = backward_ ? leg_from_ - std::min(position, leg_from_) : position - std::min(position, leg_from_);
+        std::uint64_t done = std::min(done_before_ + covered, total_);
+        if (!bar_shown_) {
+            put_bar_line(" Press <ESC> To Stop Any Time.", 23);
+            bar_shown_ = true;
+        }
+        draw_progress_bar(static_cast<int>(done * 100 / total_), 24);
+        present_screen();
+        drawn_at_ = now;
+    }
+
+    bool stop() override
+    {
+        if (!bar_shown_ || platform::monotonic_ms() - polled_at_ < search_key_poll_ms)
+            return false;
+        polled_at_ = platform::monotonic_ms();
+        return esc_typed_meanwhile();
+    }
+
+    bool bar_shown() const { return bar_shown_; }
+
+private:
+    bool backward_;
+    std::uint64_t total_;
+    std::uint64_t began_at_;
+    std::uint64_t leg_from_ = 0;
+    std::uint64_t done_before_ = 0;
+    bool bar_shown_ = false;
+    std::uint64_t drawn_at_ = 0;
+    std::uint64_t polled_at_ = 0;
+};
+
+// One past the last byte End reaches.
+FileOffset bytes_end()
+{
+    return content_end(std::max(document.file_length, current_file_length()), end_search_limit);
+}
+
+CompareResult result_of(RunFound found, CompareOutcome when_found, std::uint64_t end)
+{
+    switch (found.outcome) {
+    case RunOutcome::found: return {when_found, found.start, end};
+    case RunOutcome::stopped: return {CompareOutcome::stopped, 0, end};
+    case RunOutcome::none: break;
+    }
+    return {CompareOutcome::none, 0, end};
+}
+
+CompareResult find(bool backward, std::uint64_t cursor, std::uint64_t end, CompareReport& report)
+{
+    // Forward: the runs that start after the cursor, then those from the start to the
+    // cursor; backward: those that start before the cursor, then from the end down to it.
+    if (!backward) {
+        report.begin_leg(cursor + 1, 0);
+        RunFound first = find_run_forward(cursor + 1, end - 1, report);
+        if (first.outcome != RunOutcome::none)
+            return result_of(first, CompareOutcome::found, end);
+        report.begin_leg(0, end - cursor - 1);
+        return result_of(find_run_forward(0, cursor, report), CompareOutcome::wrapped, end);
+    }
+    if (cursor > 0) {
+        report.begin_leg(cursor - 1, 0);
+        RunFound first = find_run_backward(cursor - 1, 0, report);
+        if (first.outcome != RunOutcome::none)
+            return result_of(first, CompareOutcome::found, end);
+    }
+    report.begin_leg(end - 1, cursor);
+    return result_of(find_run_backward(end - 1, cursor, report), CompareOutcome::wrapped, end);
+}
+
+}  // namespace
+
+CompareResult find_difference_from_cursor(SearchDirection direction)
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    std::uint64_t cursor = cursor_file_offset();
+    std::uint64_t file_end = bytes_end();
+    std::uint64_t end = std::max(file_end, cursor + 1);
+    bool backward = direction == SearchDirection::backward;
+    CompareReport report(backward, end);
+    CompareResult result = find(backward, cursor, end, report);
+    result.file_end = file_end;
+    if (report.bar_shown()) {
+        draw_command_bar();
+        go_to(column, row);
+    }
+    return result;
+}
