@@ -1,12 +1,17 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/attr.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "editor/loop.h"
+#include "window/cursor.h"
+#include "window/geometry.h"
 
 namespace {
 
@@ -43,7 +48,10 @@ constexpr HelpText help_texts[] = {
 
 constexpr int help_spare_row = 4;
 
-using ScreenImage = std::array<Cell, full_screen_cells>;
+// The help screen's own rows, from the top of the screen whatever its height.
+constexpr int help_rows = least_screen_rows;
+
+using ScreenImage = std::array<Cell, screen_columns * help_rows>;
 
 void put_image_text(ScreenImage& image, int column, int row, const char* text)
 {
@@ -63,17 +71,27 @@ ScreenImage help_image()
     row1.append(65, '\xC4');
     row1 += '\xBF';
     put_image_text(image, 1, 1, row1.c_str());
-    for (int row = 2; row <= 24; ++row) {
+    for (int row = 2; row < help_rows; ++row) {
         put_image_text(image, 1, row, "\xB3");
         put_image_text(image, 80, row, "\xB3");
     }
     std::string row25 = "\xC0\xB4 Press Any Key To Continue. \xC3";
     row25.append(48, '\xC4');
     row25 += '\xD9';
-    put_image_text(image, 1, 25, row25.c_str());
+    put_image_text(image, 1, help_rows, row25.c_str());
     for (const HelpText& t : help_texts)
         put_image_text(image, t.column, t.row, t.text);
     return image;
+}
+
+void draw_help()
+{
+    ScreenImage help = help_image();
+    restore_rect(1, 1, screen_columns, help_rows, help.data());
+    if (screen_rows() > help_rows) {
+        set_attr(attr_exit_screen);
+        clear_rect(1, help_rows + 1, screen_columns, screen_rows());
+    }
 }
 
 }  // namespace
@@ -82,17 +100,32 @@ void show_help()
 {
     int column = cursor_column();
     int row = cursor_row();
+    int rows = screen_rows();
     set_cursor_shape(cursor_hidden);
-    ScreenImage saved;
-    save_rect(1, 1, 80, 25, saved.data());
-    ScreenImage help = help_image();
-    restore_rect(1, 1, 80, 25, help.data());
+    std::vector<Cell> saved = console.cells;
+    draw_help();
     // On a terminal of 24 rows the help leaves out its fourth row, which holds only the
     // frame's sides, rather than its last, which says how to leave it.
     console.spare_row = help_spare_row;
-    read_key();
-    console.spare_row = screen_rows;
-    restore_rect(1, 1, 80, 25, saved.data());
+    {
+        // When the screen's height changes, the editor draws its page again under the
+        // help: that goes into the screen to come back to, with the header and the
+        // bottom rows kept from before, and the help is drawn again over it.
+        ScreenLayer layer([&saved] {
+            std::vector<Cell> now = console.cells;
+            saved = laid_out(saved, screen_rows());
+            auto first = static_cast<std::ptrdiff_t>((first_pane_row - 1) * screen_columns);
+            auto last = static_cast<std::ptrdiff_t>(last_pane_row() * screen_columns);
+            std::copy(now.begin() + first, now.begin() + last, saved.begin() + first);
+            draw_help();
+        });
+        read_key();
+    }
+    console.spare_row = 0;
+    console.cells = saved;
     set_cursor_shape(cursor_block);
-    go_to(column, row);
+    if (rows == screen_rows())
+        go_to(column, row);
+    else
+        refresh_cursor();
 }

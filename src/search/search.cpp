@@ -15,6 +15,7 @@
 #include "search/pattern_field.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/geometry.h"
 #include "window/page.h"
 #include "window/render.h"
 
@@ -44,8 +45,8 @@ void put_count_line(const char* prompt)
     std::size_t gap = found_label - std::min(found_label, prompt_end);
     if (line.size() > screen_columns)
         line.erase(prompt_end, std::min(gap, line.size() - screen_columns));
-    put_bar_line(line.c_str(), 23);
-    go_to(static_cast<int>(std::min<std::size_t>(line.size() + 1, screen_columns)), 23);
+    put_bar_line(line.c_str(), bar_upper_row());
+    go_to(static_cast<int>(std::min<std::size_t>(line.size() + 1, screen_columns)), bar_upper_row());
 }
 
 // Y (1, case matters), N (0) or Esc (-1); every other key is ignored.
@@ -87,7 +88,7 @@ void finish_at_end()
 {
     show_page(search.saved_page_base);
     put_count_line(" Press Any Key To Continue.");
-    put_bar_line("", 24);
+    put_bar_line("", bar_lower_row());
     set_cursor_shape(cursor_hidden);
     read_char();
     search.search_window_offset = 0;
@@ -109,20 +110,22 @@ void set_position(std::uint64_t window, std::uint64_t start)
 // The last window of a file of length bytes: the first that reaches its end.
 std::uint64_t last_window(std::uint64_t length)
 {
-    if (length <= page_bytes)
+    std::uint64_t step = window_step();
+    if (length <= window_bytes())
         return 0;
-    return (length - page_bytes + window_step - 1) / window_step * window_step;
+    return (length - window_bytes() + step - 1) / step * step;
 }
 
-// The window that tests a start: the one at the start rounded down to 304, unless the
-// window before it already reaches the end of the file, whose starts 304-319 it tests
-// itself. Without a known end the scan's block holds bytes 16 past the start, so no
+// The window that tests a start: the one at the start rounded down to the step, unless
+// the window before it already reaches the end of the file, whose last 16 starts it
+// tests itself. Without a known end the scan's block holds bytes 16 past the start, so no
 // window before the start's own can be the last.
 std::uint64_t window_of(std::uint64_t start, std::uint64_t end)
 {
-    std::uint64_t window = start / window_step * window_step;
-    if (window >= window_step && end != unknown_end && end <= window + page_bytes - window_step)
-        window -= window_step;
+    std::uint64_t step = window_step();
+    std::uint64_t window = start / step * step;
+    if (window >= step && end != unknown_end && end <= window + window_bytes() - step)
+        window -= step;
     return window;
 }
 
@@ -189,7 +192,7 @@ public:
         search.saved_page_base = page.page_base;
         render_page();
         set_cursor_shape(cursor_hidden);
-        page.cursor_index = static_cast<std::int16_t>(search.search_index);
+        page.cursor_index = static_cast<int>(search.search_index);
         ++search.found_count;
         int answer = show_match();
         shown_window_ = window;
@@ -240,17 +243,17 @@ bool ask_pattern(bool longer_than_file_refused)
 {
     int x0 = cursor_column();
     int y0 = cursor_row();
-    put_bar_line("Search  Byte :", 23);
-    put_bar_line("        Text :", 24);
+    put_bar_line("Search  Byte :", bar_upper_row());
+    put_bar_line("        Text :", bar_lower_row());
     std::array<std::uint8_t, 100> entered{};
     std::int16_t n = enter_pattern(entered.data());
     if (n == 0 || (longer_than_file_refused && !holds_bytes(static_cast<FileOffset>(n)))) {
         end_prompt(x0, y0);
         return false;
     }
-    put_bar_line(" Case-Sensitive [Y/N] :", 23);
-    put_bar_line(" Press <ESC> To Abort.", 24);
-    go_to(25, 23);
+    put_bar_line(" Case-Sensitive [Y/N] :", bar_upper_row());
+    put_bar_line(" Press <ESC> To Abort.", bar_lower_row());
+    go_to(25, bar_upper_row());
     int rule = ask_case_rule();
     if (rule < 0) {
         end_prompt(x0, y0);
@@ -291,8 +294,8 @@ int run_search()
 {
     search.saved_page_base = page.page_base;
     set_cursor_shape(cursor_hidden);
-    put_bar_line("", 23);
-    put_bar_line(" Press <ESC> To Stop Any Time.", 24);
+    put_bar_line("", bar_upper_row());
+    put_bar_line(" Press <ESC> To Stop Any Time.", bar_lower_row());
     if (scan_from_search_position() == scan_stopped)
         finish_stopped();
     else
@@ -302,7 +305,7 @@ int run_search()
 
 int show_match()
 {
-    for (std::uint32_t j = 0; j < search.pattern_length && search.search_index + j < page_bytes; ++j)
+    for (std::uint32_t j = 0; j < search.pattern_length && static_cast<int>(search.search_index + j) < page_bytes(); ++j)
         draw_byte(page.cursor_index + static_cast<int>(j), page.buffer[search.search_index + j], attr_changed);
     put_count_line(" Press Enter To Continue.");
     for (;;) {
@@ -320,7 +323,7 @@ void draw_progress()
     // that grew since must not run the bar off the row.
     FileOffset q = document.file_length / 100;
     FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
-    draw_progress_bar(static_cast<int>(p), 23);
+    draw_progress_bar(static_cast<int>(p), bar_upper_row());
 }
 
 void draw_progress_bar(int percent, int row)
