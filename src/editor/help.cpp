@@ -9,7 +9,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "editor/loop.h"
+#include "editor/help.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
 
