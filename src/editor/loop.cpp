@@ -214,7 +214,7 @@ void dispatch_key(KeyWord key)
     case key_right: move_right(); break;
     case key_alt_f: start_search(); break;
     case key_alt_r:
-        if (search.pattern_length == 0)
+        if (search.search_pattern.length == 0)
             start_search();
         else
             run_search();

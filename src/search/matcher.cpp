@@ -42,15 +42,15 @@ bool matches_at(const PatternMatcher& matcher, const std::uint8_t* at)
 
 }  // namespace
 
-PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, bool case_insensitive)
+PatternMatcher make_matcher(const Pattern& given)
 {
     PatternMatcher matcher;
-    // The pattern field holds at most 20 bytes.
-    assert(length <= max_pattern_length);
-    matcher.length = length;
+    assert(given.length <= max_pattern_length);
+    bool case_insensitive = given.case_rule == CaseRule::either_case;
+    matcher.length = given.length;
     matcher.fold = case_insensitive;
     for (std::size_t j = 0; j < matcher.length; ++j)
-        matcher.pattern[j] = case_insensitive ? upper_case(pattern[j]) : pattern[j];
+        matcher.pattern[j] = case_insensitive ? upper_case(given.bytes[j]) : given.bytes[j];
     if (matcher.length == 0)
         return matcher;
     // A letter's two cases differ only in bit 5, so setting that bit folds both to lower case.

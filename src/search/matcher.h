@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::size_t max_pattern_length = 20;
+#include "search/pattern.h"
+
 inline constexpr std::size_t no_match = static_cast<std::size_t>(-1);
 
 struct PatternMatcher {
@@ -21,7 +22,7 @@ struct PatternMatcher {
     std::uint8_t last_value = 0;
 };
 
-PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, bool case_insensitive);
+PatternMatcher make_matcher(const Pattern& pattern);
 // The first start below starts from which the whole pattern matches within the size bytes
 // at bytes, or no_match.
 std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes, std::size_t size, std::size_t starts);

@@ -14,7 +14,7 @@ PatternFieldState pattern_field;
 
 namespace {
 
-constexpr std::size_t field_capacity = 20;
+constexpr std::size_t field_capacity = max_pattern_length;
 constexpr int byte_row = 23;
 constexpr int text_row = 24;
 constexpr int first_column = 16;
@@ -220,7 +220,7 @@ HexByteEnd enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
     }
 }
 
-std::int16_t enter_pattern(std::uint8_t* out)
+std::optional<Pattern> enter_pattern()
 {
     Field f;
     set_attr(attr_selected);
@@ -242,7 +242,11 @@ std::int16_t enter_pattern(std::uint8_t* out)
         if (handle_key(f, key) || changed)
             redraw(f);
     }
-    for (std::size_t k = 0; k < f.line.text.size(); ++k)
-        out[k] = byte_at(f, k);
-    return key == key_esc ? 0 : static_cast<std::int16_t>(f.line.text.size());
+    if (key == key_esc || f.line.text.empty())
+        return std::nullopt;
+    Pattern pattern;
+    pattern.length = f.line.text.size();
+    for (std::size_t k = 0; k < pattern.length; ++k)
+        pattern.bytes[k] = byte_at(f, k);
+    return pattern;
 }

@@ -4,8 +4,10 @@
 // buffer of at most 20 bytes with one cursor position.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "console/attr.h"
+#include "search/pattern.h"
 
 struct PatternFieldState {
     // The byte formed by the last enter_hex_byte; read right after each call.
@@ -27,9 +29,10 @@ enum class HexByteEnd : int {
     right = 8,
 };
 
-// Runs the field until Esc or Enter. Returns 0 for Esc, else the number of bytes, which
-// are in out[0..n-1] (out holds at least 20 bytes; no terminator is written).
-std::int16_t enter_pattern(std::uint8_t* out);
+// Runs the field until Esc or Enter: the bytes typed, with the exact rule, or nothing
+// after Esc or Enter on an empty field. The field draws rows 23-24 from column 9 on;
+// what stands before (the title) is the caller's.
+std::optional<Pattern> enter_pattern();
 // Types one byte in place on the Byte line, the cursor standing on its first digit cell:
 // old is the byte being retyped, or 256 for a new byte to insert; digit is the first
 // digit as typed. Leaves the byte in hex_byte_value and says how the entry ended.

@@ -38,7 +38,8 @@ TEST(MatcherTest, AgreesWithAByteByByteSearchOnEverySizeAndStartLimit)
             b = alphabet[random() % 4 + (round % 3)];
         bool fold = random() % 2 == 1;
         std::size_t starts = random() % 320;
-        PatternMatcher matcher = make_matcher(pattern.data(), pattern.size(), fold);
+        PatternMatcher matcher =
+            make_matcher(exact_pattern(pattern.data(), pattern.size(), fold ? CaseRule::either_case : CaseRule::exact));
         ASSERT_EQ(find_match(matcher, bytes.data(), bytes.size(), starts),
                   first_match_by_hand(bytes, starts, pattern, fold))
             << "round " << round;
@@ -62,8 +63,9 @@ TEST(MatcherTest, OnlyTheLettersAToZFoldUnderTheEitherCaseRule)
     };
     for (const RuleCase& c : cases) {
         std::vector<std::uint8_t> text(c.text, c.text + std::char_traits<char>::length(c.text));
-        PatternMatcher matcher = make_matcher(reinterpret_cast<const std::uint8_t*>(c.pattern),
-                                              std::char_traits<char>::length(c.pattern), c.fold);
+        PatternMatcher matcher = make_matcher(exact_pattern(reinterpret_cast<const std::uint8_t*>(c.pattern),
+                                                            std::char_traits<char>::length(c.pattern),
+                                                            c.fold ? CaseRule::either_case : CaseRule::exact));
         EXPECT_EQ(find_match(matcher, text.data(), text.size(), text.size()), c.expected) << c.text << " / " << c.pattern;
     }
 }

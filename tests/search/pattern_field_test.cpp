@@ -45,13 +45,19 @@ protected:
         for (const Keys& k : script)
             for (KeyWord w : k.words)
                 push_key(w);
-        std::uint8_t out[100] = {};
-        result = enter_pattern(out);
+        result = enter_pattern();
         EXPECT_EQ(keyboard.ran_dry, 0u) << "the script ran out before the field ended";
-        return std::vector<std::uint8_t>(out, out + result);
+        return bytes_of(result);
     }
 
-    std::int16_t result = -1;
+    static std::vector<std::uint8_t> bytes_of(const std::optional<Pattern>& pattern)
+    {
+        if (!pattern)
+            return {};
+        return std::vector<std::uint8_t>(pattern->bytes.begin(), pattern->bytes.begin() + static_cast<long>(pattern->length));
+    }
+
+    std::optional<Pattern> result;
 };
 
 struct FieldCase {
@@ -127,11 +133,10 @@ TEST_P(WhatTheKeysMake, Bytes)
     for (const Keys& k : c.script)
         for (KeyWord w : k.words)
             push_key(w);
-    std::uint8_t out[100] = {};
-    std::int16_t n = enter_pattern(out);
+    std::optional<Pattern> pattern = enter_pattern();
     EXPECT_EQ(keyboard.ran_dry, 0u);
-    EXPECT_EQ(Bytes(out, out + n), c.expected);
-    EXPECT_EQ(n, static_cast<std::int16_t>(c.expected.size()));
+    EXPECT_EQ(bytes_of(pattern), c.expected);
+    EXPECT_EQ(pattern.has_value(), !c.expected.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(PatternFieldTest, WhatTheKeysMake, ::testing::ValuesIn(field_cases), case_name<FieldCase>);

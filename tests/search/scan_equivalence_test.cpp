@@ -212,9 +212,7 @@ protected:
         user.on_wait = [this] { user.answers.push_back(answer_shown()); };
         user.take_keyboard();
         platform::set_clock_seam({scripted_clock, nullptr});
-        search.pattern_length = static_cast<std::uint16_t>(pattern.size());
-        std::copy(pattern.begin(), pattern.end(), search.search_pattern.begin());
-        search.case_insensitive = fold ? 1 : 0;
+        search.search_pattern = exact_pattern(pattern.data(), pattern.size(), fold ? CaseRule::either_case : CaseRule::exact);
         search.search_window_offset = from_window;
         for (int runs = 0; runs < 100000; ++runs) {
             script_.expected_page = page.page_base;
@@ -499,18 +497,19 @@ TEST_F(ScanEquivalenceTest, ScansOnEveryThreadCountForwardAndBackwardFindEveryMa
             scan_settings.threads = threads;
             ScanCase c = make_scan_case(random, round, dir);
             auto expected = plain_matches(c.shown, c.pattern, c.fold);
-            PatternMatcher matcher = make_matcher(c.pattern.data(), c.pattern.size(), c.fold);
+            PatternMatcher matcher =
+                make_matcher(exact_pattern(c.pattern.data(), c.pattern.size(), c.fold ? CaseRule::either_case : CaseRule::exact));
             // From a start on either side of a block edge, or 0.
             std::uint64_t edge = scan_block_starts * (random() % (c.shown.size() / scan_block_starts + 1));
             std::uint64_t from = std::min<std::uint64_t>(random() % 3 == 0 ? 0 : edge + random() % 41 - 20, c.shown.size());
 
             AllMatches forward;
-            EXPECT_EQ(scan_file(matcher, from, forward), scan_finished);
+            EXPECT_EQ(scan_file(matcher, from, forward), ScanResult::finished);
             std::vector<std::uint64_t> after(std::lower_bound(expected.begin(), expected.end(), from), expected.end());
             EXPECT_EQ(forward.starts, after);
 
             AllMatches backward;
-            EXPECT_EQ(scan_file_backward(matcher, from, backward), scan_finished);
+            EXPECT_EQ(scan_file_backward(matcher, from, backward), ScanResult::finished);
             std::vector<std::uint64_t> before(expected.begin(), std::lower_bound(expected.begin(), expected.end(), from));
             std::reverse(before.begin(), before.end());
             EXPECT_EQ(backward.starts, before);
@@ -535,9 +534,8 @@ TEST_F(ScanEquivalenceTest, NextAndPreviousFromTheCursorAgreeWithThePlainLoop)
         auto expected = plain_matches(c.shown, c.pattern, c.fold);
         if (expected.empty())
             continue;  // a change broke the planted ones
-        search.last_length = static_cast<std::uint16_t>(c.pattern.size());
-        std::copy(c.pattern.begin(), c.pattern.end(), search.last_pattern.begin());
-        search.last_case_insensitive = c.fold;
+        search.last_pattern =
+            exact_pattern(c.pattern.data(), c.pattern.size(), c.fold ? CaseRule::either_case : CaseRule::exact);
         for (int k = 0; k < 6; ++k) {
             std::uint64_t cursor = k % 2 == 0 ? expected[random() % expected.size()] + random() % 3 - 1
                                               : scan_block_starts * (random() % 3) + random() % 40;
