@@ -55,7 +55,7 @@ std::optional<Pattern> ask_pattern(const PatternPrompt& prompt)
     int y0 = cursor_row();
     put_bar_line(first_line(prompt.title).c_str(), 23);
     put_bar_line("        Text :", 24);
-    std::optional<Pattern> pattern = enter_pattern();
+    std::optional<Pattern> pattern = enter_pattern(prompt.masks_taken);
     if (!pattern || (prompt.longer_than_file_refused && !holds_bytes(static_cast<FileOffset>(pattern->length)))) {
         end_prompt(x0, y0);
         return std::nullopt;

@@ -5,8 +5,8 @@
 //
 // The search asks with the defaults. Another command can ask for a pattern its own way:
 // another title in place of "Search" (at most 6 characters, before " Byte :"), no case
-// question (the pattern comes back with the exact rule), no refusal of a pattern longer
-// than the file.
+// question (the pattern comes back with the exact rule), no `?` on the Byte line (every
+// byte comes back known whole), no refusal of a pattern longer than the file.
 #pragma once
 #include <optional>
 
@@ -15,6 +15,7 @@
 struct PatternPrompt {
     const char* title = "Search";
     bool case_question = true;
+    bool masks_taken = true;
     bool longer_than_file_refused = false;
 };
 
