@@ -191,6 +191,9 @@ std::size_t find_last_match(const PatternMatcher& matcher, const std::uint8_t* b
     // Stretches of starts from the top down, each searched forward to its last match: as
     // fast as the forward search while matches are rare, and a stretch stays in the cache.
     // They begin short and double, so that a match near the top costs little.
+    if (matcher.length == 0 || size < matcher.length)
+        return no_match;
+    starts = std::min(starts, size - matcher.length + 1);
     std::size_t stretch = 64;
     for (std::size_t high = starts; high > 0; stretch = std::min<std::size_t>(stretch * 2, 4096)) {
         std::size_t low = high > stretch ? high - stretch : 0;
