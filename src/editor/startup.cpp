@@ -62,7 +62,7 @@ void draw_frame()
 void draw_name_line()
 {
     set_attr(attr_frame);
-    put_string_at("Filename : ", 1, 25);
+    put_string_at("Filename : ", 1, name_row());
     std::string name = compare_view.showing_other ? other_file.path : startup.file_path;
     if (name.size() > 40)
         name = name.substr(name.size() - 40);
@@ -72,8 +72,8 @@ void draw_name_line()
     // instead of moving the cursor (and scrolling the whole frame up a row). Blanks after
     // a shorter name clear what a longer one left there.
     int column = cursor_column();
-    put_cells_at(std::string(40, ' '), column, 25, attr_frame);
-    put_cells_at(name, column, 25, attr_frame);
+    put_cells_at(std::string(40, ' '), column, name_row(), attr_frame);
+    put_cells_at(name, column, name_row(), attr_frame);
 }
 
 void start_with_file(const std::string& path, int fd, FileOffset length)
@@ -94,7 +94,7 @@ void exit_sequence()
     console.wrap_advance = 1;
     set_attr(attr_exit_screen);
     clear_screen();
-    go_to(1, 22);
+    go_to(1, bar_upper_row() - 1);
     fade_to(FadeLevel::normal, 10);
     palette_restore();
 }

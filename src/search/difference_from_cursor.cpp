@@ -7,8 +7,9 @@
 #include "document/document.h"
 #include "platform/clock.h"
 #include "search/difference_scan.h"
-#include "search/search.h"
+#include "search/progress.h"
 #include "window/command_bar.h"
+#include "window/geometry.h"
 #include "window/page.h"
 
 namespace {
@@ -33,26 +34,22 @@ public:
 
     void progress(std::uint64_t position) override
     {
-        std::uint64_t now = platform::monotonic_ms();
-        if (now - began_at_ < quiet_ms || now - drawn_at_ < search_progress_ms)
+        if (platform::monotonic_ms() - began_at_ < quiet_ms || !throttle_.redraw_due())
             return;
         std::uint64_t covered = backward_ ? leg_from_ - std::min(position, leg_from_) : position - std::min(position, leg_from_);
         std::uint64_t done = std::min(done_before_ + covered, total_);
         if (!bar_shown_) {
-            put_bar_line(" Press <ESC> To Stop Any Time.", 23);
+            put_bar_line(" Press <ESC> To Stop Any Time.", bar_upper_row());
             bar_shown_ = true;
         }
-        draw_progress_bar(static_cast<int>(done * 100 / total_), 24);
+        draw_progress_bar(static_cast<int>(done * 100 / total_), bar_lower_row());
         present_screen();
-        drawn_at_ = now;
+        throttle_.drawn();
     }
 
     bool stop() override
     {
-        if (!bar_shown_ || platform::monotonic_ms() - polled_at_ < search_key_poll_ms)
-            return false;
-        polled_at_ = platform::monotonic_ms();
-        return esc_typed_meanwhile();
+        return bar_shown_ && throttle_.poll_when_due();
     }
 
     bool bar_shown() const { return bar_shown_; }
@@ -64,8 +61,7 @@ private:
     std::uint64_t leg_from_ = 0;
     std::uint64_t done_before_ = 0;
     bool bar_shown_ = false;
-    std::uint64_t drawn_at_ = 0;
-    std::uint64_t polled_at_ = 0;
+    ScanThrottle throttle_;
 };
 
 // One past the last byte End reaches.

@@ -10,8 +10,9 @@ void load_other_page(FileOffset base)
         compare_view.other_length = 0;
         return;
     }
-    std::size_t n = read_other(base, compare_view.other_bytes.data(), page_bytes);
-    compare_view.other_length = static_cast<std::int16_t>(n);
+    compare_view.other_bytes.resize(static_cast<std::size_t>(page_bytes()));
+    std::size_t n = read_other(base, compare_view.other_bytes.data(), compare_view.other_bytes.size());
+    compare_view.other_length = static_cast<int>(n);
 }
 
 bool differs_at(int index, std::uint8_t value)

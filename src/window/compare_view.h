@@ -5,13 +5,14 @@
 // and every look is the one the page has always had.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "console/attr.h"
 #include "window/page.h"
 
 struct CompareViewState {
-    decltype(PageState::buffer) other_bytes{};
-    std::int16_t other_length = 0;  // OTHER's bytes on the page
+    std::vector<std::uint8_t> other_bytes;  // as long as the page
+    int other_length = 0;  // OTHER's bytes on the page
     bool showing_other = false;
 };
 

@@ -88,12 +88,12 @@ void toggle_edit_mode()
         editing.mode = char_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         put_glyph(highlight.highlight_index, highlighted_look());
-        highlight.highlight_column = static_cast<std::int16_t>(digit_column_of_char(highlight.highlight_column));
+        highlight.highlight_column = static_cast<int>(digit_column_of_char(highlight.highlight_column));
     } else {
         editing.mode = hex_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         put_digits(highlight.highlight_index, highlighted_look());
-        highlight.highlight_column = static_cast<std::int16_t>(char_column_of_digit(highlight.highlight_column));
+        highlight.highlight_column = static_cast<int>(char_column_of_digit(highlight.highlight_column));
     }
     refresh_cursor();
 }
@@ -103,7 +103,7 @@ void keep_cursor_in_page()
     // Every move stops at index 0, so the cursor can't stand before the page.
     assert(page.cursor_index >= 0);
     if (page.cursor_index >= page.page_length)
-        page.cursor_index = static_cast<std::int16_t>(page.page_length > 0 ? page.page_length - 1 : 0);
+        page.cursor_index = static_cast<int>(page.page_length > 0 ? page.page_length - 1 : 0);
 }
 
 void refresh_cursor()
@@ -120,16 +120,16 @@ void refresh_cursor()
         go_to(char_column(index), y);
         put_glyph(index, attr_highlight);
         go_to(digit_column(index), y);
-        highlight.highlight_column = static_cast<std::int16_t>(char_column(index));
+        highlight.highlight_column = static_cast<int>(char_column(index));
     } else {
         if (highlight.highlight_column != 0)
             remove_digit_highlight();
         go_to(digit_column(index), y);
         put_digits(index, attr_highlight);
         go_to(char_column(index), y);
-        highlight.highlight_column = static_cast<std::int16_t>(digit_column(index));
+        highlight.highlight_column = static_cast<int>(digit_column(index));
     }
-    highlight.highlight_row = static_cast<std::int16_t>(y);
-    highlight.highlight_index = static_cast<std::int16_t>(index);
+    highlight.highlight_row = static_cast<int>(y);
+    highlight.highlight_index = static_cast<int>(index);
     set_cursor_shape(cursor_block);
 }
