@@ -1,9 +1,10 @@
 // The read limit the scan is measured against: threads that each pread 1 MiB blocks of
 // the file into a buffer of their own and memchr each for a byte (on random bytes it
 // stops within a few hundred, so this is the copy out of the page cache alone). Prints
-// the seconds the whole pass took and the blocks that held the byte.
+// the seconds the whole pass took and the blocks that held the byte. With more files
+// each thread reads the same block of every one, as a compare reads a pair.
 //
-//   read_limit_bench FILE THREADS BYTE
+//   read_limit_bench FILE THREADS BYTE [MORE_FILES...]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,16 +20,19 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: read_limit_bench FILE THREADS BYTE\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: read_limit_bench FILE THREADS BYTE [MORE_FILES...]\n");
         return 2;
     }
-    int fd = ::open(argv[1], O_RDONLY);
-    if (fd < 0) {
-        std::perror(argv[1]);
-        return 2;
+    std::vector<int> fds;
+    for (int i = 1; i < argc; i = i == 1 ? 4 : i + 1) {
+        fds.push_back(::open(argv[i], O_RDONLY));
+        if (fds.back() < 0) {
+            std::perror(argv[i]);
+            return 2;
+        }
     }
-    off_t length = ::lseek(fd, 0, SEEK_END);
+    off_t length = ::lseek(fds[0], 0, SEEK_END);
     unsigned threads = static_cast<unsigned>(std::atoi(argv[2]));
     int byte = static_cast<unsigned char>(argv[3][0]);
     constexpr off_t block = 1 << 20;
@@ -42,9 +46,11 @@ int main(int argc, char** argv)
             auto* bytes = static_cast<unsigned char*>(std::aligned_alloc(4096, block));
             unsigned long found = 0;
             for (off_t at = next.fetch_add(block); at < length; at = next.fetch_add(block)) {
-                ssize_t n = ::pread(fd, bytes, block, at);
-                if (n > 0 && std::memchr(bytes, byte, static_cast<std::size_t>(n)) != nullptr)
-                    ++found;
+                for (int fd : fds) {
+                    ssize_t n = ::pread(fd, bytes, block, at);
+                    if (n > 0 && std::memchr(bytes, byte, static_cast<std::size_t>(n)) != nullptr)
+                        ++found;
+                }
             }
             hits += found;
             std::free(bytes);

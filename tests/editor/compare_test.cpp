@@ -1,0 +1,230 @@
+// The compare's commands through the command loop: Alt+D and Alt+Shift+D with their
+// notes and Esc, Alt+O with its refusals and its one undo step, Tab's view of OTHER, and
+// the side panel's and the title's words.
+#include "editor/compare.h"
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "document/other_file.h"
+#include "editor/side_panel.h"
+#include "editor/startup.h"
+#include "platform/clock.h"
+#include "search/file_scan.h"
+#include "window/compare_view.h"
+#include "window/edit_state.h"
+#include "window/geometry.h"
+#include "support/fixture.h"
+
+namespace qob_test {
+namespace {
+
+class CompareTest : public QobTest {
+protected:
+    void open_pair(const std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& other)
+    {
+        ASSERT_EQ(open_other_file(make_file(other, "other.bin").c_str()), 0);
+        open_editor(make_file(file, "file.bin"));
+    }
+    // Row 23 without the blanks that pad it.
+    static std::string bar_text()
+    {
+        std::string text = screen_text(23);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    static std::vector<std::uint8_t> with_runs(std::vector<std::uint8_t> bytes,
+                                               std::initializer_list<std::pair<std::size_t, std::size_t>> runs)
+    {
+        for (auto [at, length] : runs)
+            for (std::size_t i = at; i < at + length; ++i)
+                bytes[i] ^= 0xFF;
+        return bytes;
+    }
+};
+
+const std::string bar_start = "Alt+ \xB3 (G)oto File Offset";
+
+struct MoveCase {
+    std::string name;
+    std::size_t other_size;  // of OTHER, a copy of FILE's 2000 bytes cut or run on
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::uint32_t cursor;
+    KeyWord key;
+    std::uint64_t lands_on;
+    std::string note;  // "" keeps the bar
+};
+
+class MoveToDifference : public CompareTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveToDifference, LandsOnARunsFirstByteWithItsNote)
+{
+    const MoveCase& c = GetParam();
+    auto file = pattern_bytes(2000);
+    auto other = file;
+    for (auto [at, length] : c.runs)
+        for (std::size_t i = at; i < at + length; ++i)
+            other[i] ^= 0xFF;
+    other.resize(c.other_size, 0x00);
+    open_pair(file, other);
+    place_cursor_on(c.cursor);
+    press(c.key);
+    EXPECT_EQ(cursor_file_offset(), c.lands_on);
+    if (c.note.empty())
+        EXPECT_TRUE(bar_text().starts_with(bar_start)) << bar_text();
+    else
+        EXPECT_EQ(bar_text(), c.note);
+    press(key_right);
+    EXPECT_TRUE(bar_text().starts_with(bar_start)) << "the next key puts the bar back";
+}
+
+const MoveCase move_cases[] = {
+    {"next_run_after_the_cursors_own", 2000, {{10, 5}, {700, 3}}, 12, key_alt_d, 700, ""},
+    {"next_from_before_a_run", 2000, {{10, 5}, {700, 3}}, 9, key_f12, 10, ""},
+    {"next_past_the_last_wraps", 2000, {{10, 5}, {700, 3}}, 701, key_alt_d, 10, " Compare wrapped round to the start."},
+    {"one_run_wraps_onto_its_first_byte", 2000, {{700, 3}}, 701, key_alt_d, 700, " Compare wrapped round to the start."},
+    {"previous_is_the_start_of_the_cursors_run", 2000, {{10, 5}, {700, 3}}, 702, key_alt_shift_d, 700, ""},
+    {"previous_from_a_runs_start", 2000, {{10, 5}, {700, 3}}, 700, key_shift_f12, 10, ""},
+    {"previous_before_the_first_wraps", 2000, {{10, 5}, {700, 3}}, 5, key_alt_shift_d, 700,
+     " Compare wrapped round to the end."},
+    {"files_tail_past_others_end_is_one_run", 1500, {{10, 5}}, 20, key_alt_d, 1500, ""},
+    {"a_run_joins_the_tail", 1500, {{1490, 10}}, 1700, key_alt_shift_d, 1490, ""},
+    {"none", 2000, {}, 40, key_alt_d, 40, " No differences."},
+    {"none_and_other_longer", 2007, {}, 40, key_alt_shift_d, 40, " No differences; OTHER is 7 bytes longer."},
+};
+
+INSTANTIATE_TEST_SUITE_P(CompareTest, MoveToDifference, ::testing::ValuesIn(move_cases), case_name<MoveCase>);
+
+TEST_F(CompareTest, WithoutOtherTheCommandsSayThereIsNothingToCompare)
+{
+    open_editor(pattern_bytes(100));
+    auto before = console.cells;
+    press(key_tab);
+    EXPECT_EQ(console.cells, before);
+    for (KeyWord key : {key_alt_d, key_alt_shift_d, key_alt_o}) {
+        press(key);
+        EXPECT_EQ(bar_text(), " Nothing to compare: qob -d FILE OTHER compares FILE with OTHER.");
+    }
+    EXPECT_TRUE(other_panel_lines().empty());
+}
+
+// The clock leaps, so that the bar shows at once; Esc is waiting at the first poll.
+std::uint64_t leaping_now = 0;
+std::uint64_t leaping_clock() { return leaping_now += 300; }
+
+TEST_F(CompareTest, EscStopsALongCompareWithTheCursorWhereItWas)
+{
+    auto file = pattern_bytes(3 << 20);
+    open_pair(file, file);
+    scan_settings.threads = 2;
+    place_cursor_on(100);
+    auto page_before = console.cells;
+    bool typed = false;
+    user.on_poll = [&typed] {
+        if (!typed)
+            push_key(key_esc);
+        typed = true;
+    };
+    user.take_keyboard();
+    platform::set_clock_seam({leaping_clock, nullptr});
+    press(key_alt_d);
+    platform::set_clock_seam({});
+    EXPECT_EQ(cursor_file_offset(), 100u);
+    EXPECT_TRUE(bar_text().starts_with(bar_start)) << bar_text();
+    EXPECT_EQ(console.cells, page_before);
+}
+
+TEST_F(CompareTest, AltOTakesTheRunAtTheCursorAsOneStep)
+{
+    auto file = pattern_bytes(640);
+    auto other = with_runs(file, {{100, 4}, {300, 2}});
+    other.resize(302);  // the second run's bytes past OTHER's end stay FILE's
+    open_pair(file, other);
+    press(key_alt_e);
+    place_cursor_on(102);
+    press(key_alt_o);
+    EXPECT_EQ(change_count(), 4u);
+    for (FileOffset at = 100; at < 104; ++at)
+        EXPECT_EQ(change_at(at)->new_value, other[at]);
+    EXPECT_EQ(attr_at(digit_column(100), pane_row(100)), attr_changed) << "now equal to OTHER's";
+    place_cursor_on(300);
+    press(key_alt_o);  // 300-301 taken, 302 on lies past OTHER's end
+    EXPECT_EQ(change_count(), 6u);
+    EXPECT_EQ(change_at(302), nullptr);
+    press(key_alt_u);
+    EXPECT_EQ(change_count(), 4u);
+    press(key_alt_u);
+    EXPECT_EQ(change_count(), 0u) << "one undo step took back the whole run";
+    EXPECT_EQ(attr_at(digit_column(101), pane_row(101)), attr_differs);
+    place_cursor_on(200);
+    press(key_alt_o);
+    EXPECT_EQ(bar_text(), " No difference at the cursor: Alt+D (F12) finds the next one.");
+}
+
+TEST_F(CompareTest, AltORefusals)
+{
+    auto file = pattern_bytes(4000);
+    auto other = with_runs(file, {{0, 3000}});
+    open_pair(file, other);
+    place_cursor_on(10);
+    press(key_alt_o);
+    EXPECT_EQ(bar_text(), " Editing is off: Alt+E (F8) turns it on.");
+    press(key_alt_e);
+    add_change(5, file[5], static_cast<std::uint8_t>(other[5] ^ 1));  // still differs, and has its entry
+    add_change(3500, file[3500], 0);
+    press(key_alt_o);
+    EXPECT_EQ(bar_text(), " Taking needs 2999 entries; the change list has room for 998.");
+    EXPECT_EQ(change_count(), 2u);
+    startup.read_only = true;
+    editing.enabled = false;
+    press(key_alt_o);
+    EXPECT_EQ(bar_text(), " Opened read-only (-r): editing is off.");
+}
+
+TEST_F(CompareTest, TabShowsOthersPageAndRefusesEditsMeanwhile)
+{
+    auto file = pattern_bytes(100);
+    auto other = with_runs(file, {{1, 1}});
+    other.resize(50);
+    open_pair(file, other);
+    press({key_alt_e, key_right, key_right});
+    auto file_screen = console.cells;
+    press(key_tab);
+    EXPECT_EQ(code_at(digit_column(1), pane_row(1)), hex_byte_text(other[1])[0]);
+    EXPECT_EQ(attr_at(digit_column(1), pane_row(1)), attr_differs) << "the look stays FILE's";
+    EXPECT_EQ(screen_text(pane_row(60), digit_column(60), digit_column(60) + 1), "  ") << "blank past OTHER's end";
+    EXPECT_EQ(attr_at(digit_column(60), pane_row(60)), attr_differs);
+    EXPECT_TRUE(screen_text(25).starts_with("Filename : "));
+    EXPECT_NE(screen_text(25).find("OTHER.BIN"), std::string::npos);
+    EXPECT_NE(screen_text(25).find("00000032-0000000050"), std::string::npos);
+    for (KeyWord key : {char_key('4'), key_alt_o, key_alt_u, key_alt_y, key_f4}) {
+        press(key);
+        EXPECT_EQ(bar_text(), " Showing OTHER (Tab): editing is off.") << key;
+        EXPECT_EQ(change_count(), 0u);
+    }
+    press({key_tab, key_right, key_left});
+    EXPECT_EQ(console.cells, file_screen);
+}
+
+TEST_F(CompareTest, SidePanelAndTitleNameOther)
+{
+    auto file = pattern_bytes(100);
+    auto other = file;
+    other[3] = 'A';
+    other.resize(60);
+    open_pair(file, other);
+    place_cursor_on(3);
+    auto lines = side_panel_lines(40);
+    auto at = std::find(lines.begin(), lines.end(), "Other  " + other_file.path);
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(*(at + 1), "       41h 65 A");
+    EXPECT_EQ(*(at + 2), "       60 bytes");
+    EXPECT_EQ(*(at + 3), "       Differs");
+    place_cursor_on(4);
+    EXPECT_EQ(other_panel_lines()[3], "       Same");
+    place_cursor_on(70);
+    EXPECT_EQ(other_panel_lines()[1], "       --");
+    EXPECT_EQ(other_panel_lines()[3], "       Differs");
+    EXPECT_EQ(compare_title("a.bin", "b.bin", 0x1A2F), "qob: a.bin vs b.bin @ 1A2F");
+}
+
+}  // namespace
+}  // namespace qob_test
