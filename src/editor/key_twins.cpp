@@ -22,6 +22,7 @@ constexpr KeyTwin key_twins[] = {
     {key_f9, key_alt_c},        // calculator
     {key_shift_f9, key_alt_b},  // browser
     {key_f10, key_esc},         // leave
+    {key_shift_f5, key_alt_k},  // start or end a selection
 };
 
 }  // namespace

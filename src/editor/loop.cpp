@@ -9,6 +9,7 @@
 #include "editor/edit.h"
 #include "editor/key_twins.h"
 #include "editor/save.h"
+#include "editor/select.h"
 #include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
@@ -22,6 +23,7 @@
 #include "window/offset_text.h"
 #include "window/page.h"
 #include "window/render.h"
+#include "window/selection.h"
 
 namespace {
 
@@ -200,7 +202,10 @@ void dispatch_key(KeyWord key)
 {
     key = command_word(key);
     clear_bar_note();
+    key = selecting_move(key);
     switch (key) {
+    case key_esc: end_selection_on_esc(); break;
+    case key_alt_k: toggle_selection(); break;
     case key_home: move_home(); break;
     case key_page_up: move_page_up(); break;
     case key_page_down: move_page_down(); break;
@@ -243,6 +248,7 @@ void dispatch_key(KeyWord key)
     // Told once a byte is whole, so that the low digit's key doesn't take the note away.
     if (editing.next_digit == high_digit && tell_oldest_dropped())
         show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");
+    refresh_selection();
 }
 
 bool finish_editor()
@@ -268,9 +274,12 @@ void command_loop(std::optional<std::uint64_t> start_offset)
         go_to_file_offset(*start_offset);
     for (;;) {
         KeyWord key = command_word(read_key());
-        if (key == key_esc && finish_editor())
-            return;
-        if (key != key_esc)
-            dispatch_key(key);
+        // Esc ends a selection first, and only without one leaves.
+        if (key == key_esc && !selection_active()) {
+            if (finish_editor())
+                return;
+            continue;
+        }
+        dispatch_key(key);
     }
 }

@@ -16,6 +16,7 @@
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 void reset_file_state()
 {
@@ -27,6 +28,7 @@ void reset_file_state()
     search = {};
     scan_settings = {};
     pattern_field = {};
+    selection = {};
 }
 
 void reset_all_state()

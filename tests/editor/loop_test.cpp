@@ -310,6 +310,7 @@ const TwinCase twin_cases[] = {
     {"shift_f8_discards", key_shift_f8, key_alt_a},
     {"f9_calculator", key_f9, key_alt_c},
     {"shift_f9_browser", key_shift_f9, key_alt_b},
+    {"shift_f5_selects", key_shift_f5, key_alt_k},
 };
 
 class FKeyTwin : public LoopTest, public ::testing::WithParamInterface<TwinCase> {
@@ -354,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(LoopTest, FKeyTwin, ::testing::ValuesIn(twin_cases), ca
 TEST_F(LoopTest, F10LeavesAsEscAndOtherKeysStayThemselves)
 {
     EXPECT_EQ(command_word(key_f10), key_esc);
-    for (KeyWord key : {key_f1, key_f11, key_f12, key_shift_f1, key_esc, key_alt_s, char_key('a')})
+    for (KeyWord key : {key_f1, key_f11, key_f12, key_shift_f2, key_esc, key_alt_s, char_key('a')})
         EXPECT_EQ(command_word(key), key);
 }
 
