@@ -199,7 +199,7 @@ HexByteEnd enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
     write_text(shown);
     go_to(x + 1, y);
     for (;;) {
-        KeyWord key = read_key();
+        KeyWord key = read_field_key();
         pattern_field.hex_byte_value = static_cast<std::uint8_t>(v);
         switch (key) {
         case key_backspace: case key_delete: return HexByteEnd::removed;
@@ -230,7 +230,7 @@ std::int16_t enter_pattern(std::uint8_t* out)
     go_to(first_column, byte_row);
     KeyWord key = key_none;
     while (key != key_esc && key != key_enter) {
-        key = read_key();
+        key = read_field_key();
         // Every typed key redraws, whether it changed anything or not.
         bool changed = true;
         if (!is_field_key(key))
