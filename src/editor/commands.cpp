@@ -60,7 +60,7 @@ void toggle_editing()
 // With no pattern given yet there is nothing to continue, so the field comes first.
 void continue_search()
 {
-    if (search.pattern_length == 0)
+    if (search.search_pattern.length == 0)
         start_search();
     else
         run_search();
