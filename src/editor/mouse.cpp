@@ -25,7 +25,7 @@ struct PaneByte {
 // blank after them in the hexadecimal pane, its glyph in the character pane.
 std::optional<PaneByte> byte_at_cell(int column, int row)
 {
-    if (row < first_pane_row || row > last_pane_row)
+    if (row < first_pane_row || row > last_pane_row())
         return std::nullopt;
     int line_start = (row - first_pane_row) * line_bytes;
     if (column >= hex_pane_left && column <= hex_pane_right)
@@ -61,7 +61,7 @@ void drag_to(const MouseEvent& event)
 {
     if (!mouse_drag.held)
         return;
-    int row = std::clamp(event.row + 1, first_pane_row, last_pane_row);
+    int row = std::clamp(event.row + 1, first_pane_row, last_pane_row());
     std::optional<PaneByte> hit = byte_at_cell(event.column + 1, row);
     if (!hit)
         return;
