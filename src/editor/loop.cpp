@@ -145,6 +145,7 @@ void move_right()
 
 namespace {
 
+// A note on the bar lasts until the next key.
 void clear_bar_note()
 {
     if (!command_bar.note_shown)
@@ -172,6 +173,8 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    // An F-key twin goes on as its command's key, so that the edit tests see the same
+    // key whichever of the two was pressed.
     const Command* command = find_command(key);
     if (command)
         key = command->key;
@@ -211,6 +214,7 @@ void command_loop(std::optional<std::uint64_t> start_offset)
     start_editor();
     if (start_offset)
         go_to_file_offset(*start_offset);
+    // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
         KeyWord key = command_word(read_key());
         if (key == key_esc && finish_editor())
