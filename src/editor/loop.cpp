@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
+#include "editor/mouse.h"
 #include "editor/save.h"
 #include "editor/select.h"
 #include "editor/undo.h"
@@ -36,12 +37,12 @@ FileOffset page_base_ending_at(FileOffset end)
 // ends before it. Either way End shows a page that has bytes, past this one.
 FileOffset end_page_base()
 {
-    FileOffset end = std::max(document.file_length, current_file_length());
+    FileOffset end = known_length();
     std::uint8_t last = 0;
     FileOffset page_end = page.page_base + static_cast<FileOffset>(page_bytes());
     if (end <= page_end || read_span(end - 1, &last, 1) == 0)
         end = page_end;
-    return page_base_ending_at(content_end(end, end_search_limit));
+    return page_base_ending_at(bytes_end(end));
 }
 
 // The last page when the page shown lies past the end, as after another program cut the
@@ -184,7 +185,9 @@ void dispatch_key(KeyWord key)
         key = command->key;
     if (key == key_esc)
         end_selection_on_esc();
-    if (command && command->run)
+    if (key == key_mouse)
+        handle_mouse(keyboard.mouse);
+    else if (command && command->run)
         command->run();
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
@@ -222,7 +225,7 @@ void command_loop(std::optional<std::uint64_t> start_offset)
         go_to_file_offset(*start_offset);
     // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
-        KeyWord key = command_word(read_key());
+        KeyWord key = command_word(read_input());
         // Esc ends a selection first, and only without one leaves.
         if (key == key_esc && !selection_active()) {
             if (finish_editor())
