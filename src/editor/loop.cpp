@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
+#include "editor/mouse.h"
 #include "editor/save.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
@@ -34,12 +35,12 @@ FileOffset page_base_ending_at(FileOffset end)
 // ends before it. Either way End shows a page that has bytes, past this one.
 FileOffset end_page_base()
 {
-    FileOffset end = std::max(document.file_length, current_file_length());
+    FileOffset end = known_length();
     std::uint8_t last = 0;
     FileOffset page_end = page.page_base + static_cast<FileOffset>(page_bytes());
     if (end <= page_end || read_span(end - 1, &last, 1) == 0)
         end = page_end;
-    return page_base_ending_at(content_end(end, end_search_limit));
+    return page_base_ending_at(bytes_end(end));
 }
 
 // The last page when the page shown lies past the end, as after another program cut the
@@ -145,6 +146,7 @@ void move_right()
 
 namespace {
 
+// A note on the bar lasts until the next key.
 void clear_bar_note()
 {
     if (!command_bar.note_shown)
@@ -172,11 +174,15 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    // An F-key twin goes on as its command's key, so that the edit tests see the same
+    // key whichever of the two was pressed.
     const Command* command = find_command(key);
     if (command)
         key = command->key;
     clear_bar_note();
-    if (command && command->run)
+    if (key == key_mouse)
+        handle_mouse(keyboard.mouse);
+    else if (command && command->run)
         command->run();
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
@@ -211,8 +217,9 @@ void command_loop(std::optional<std::uint64_t> start_offset)
     start_editor();
     if (start_offset)
         go_to_file_offset(*start_offset);
+    // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
-        KeyWord key = command_word(read_key());
+        KeyWord key = command_word(read_input());
         if (key == key_esc && finish_editor())
             return;
         if (key != key_esc)

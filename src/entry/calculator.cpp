@@ -134,7 +134,8 @@ bool edit_line(LineEditor& field, KeyWord key)
 bool run_box(LineEditor& field, std::uint64_t& target)
 {
     for (;;) {
-        KeyWord key = read_key();
+        // '=' is the line's command: a paste types everything else it can.
+        KeyWord key = read_field_key("=");
         if (key == key_esc)
             return false;
         ExpressionResult result = evaluate(field);
