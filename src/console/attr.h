@@ -14,5 +14,5 @@ inline constexpr TextAttr attr_changed = 0x4F;       // white on red: changed an
 inline constexpr TextAttr attr_highlight = 0x5E;     // yellow on magenta: the cursor highlight
 inline constexpr TextAttr attr_selected = 0x5F;      // white on magenta: selected word, active entry line
 inline constexpr TextAttr attr_progress = 0x70;      // black on light grey: filled progress bar
-inline constexpr TextAttr attr_differs = 0x3F;       // white on cyan: a byte that differs from OTHER's
+inline constexpr TextAttr attr_differs = 0x6F;       // white on brown: a byte that differs from OTHER's
 inline constexpr TextAttr attr_changed_differs = 0x4E;  // yellow on red: changed, and still differs

@@ -12,6 +12,7 @@
 #include "editor/help.h"
 #include "editor/loop.h"
 #include "editor/save.h"
+#include "editor/select.h"
 #include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
@@ -105,6 +106,8 @@ constexpr Command command_table[] = {
     {key_delete, key_none, nullptr, "a note: qob edits in place, it never deletes", "Notes That Nothing Is Deleted",
      show_in_place_note},
     {key_f1, key_none, nullptr, "help", "Shows This Help", show_help},
+    {key_alt_k, key_shift_f5, "select", "start or end a selection (Shift with a move starts one too)",
+     "Starts Or Ends A Selection", toggle_selection},
     {key_alt_d, key_f12, "next diff", "with -d: the next difference from OTHER after the cursor",
      "With -d: The Next Difference", next_difference},
     {key_alt_shift_d, key_shift_f12, "prev diff", "with -d: the nearest difference before the cursor",

@@ -44,12 +44,11 @@ bool entry_available(FileOffset count = 1)
 
 void show_list_full()
 {
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     show_bar_message(" The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes.",
                      " Press Any Key To Continue.");
     draw_command_bar();
-    go_to(column, row);
+    put_cursor_back(place);
 }
 
 KeyCheck check_hex_key(KeyWord key)
@@ -84,7 +83,7 @@ int edit_hex_digit(KeyWord key)
     set_cursor_shape(cursor_hidden);
     if (editing.next_digit == high_digit) {
         auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
-        draw_byte(page.cursor_index, value, byte_look(page.cursor_index, value, true));
+        draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, true));
         editing.next_digit = low_digit;
         start_step();
         record_change(value);
@@ -99,7 +98,7 @@ int edit_hex_digit(KeyWord key)
     // and the byte is judged whole: back at its old value it loses its entry.
     record_change(value);
     finish_step();
-    draw_byte(page.cursor_index, value, byte_look(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr));
+    draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr));
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
     return 0;
@@ -116,7 +115,7 @@ void type_character_byte(std::uint8_t value)
     record_change(value);
     finish_step();
     if (change_at(cursor_file_offset()) == nullptr)
-        draw_byte(page.cursor_index, value, byte_look(page.cursor_index, value, false));
+        draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, false));
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
 }

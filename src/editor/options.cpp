@@ -31,6 +31,7 @@ std::string help_summary()
         "                       written\n"
         "  -d, --diff           compare FILE with OTHER, the name after it (OTHER is only\n"
         "                       read)\n"
+        "  --no-mouse           leave the mouse to the terminal: no clicks or wheel in qob\n"
         "\n"
         "Keys (in brackets the F-key twin, for terminals whose Alt doesn't reach qob):\n";
     std::size_t width = 0;
@@ -95,6 +96,10 @@ CommandLine parse_command_line(int argc, char** argv)
         }
         if (is(word, "-d") || is(word, "--diff")) {
             line.diff = true;
+            continue;
+        }
+        if (is(word, "--no-mouse")) {
+            line.mouse = false;
             continue;
         }
         std::string_view value;

@@ -19,6 +19,7 @@ struct CommandLine {
     const char* other_name = "";  // with -d: the file to compare with
     bool read_only = false;                // -r, --readonly
     bool diff = false;                     // -d, --diff: FILE and OTHER
+    bool mouse = true;                     // false with --no-mouse
     std::optional<std::uint64_t> seek;     // -s, --seek: the offset to start on
     std::string problem;                   // with bad_option or bad_offset: what was wrong
 };

@@ -24,6 +24,7 @@
 #include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/render.h"
+#include "window/selection.h"
 
 StartupState startup;
 
@@ -189,6 +190,7 @@ int run_program(int argc, char** argv)
         return 1;
     }
     std::string problem;
+    platform::terminal_use_mouse(command_line.mouse);
     if (!platform::terminal_start(problem)) {
         close_other_file();
         close_file();
@@ -196,8 +198,9 @@ int run_program(int argc, char** argv)
         return 1;
     }
     platform::terminal_set_title_source([] {
-        return comparing() ? compare_title(startup.file_path, other_file.path, cursor_file_offset())
-                           : window_title(startup.file_path, document.file_length, cursor_file_offset());
+        return (comparing() ? compare_title(startup.file_path, other_file.path, cursor_file_offset())
+                            : window_title(startup.file_path, document.file_length, cursor_file_offset())) +
+               selected_count_text();
     });
     platform::terminal_set_panel_source(side_panel_lines);
     // While the terminal is too small, the terminal lets only Esc through to the loop.

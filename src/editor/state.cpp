@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "console/vga.h"
 #include "document/other_file.h"
+#include "editor/mouse.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -18,6 +19,7 @@
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 void reset_file_state()
 {
@@ -30,6 +32,8 @@ void reset_file_state()
     scan_settings = {};
     pattern_field = {};
     compare_view = {};
+    selection = {};
+    mouse_drag = {};
 }
 
 void reset_all_state()

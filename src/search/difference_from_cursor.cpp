@@ -64,12 +64,6 @@ private:
     ScanThrottle throttle_;
 };
 
-// One past the last byte End reaches.
-FileOffset bytes_end()
-{
-    return content_end(std::max(document.file_length, current_file_length()), end_search_limit);
-}
-
 CompareResult result_of(RunFound found, CompareOutcome when_found, std::uint64_t end)
 {
     switch (found.outcome) {

@@ -1,6 +1,7 @@
 #include "window/compare_view.h"
 
 #include "document/other_file.h"
+#include "window/selection.h"
 
 CompareViewState compare_view;
 
@@ -22,18 +23,18 @@ bool differs_at(int index, std::uint8_t value)
     return index >= compare_view.other_length || compare_view.other_bytes[index] != value;
 }
 
-TextAttr byte_look(int index, std::uint8_t value, bool changed)
+TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
 {
-    bool differs = differs_at(index, value);
-    if (changed)
-        return differs ? attr_changed_differs : attr_changed;
-    return differs ? attr_differs : attr_byte;
+    TextAttr look = byte_look(page.page_base + static_cast<FileOffset>(index), changed);
+    if ((look != attr_byte && look != attr_changed) || !differs_at(index, value))
+        return look;  // selected, or the same as OTHER's
+    return changed ? attr_changed_differs : attr_differs;
 }
 
 TextAttr page_byte_look(int index)
 {
     bool changed = change_at(page.page_base + static_cast<FileOffset>(index)) != nullptr;
-    return byte_look(index, page.buffer[index], changed);
+    return page_byte_look(index, page.buffer[index], changed);
 }
 
 ShownByte shown_byte(int index)

@@ -24,9 +24,9 @@ void load_other_page(FileOffset base);
 // OTHER's.
 bool differs_at(int index, std::uint8_t value);
 inline bool differs_at(int index) { return differs_at(index, page.buffer[index]); }
-// The look of the document's byte at index holding value: unchanged or changed, and
-// differing or not.
-TextAttr byte_look(int index, std::uint8_t value, bool changed);
+// The look of the document's byte at index holding value: the selection's look when it
+// is selected, else unchanged or changed, and differing or not.
+TextAttr page_byte_look(int index, std::uint8_t value, bool changed);
 // The look of the byte at index as the page holds it now, its change looked up.
 TextAttr page_byte_look(int index);
 // What the cursor's cells show at index: the document's byte, or OTHER's while OTHER

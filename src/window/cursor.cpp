@@ -9,6 +9,7 @@
 #include "window/edit_state.h"
 #include "window/geometry.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 HighlightState highlight;
 
@@ -52,13 +53,14 @@ static void put_digits(int index, TextAttr attr)
         write_hex_byte(b.value);
 }
 
+// The look of the byte under the old highlight.
 static TextAttr highlighted_look()
 {
     return highlight.highlight_index < page.page_length ? page_byte_look(highlight.highlight_index) : attr_byte;
 }
 
-// Hexadecimal mode: the highlight is on the character cell. The digits of a byte in a
-// look of its own are drawn again, as an edit may have drawn them in another.
+// Hexadecimal mode: the highlight is on the character cell. A plain byte's digits were
+// never drawn over, so only its glyph goes back.
 static void remove_char_highlight()
 {
     TextAttr look = highlighted_look();
@@ -132,4 +134,28 @@ void refresh_cursor()
     highlight.highlight_row = static_cast<int>(y);
     highlight.highlight_index = static_cast<int>(index);
     set_cursor_shape(cursor_block);
+}
+
+CursorPlace cursor_place() { return {cursor_column(), cursor_row(), screen_rows()}; }
+
+void put_cursor_back(const CursorPlace& place)
+{
+    if (place.rows == screen_rows()) {
+        go_to(place.column, place.row);
+        return;
+    }
+    int old_last_pane_row = first_pane_row + place.rows - rows_beside_page - 1;
+    if (place.row > old_last_pane_row) {
+        go_to(place.column, place.row + screen_rows() - place.rows);
+        return;
+    }
+    if (place.row < first_pane_row) {
+        go_to(place.column, place.row);
+        return;
+    }
+    // On the page: the hexadecimal mode edits in the digits, the character mode in the glyphs.
+    int index = page.cursor_index;
+    int column = editing.mode == hex_mode ? digit_column(index) + (editing.next_digit == low_digit ? 1 : 0)
+                                          : char_column(index);
+    go_to(column, pane_row(index));
 }

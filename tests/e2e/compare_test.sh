@@ -34,11 +34,33 @@ before="$(md5sum <"$other")"
 e2e_start "cd '$E2E_DIR' && '$QOB' -d a.bin b.bin; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "Filename : A.BIN"
 e2e_wait_format '#{pane_title}' "qob: a.bin vs b.bin @ 0"
-# Cyan (VGA 3) behind the differing byte, on row 5 only.
-tmux -L "$E2E_SOCKET" capture-pane -p -e -t main | sed -n 5p | grep -q $'\e\\[[0-9;]*48;2;0;170;170' ||
+# Brown (VGA 6) behind the differing byte, on row 5 only.
+tmux -L "$E2E_SOCKET" capture-pane -p -e -t main | sed -n 5p | grep -q $'\e\\[[0-9;]*48;2;170;85;0' ||
     fail "no difference look on row 5"
-tmux -L "$E2E_SOCKET" capture-pane -p -e -t main | sed -n 4p | grep -q $'48;2;0;170;170' &&
+tmux -L "$E2E_SOCKET" capture-pane -p -e -t main | sed -n 4p | grep -q $'48;2;170;85;0' &&
     fail "a difference look on row 4"
+# Alt+D onto the difference at 0x21, again: wrapped onto it; Alt+Shift+D (Shift+F12) the same.
+e2e_keys M-d
+e2e_wait_cursor "19,4"
+e2e_keys M-d
+e2e_wait_for "Compare wrapped round to the start."
+e2e_keys Home S-F12
+e2e_wait_for "Compare wrapped round to the end."
+e2e_wait_cursor "19,4"
+# Tab: OTHER's byte 00 under the cursor and its name on row 25; editing refused meanwhile.
+e2e_keys Tab
+e2e_wait_for "Filename : B.BIN"
+e2e_keys M-o
+e2e_wait_for "Showing OTHER (Tab): editing is off."
+e2e_keys Tab
+e2e_wait_for "Filename : A.BIN"
+# Alt+O with editing on takes OTHER's byte: then nothing differs, and Alt+U brings it back.
+e2e_keys M-e M-o
+e2e_wait_for "Byte Change"
+e2e_keys F12
+e2e_wait_for "No differences."
+e2e_keys M-u F12
+e2e_wait_for "Compare wrapped round to the start."
 e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop

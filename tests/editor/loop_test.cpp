@@ -239,6 +239,7 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Insert                                    Notes That Nothing Is Inserted    │",
         "│  Delete                                    Notes That Nothing Is Deleted     │",
         "│  F1                                        Shows This Help                   │",
+        "│  Alt+K                     Shift+F5        Starts Or Ends A Selection        │",
         "│  Alt+D                     F12             With -d: The Next Difference      │",
         "│  Alt+Shift+D               Shift+F12       With -d: The Previous Difference  │",
         "│  Alt+O                     Shift+F11       With -d: Takes OTHER's Bytes      │",
@@ -249,7 +250,6 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  F9 Alt+C           Shift+F9 Alt+B     F2 Alt+S           F5 Alt+G           │",
         "│  F6 Alt+M           F7 Alt+F           Shift+F7 Alt+R     F8 Alt+E           │",
         "│  Shift+F8 Alt+A                                                              │",
-        "│                                                                              │",
         "│                                                                              │",
         "│                                                                              │",
         "│                                                                              │",
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(LoopTest, FKeyTwin, ::testing::ValuesIn(commands_with_t
 TEST_F(LoopTest, F10LeavesAsEscAndOtherKeysStayThemselves)
 {
     EXPECT_EQ(command_word(key_f10), key_esc);
-    for (KeyWord key : {key_f1, key_f11, key_shift_f1, key_esc, key_alt_s, char_key('a')})
+    for (KeyWord key : {key_f1, key_f11, key_shift_f2, key_esc, key_alt_s, char_key('a')})
         EXPECT_EQ(command_word(key), key);
 }
 
