@@ -1,6 +1,7 @@
 #include "editor/loop.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/attr.h"
 #include "console/keyboard.h"
@@ -185,6 +186,22 @@ bool may_edit(EditMode mode)
     return editing.enabled && editing.mode == mode && page.page_length > 0;
 }
 
+// A key that would type into the pane while editing is off says why nothing happens:
+// the command bar's colour is the state's only other sign. The rest of a character
+// typed as UTF-8 belongs to the same key, so that it doesn't take the note away.
+void tell_if_editing_off(KeyWord key)
+{
+    if (editing.enabled)
+        return;
+    if (editing.mode == hex_mode ? check_hex_key(key) != KeyCheck::accepted : check_char_key(key) != KeyCheck::accepted)
+        return;
+    if (editing.mode == char_mode) {
+        std::array<std::uint8_t, 4> bytes{};
+        read_character_bytes(key, bytes.data());
+    }
+    show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off." : " Editing is off: Alt+E (F8) turns it on.");
+}
+
 }  // namespace
 
 void start_editor()
@@ -240,6 +257,7 @@ void dispatch_key(KeyWord key)
         edit_hex_digit(key);
     if (may_edit(char_mode) && check_char_key(key) == KeyCheck::accepted)
         edit_character(key);
+    tell_if_editing_off(key);
     // Told once a byte is whole, so that the low digit's key doesn't take the note away.
     if (editing.next_digit == high_digit && tell_oldest_dropped())
         show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");

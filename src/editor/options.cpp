@@ -41,7 +41,8 @@ const char help_summary[] =
     "  F6 Alt+M   F7 Alt+F   Shift+F7 Alt+R   F8 Alt+E   Shift+F8 Alt+A   F9 Alt+C\n"
     "  Shift+F9 Alt+B   F10 Esc\n"
     "\n"
-    "The fields, the questions and the boxes have keys of their own: see qob(1).\n";
+    "The fields, the questions and the boxes have keys of their own: run man qob,\n"
+    "or man ./doc/qob.1 in the source tree.\n";
 
 const char version_line[] = "qob " QOB_VERSION "\n";
 

@@ -8,5 +8,5 @@
 
 // The panel's lines for a terminal of the rows given, in code page 437 codes (the
 // byte's glyph is its own code); lines longer than the panel is wide are cut by whoever
-// shows them.
+// shows them. None once the file is closed.
 std::vector<std::string> side_panel_lines(int rows);
