@@ -59,9 +59,7 @@ int main(int argc, char** argv)
         best_ms = ms < best_ms ? ms : best_ms;
     }
     std::string folder = startup.file_path.substr(0, startup.file_path.find_last_of('/') + 1);
-    std::vector<platform::DirEntry> entries;
-    int err = 0;
-    platform::list_directory(folder.empty() ? "." : folder, entries, err);
-    std::printf("%.3f %zu\n", best_ms, entries.size());
+    std::size_t entries = platform::list_directory(folder.empty() ? "." : folder).value.size();
+    std::printf("%.3f %zu\n", best_ms, entries);
     return 0;
 }

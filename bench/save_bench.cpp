@@ -18,6 +18,7 @@
 #include "editor/loop.h"
 #include "editor/save.h"
 #include "editor/startup.h"
+#include "document/file_access.h"
 #include "editor/state.h"
 #include "platform/file.h"
 #include "window/command_bar.h"
@@ -106,18 +107,20 @@ BENCHMARK(BM_save_1000_entries)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond)
 void BM_raw_writes_and_sync(benchmark::State& state)
 {
     open_editor_on(bench_file(static_cast<int>(state.range(0))));
-    int err = 0;
     std::uint8_t value = 0;
     for (auto _ : state) {
         ++value;
-        int fd = platform::open_update(startup.file_path.c_str(), document.file_handle, err);
-        bool ok = fd >= 0;
-        for (std::uint32_t i = 0; ok && i < entries; ++i)
-            ok = platform::write_byte_at(fd, scattered_offset(i, document.file_length), value, err) == platform::ByteWrite::written;
-        ok = ok && platform::sync_fd(fd, err);
-        if (fd >= 0)
-            ok = platform::close_update(fd, err) && ok;
-        if (!ok) {
+        platform::Result<int> opened = open_file_for_update(startup.file_path.c_str());
+        int err = opened.err;
+        for (std::uint32_t i = 0; err == 0 && i < entries; ++i)
+            err = platform::write_byte_at(opened.value, scattered_offset(i, document.file_length), value).err;
+        if (err == 0)
+            err = platform::sync_fd(opened.value).err;
+        if (opened.ok() && err == 0)
+            err = platform::close_update(opened.value).err;
+        else if (opened.ok())
+            static_cast<void>(platform::close_update(opened.value));
+        if (err != 0) {
             state.SkipWithError(std::strerror(err));
             break;
         }

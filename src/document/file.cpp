@@ -1,21 +1,22 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/file_access.h"
 #include "platform/file.h"
 
 Document document;
 
 OpenedFile open_file_handle(const char* path)
 {
-    OpenedFile file;
-    file.fd = platform::open_read(path, file.err);
-    if (file.fd < 0)
-        return {-1, 0, file.err};
-    if (!platform::file_size(file.fd, file.length, file.err)) {
-        platform::close_fd(file.fd);
-        return {-1, 0, file.err};
+    platform::Result<int> opened = platform::open_read(path);
+    if (!opened.ok())
+        return {-1, 0, opened.err};
+    platform::Result<std::uint64_t> size = platform::file_size(opened.value);
+    if (!size.ok()) {
+        platform::close_fd(opened.value);
+        return {-1, 0, size.err};
     }
-    return file;
+    return {opened.value, size.value, 0};
 }
 
 int open_file(const char* path)
@@ -42,9 +43,8 @@ void close_file()
 
 FileOffset current_file_length()
 {
-    std::uint64_t size = 0;
-    int err = 0;
-    return platform::file_size(document.file_handle, size, err) ? size : document.file_length;
+    platform::Result<FileOffset> size = file_length_now();
+    return size.ok() ? size.value : document.file_length;
 }
 
 bool take_length(FileOffset end)
@@ -59,12 +59,11 @@ FileOffset content_end(FileOffset offset, FileOffset limit)
 {
     std::vector<std::uint8_t> block(64 * 1024);
     for (FileOffset end = offset + limit; offset < end;) {
-        int err = 0;
-        long n = platform::read_at(document.file_handle, offset, block.data(), block.size(), err);
-        if (n <= 0)
+        platform::Result<std::size_t> read = platform::read_at(document.file_handle, offset, block.data(), block.size());
+        if (!read.ok() || read.value == 0)
             break;
-        offset += static_cast<FileOffset>(n);
-        if (static_cast<std::size_t>(n) < block.size())
+        offset += read.value;
+        if (read.value < block.size())
             break;
     }
     return offset;
@@ -72,9 +71,8 @@ FileOffset content_end(FileOffset offset, FileOffset limit)
 
 std::size_t read_span(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
-    int err = 0;
-    long n = platform::read_at(document.file_handle, offset, buffer, count, err);
+    platform::Result<std::size_t> read = platform::read_at(document.file_handle, offset, buffer, count);
     lay_changes_over(offset, buffer, count);
-    // An unreadable span shows as the end of the file, never as a length outside the span.
-    return n < 0 ? 0 : static_cast<std::size_t>(n);
+    // An unreadable span shows as the end of the file.
+    return read.ok() ? read.value : 0;
 }

@@ -70,16 +70,15 @@ void say(Browser& browser, const char* format, const std::string& name, const ch
 // Reads folder into the list; the list stays as it was when the folder can't be read.
 bool load_folder(Browser& browser, const std::string& folder)
 {
-    std::vector<platform::DirEntry> entries;
-    int err = 0;
-    if (!platform::list_directory(folder, entries, err)) {
+    platform::Result<std::vector<platform::DirEntry>> listed = platform::list_directory(folder);
+    if (!listed.ok()) {
         say(browser, " Can't read the folder %s: %s.", last_name_of(folder).empty() ? "/" : last_name_of(folder),
-            std::strerror(err));
+            std::strerror(listed.err));
         return false;
     }
-    arrange_entries(entries);
+    arrange_entries(listed.value);
     browser.folder = folder;
-    browser.list = BrowserList{std::move(entries)};
+    browser.list = BrowserList{std::move(listed.value)};
     return true;
 }
 
@@ -228,11 +227,10 @@ void show_browser()
     int column = cursor_column();
     int row = cursor_row();
     Browser browser;
-    std::string folder;
-    int err = 0;
-    if (!platform::absolute_folder(folder_of_open_file(), folder, err) || !load_folder(browser, folder)) {
+    platform::Result<std::string> folder = platform::absolute_folder(folder_of_open_file());
+    if (!folder.ok() || !load_folder(browser, folder.value)) {
         if (!browser.message_shown)
-            say(browser, " Can't find the folder of %s: %s.", startup.file_path, std::strerror(err));
+            say(browser, " Can't find the folder of %s: %s.", startup.file_path, std::strerror(folder.err));
         go_to(column, row);
         command_bar.note_shown = true;  // the editor's next key puts the bar back
         return;

@@ -6,7 +6,7 @@
 #include "console/attr.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "editor/loop.h"
+#include "editor/help.h"
 
 namespace {
 

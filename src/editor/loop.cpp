@@ -6,16 +6,11 @@
 #include "console/attr.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "editor/browser.h"
+#include "editor/commands.h"
 #include "editor/edit.h"
-#include "editor/key_twins.h"
 #include "editor/save.h"
-#include "editor/startup.h"
 #include "editor/undo.h"
-#include "entry/calculator.h"
 #include "entry/goto.h"
-#include "search/find_from_cursor.h"
-#include "search/search.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
@@ -50,6 +45,8 @@ FileOffset end_page_base_below()
     FileOffset end = std::min(current_file_length(), page.page_base);
     return page_base_ending_at(content_end(end, page.page_base - end));
 }
+
+}  // namespace
 
 void move_home()
 {
@@ -140,37 +137,7 @@ void move_right()
     refresh_cursor();
 }
 
-// Insert and Delete in the panes: the file's length never changes, so the bar says why
-// nothing happens.
-void show_in_place_note()
-{
-    show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
-}
-
-// Alt+N and Alt+P: the cursor on the match found, and a note when the search wrapped
-// round or found nothing.
-void find_next_match(SearchDirection direction)
-{
-    FindResult result = find_from_cursor(direction);
-    if (result.outcome == FindOutcome::found || result.outcome == FindOutcome::wrapped)
-        show_file_offset(result.offset);
-    if (result.outcome == FindOutcome::wrapped)
-        show_bar_note(direction == SearchDirection::forward ? " Search wrapped round to the start."
-                                                            : " Search wrapped round to the end.");
-    if (result.outcome == FindOutcome::not_found)
-        show_bar_note(" Not found.");
-}
-
-void toggle_editing()
-{
-    if (startup.read_only) {
-        show_bar_note(" Opened read-only (-r): editing is off.");
-        return;
-    }
-    editing.enabled = !editing.enabled;
-    refresh_cursor();
-    draw_command_bar();
-}
+namespace {
 
 void clear_bar_note()
 {
@@ -215,44 +182,12 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
-    key = command_word(key);
+    const Command* command = find_command(key);
+    if (command)
+        key = command->key;
     clear_bar_note();
-    switch (key) {
-    case key_home: move_home(); break;
-    case key_page_up: move_page_up(); break;
-    case key_page_down: move_page_down(); break;
-    case key_end: move_end(); break;
-    case key_alt_e: toggle_editing(); break;
-    case key_alt_m: toggle_edit_mode(); break;
-    case key_up: move_up(); break;
-    case key_down: move_down(); break;
-    case key_left:
-    case key_backspace: move_left(); break;
-    case key_right: move_right(); break;
-    case key_alt_f: start_search(); break;
-    case key_alt_r:
-        if (search.pattern_length == 0)
-            start_search();
-        else
-            run_search();
-        break;
-    case key_alt_n: find_next_match(SearchDirection::forward); break;
-    case key_alt_p: find_next_match(SearchDirection::backward); break;
-    case key_alt_g: goto_offset(); break;
-    case key_alt_a: discard_changes(); break;
-    case key_alt_s:
-        if (change_count() != 0)
-            save_changes();
-        break;
-    case key_f1: show_help(); break;
-    case key_alt_c: show_calculator(); break;
-    case key_alt_b: show_browser(); break;
-    case key_insert:
-    case key_delete: show_in_place_note(); break;
-    case key_alt_u: undo_edit(); break;
-    case key_alt_y: redo_edit(); break;
-    default: break;
-    }
+    if (command && command->run)
+        command->run();
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
     if (may_edit(char_mode) && check_char_key(key) == KeyCheck::accepted)

@@ -1,9 +1,11 @@
 #include "editor/options.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "editor/commands.h"
 #include "entry/expression.h"
 
 #ifndef QOB_VERSION
@@ -12,37 +14,37 @@
 
 const char usage_line[] = "Usage : QOB Filename";
 
-const char help_summary[] =
-    "\n"
-    "  qob [OPTIONS] FILE   view and edit FILE in place\n"
-    "  qob -- FILE          the same, for a name that starts with a dash\n"
-    "  qob --help, -h       this summary\n"
-    "  qob --version        the version\n"
-    "\n"
-    "Options:\n"
-    "  -s, --seek OFFSET    start on the byte at OFFSET: decimal, 0x1A2F or 1A2Fh;\n"
-    "                       past the end, the last byte\n"
-    "  -r, --readonly       open FILE read-only: editing stays off and nothing is\n"
-    "                       written\n"
-    "\n"
-    "Keys:\n"
-    "  Arrows, PgUp, PgDn, Home, End   move through the file\n"
-    "  Alt+E   editing on or off       Alt+M   edit the hex or the character pane\n"
-    "  Alt+S   save the changes        Alt+A   throw the changes away\n"
-    "  Alt+U   undo an edit            Alt+Y   redo it\n"
-    "  Alt+F   search bytes or text    Alt+R   continue the search\n"
-    "  Alt+N   next match from cursor  Alt+P   previous match\n"
-    "  Alt+G   go to an offset         F1      help\n"
-    "  Alt+C   calculator, inspector   Alt+B   browse for a file\n"
-    "  Esc     leave (asks first when changes are pending)\n"
-    "\n"
-    "F-keys, for terminals whose Alt doesn't reach qob:\n"
-    "  F2 Alt+S   F3 Alt+N   Shift+F3 Alt+P   F4 Alt+U   Shift+F4 Alt+Y   F5 Alt+G\n"
-    "  F6 Alt+M   F7 Alt+F   Shift+F7 Alt+R   F8 Alt+E   Shift+F8 Alt+A   F9 Alt+C\n"
-    "  Shift+F9 Alt+B   F10 Esc\n"
-    "\n"
-    "The fields, the questions and the boxes have keys of their own: run man qob,\n"
-    "or man ./doc/qob.1 in the source tree.\n";
+std::string help_summary()
+{
+    std::string text =
+        "\n"
+        "  qob [OPTIONS] FILE   view and edit FILE in place\n"
+        "  qob -- FILE          the same, for a name that starts with a dash\n"
+        "  qob --help, -h       this summary\n"
+        "  qob --version        the version\n"
+        "\n"
+        "Options:\n"
+        "  -s, --seek OFFSET    start on the byte at OFFSET: decimal, 0x1A2F or 1A2Fh;\n"
+        "                       past the end, the last byte\n"
+        "  -r, --readonly       open FILE read-only: editing stays off and nothing is\n"
+        "                       written\n"
+        "\n"
+        "Keys (in brackets the F-key twin, for terminals whose Alt doesn't reach qob):\n";
+    std::size_t width = 0;
+    for (const Command& command : commands())
+        width = std::max(width, key_and_twin(command).size());
+    for (const Command& command : commands()) {
+        std::string keys = key_and_twin(command);
+        text += "  " + keys + std::string(width + 2 - keys.size(), ' ') + command.summary + "\n";
+    }
+    text +=
+        "\n"
+        "With editing on, hex digits or characters change the byte under the cursor.\n"
+        "\n"
+        "The fields, the questions and the boxes have keys of their own: run man qob,\n"
+        "or man ./doc/qob.1 in the source tree.\n";
+    return text;
+}
 
 const char version_line[] = "qob " QOB_VERSION "\n";
 

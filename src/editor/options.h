@@ -28,5 +28,6 @@ CommandLine parse_command_line(int argc, char** argv);
 
 // The line printed when no usable name was given; --help prints it before the summary.
 extern const char usage_line[];
-extern const char help_summary[];
+// The options, and the keys from the command table.
+std::string help_summary();
 extern const char version_line[];

@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "document/file_access.h"
 #include "editor/startup.h"
 #include "platform/cp437.h"
 #include "platform/file.h"
@@ -60,16 +61,15 @@ Answer ask_save(bool read_only, bool leaving)
 // the file; each write checks again.
 SaveResult check_length()
 {
-    std::uint64_t size = 0;
-    int err = 0;
-    if (!platform::file_size(document.file_handle, size, err))
-        return {SaveStep::size, err};
+    platform::Result<FileOffset> size = file_length_now();
+    if (!size.ok())
+        return {SaveStep::size, size.err};
     for (const Change& change : changes_in_order()) {
-        if (change.offset < size)
+        if (change.offset < size.value)
             continue;
-        if (size < document.length_at_open)
+        if (size.value < document.length_at_open)
             return {SaveStep::shrunk, 0};
-        return {SaveStep::past_length, 0, false, size};
+        return {SaveStep::past_length, 0, false, size.value};
     }
     return {};
 }
@@ -77,18 +77,18 @@ SaveResult check_length()
 // Writes each entry's newest byte at its offset, in list order, then syncs to disk.
 SaveResult write_entries(int fd)
 {
-    int err = 0;
     bool first = true;
     for (const Change& change : changes_in_order()) {
-        switch (platform::write_byte_at(fd, change.offset, change.new_value, err)) {
+        platform::ByteWritten written = platform::write_byte_at(fd, change.offset, change.new_value);
+        switch (written.outcome) {
         case platform::ByteWrite::written: break;
         case platform::ByteWrite::past_end: return {SaveStep::shrunk, 0, !first};
-        case platform::ByteWrite::failed: return {SaveStep::write, err, !first};
+        case platform::ByteWrite::failed: return {SaveStep::write, written.err, !first};
         }
         first = false;
     }
-    if (!platform::sync_fd(fd, err))
-        return {SaveStep::sync, err, true};
+    if (platform::Status synced = platform::sync_fd(fd); !synced.ok())
+        return {SaveStep::sync, synced.err, true};
     // Replaced or removed by another program since the open: the bytes went to a file
     // that is no longer at the name, so the save did not reach the user's file.
     if (int moved = platform::name_moved_from(startup.file_path.c_str(), fd))
@@ -100,7 +100,7 @@ SaveResult write_entries(int fd)
 // the cause, so it is left alone and the flag is named.
 SaveStep flag_that_forbids_writing()
 {
-    platform::WriteFlags flags = platform::write_flags(document.file_handle);
+    platform::WriteFlags flags = file_write_flags();
     if (flags.immutable)
         return SaveStep::immutable;
     if (flags.append_only)
@@ -114,24 +114,23 @@ SaveStep flag_that_forbids_writing()
 int open_for_update(const platform::FileMode& mode, SaveResult& result)
 {
     const char* path = startup.file_path.c_str();
-    int err = 0;
-    int fd = platform::open_update(path, document.file_handle, err);
-    bool denied = fd < 0 && (err == EACCES || err == EPERM);
+    platform::Result<int> opened = open_file_for_update(path);
+    bool denied = opened.err == EACCES || opened.err == EPERM;
     SaveStep forbidden = denied ? flag_that_forbids_writing() : SaveStep::none;
     if (forbidden != SaveStep::none) {
-        result = {forbidden, err};
+        result = {forbidden, opened.err};
         return -1;
     }
     if (denied && mode.ok && (mode.mode & platform::owner_write_bit()) == 0) {
-        if (!platform::add_owner_write_bit(err)) {
-            result = {SaveStep::make_writable, err};
+        if (platform::Status writable = platform::add_owner_write_bit(); !writable.ok()) {
+            result = {SaveStep::make_writable, writable.err};
             return -1;
         }
-        fd = platform::open_update(path, document.file_handle, err);
+        opened = open_file_for_update(path);
     }
-    if (fd < 0)
-        result = {SaveStep::open, err};
-    return fd;
+    if (!opened.ok())
+        result = {SaveStep::open, opened.err};
+    return opened.value;
 }
 
 // The mode is read again just before the open, so that a chmod by another program while
@@ -141,20 +140,20 @@ SaveResult write_changes()
     SaveResult checked = check_length();
     if (checked.step != SaveStep::none)
         return checked;
-    platform::FileMode mode = platform::get_mode_fd(document.file_handle);
+    platform::FileMode mode = file_mode();
     if (mode.ok)
-        platform::guard_mode(document.file_handle, mode.mode);
+        guard_file_mode(mode.mode);
     SaveResult result;
     int fd = open_for_update(mode, result);
     if (fd >= 0) {
         result = write_entries(fd);
-        int err = 0;
-        if (!platform::close_update(fd, err) && result.step == SaveStep::none)
-            result = {SaveStep::close, err, true};
+        platform::Status closed = platform::close_update(fd);
+        if (!closed.ok() && result.step == SaveStep::none)
+            result = {SaveStep::close, closed.err, true};
     }
-    int err = 0;
-    if (!platform::put_back_mode(err) && result.step == SaveStep::none)
-        result = {SaveStep::restore_mode, err};
+    platform::Status restored = platform::put_back_mode();
+    if (!restored.ok() && result.step == SaveStep::none)
+        result = {SaveStep::restore_mode, restored.err};
     return result;
 }
 
@@ -240,7 +239,7 @@ SaveOutcome save_changes(bool leaving)
     int row = cursor_row();
     set_attr(attr_bar);
     // A mode that can't be read gets the stronger question, as a file that may be read-only.
-    platform::FileMode mode = platform::get_mode_fd(document.file_handle);
+    platform::FileMode mode = file_mode();
     Answer answer = ask_save(!mode.ok || mode.read_only, leaving);
     if (answer != Answer::yes) {
         draw_command_bar();

@@ -6,25 +6,13 @@
 #include <cstdio>
 
 #include "document/document.h"
+#include "editor/commands.h"
 #include "entry/inspector.h"
+#include "platform/key_names.h"
 #include "search/search.h"
 #include "window/page.h"
 
 namespace {
-
-struct PanelKey {
-    const char* key;
-    const char* twin;
-    const char* what;
-};
-
-constexpr PanelKey panel_keys[] = {
-    {"Alt+U", "F4", "undo"},           {"Alt+Y", "Shift+F4", "redo"},    {"Alt+N", "F3", "next match"},
-    {"Alt+P", "Shift+F3", "previous"}, {"Alt+C", "F9", "calculator"},    {"Alt+B", "Shift+F9", "browser"},
-    {"Esc", "F10", "leave"},           {"Alt+S", "F2", "save"},          {"Alt+G", "F5", "go to"},
-    {"Alt+M", "F6", "pane"},           {"Alt+F", "F7", "search"},        {"Alt+R", "Shift+F7", "search on"},
-    {"Alt+E", "F8", "edit on/off"},    {"Alt+A", "Shift+F8", "discard"},
-};
 
 template <class... Values>
 std::string format(const char* pattern, Values... values)
@@ -55,6 +43,15 @@ void add_cursor_lines(std::vector<std::string>& lines)
     lines.push_back("u64    " + readings[6].little);
 }
 
+// "Alt+U F4 undo": the key, its twin when it has one, and the panel's words.
+std::string panel_key_line(const Command& command)
+{
+    std::string line = platform::key_name(command.key) + " ";
+    if (command.twin != key_none)
+        line += platform::key_name(command.twin) + " ";
+    return line + command.panel;
+}
+
 std::string pattern_line()
 {
     if (search.last_length == 0)
@@ -77,8 +74,9 @@ std::vector<std::string> side_panel_lines(int rows)
     lines.push_back(pattern_line());
     lines.push_back("");
     lines.push_back("Keys beyond the bar");
-    for (const PanelKey& key : panel_keys)
-        lines.push_back(format("%s %s %s", key.key, key.twin, key.what));
+    for (const Command& command : commands())
+        if (command.panel)
+            lines.push_back(panel_key_line(command));
     if (lines.size() > static_cast<std::size_t>(rows))
         lines.resize(static_cast<std::size_t>(rows));
     return lines;

@@ -124,7 +124,7 @@ int run_program(int argc, char** argv)
     console.wrap_advance = 0;
     CommandLine command_line = parse_command_line(argc, argv);
     switch (command_line.request) {
-    case Request::help: return print_text({usage_line, "\n", help_summary});
+    case Request::help: return print_text({usage_line, "\n", help_summary().c_str()});
     case Request::version: return print_text({version_line});
     case Request::bad_option:
         std::fprintf(stderr, "qob: %s\n%s\n", command_line.problem.c_str(), usage_line);

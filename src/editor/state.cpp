@@ -31,8 +31,7 @@ void reset_file_state()
 
 void reset_all_state()
 {
-    if (document.file_handle >= 0)
-        close_file();
+    close_file();
     platform::terminal_reset();
     console = {};
     keyboard = {};

@@ -100,27 +100,27 @@ void end_program_now()
     std::exit(0);
 }
 
-int critical_error_handler(int code, int drive)
+platform::DeviceAnswer critical_error_handler(int code, int drive)
 {
     // Without anyone to answer, the call fails back to its caller, which names the
     // reason on the terminal it has not taken yet.
     if (!anyone_can_answer())
-        return platform::device_abort;
+        return platform::DeviceAnswer::abort;
     auto error_word = static_cast<std::uint16_t>((code & 0xFF) << 8 | (drive & 0xFF));
     int answer = critical_error_box(error_word);
     // Take the box off the terminal before what comes next, which may take a while.
     present_screen();
     if (answer == answer_retry)
-        return platform::device_retry;
+        return platform::DeviceAnswer::retry;
     // Abort never throws edits away: with changes pending (a save among them) the call
     // fails back to its caller, which says so and goes on editing.
     if (change_count() != 0)
-        return platform::device_abort;
+        return platform::DeviceAnswer::abort;
     set_cursor_shape(cursor_underline);
     set_attr(attr_exit_screen);
     clear_screen();
     critical_error.end_program();
-    return platform::device_abort;
+    return platform::DeviceAnswer::abort;
 }
 
 void install_critical_error_handler() { platform::set_device_error_handler(critical_error_handler); }

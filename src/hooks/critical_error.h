@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/file.h"
+
 // Messages by error code; codes 0-20 are the PC's device-error codes, 21 and 22 extras.
 inline constexpr int critical_error_slots = 23;
 extern const char critical_error_messages[critical_error_slots][26];
@@ -23,9 +25,9 @@ extern CriticalErrorState critical_error;
 // Shows the box for an error word (code in the high byte, drive number in the low
 // byte); returns 1 for Retry, 2 for Abort.
 int critical_error_box(std::uint16_t error_word);
-// The handler the file layer calls for a device error: returns 1 for Retry, 2 for an
-// Abort with changes pending; an Abort without changes ends the program after clearing
+// The handler the file layer calls for a device error: Retry, or an Abort with changes
+// pending; an Abort without changes ends the program after clearing
 // the screen and giving the terminal back.
-int critical_error_handler(int code, int drive);
+platform::DeviceAnswer critical_error_handler(int code, int drive);
 // Hooks the handler into the file layer for the whole run.
 void install_critical_error_handler();

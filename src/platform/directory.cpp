@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace platform {
 
@@ -52,14 +53,12 @@ EntryKind kind_of_path(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 ? kind_of(st.st_mode) : EntryKind::unknown;
 }
 
-bool list_directory(const std::string& folder, std::vector<DirEntry>& entries, int& err)
+Result<std::vector<DirEntry>> list_directory(const std::string& folder)
 {
-    entries.clear();
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        err = errno;
-        return false;
-    }
+    if (!dir)
+        return {{}, errno};
+    std::vector<DirEntry> entries;
     int folder_fd = ::dirfd(dir);
     for (;;) {
         errno = 0;
@@ -70,21 +69,19 @@ bool list_directory(const std::string& folder, std::vector<DirEntry>& entries, i
             continue;
         entries.push_back(describe(folder_fd, found->d_name));
     }
-    err = errno;
+    int err = errno;
     ::closedir(dir);
-    return err == 0;
+    return {std::move(entries), err};
 }
 
-bool absolute_folder(const std::string& path, std::string& absolute, int& err)
+Result<std::string> absolute_folder(const std::string& path)
 {
     char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) {
-        err = errno;
-        return false;
-    }
-    absolute = resolved;
+    if (!resolved)
+        return {{}, errno};
+    std::string absolute = resolved;
     std::free(resolved);
-    return true;
+    return {std::move(absolute), 0};
 }
 
 }  // namespace platform

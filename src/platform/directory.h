@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace platform {
 
 enum class EntryKind { directory, regular, fifo, socket, char_device, block_device, unknown };
@@ -18,12 +20,12 @@ struct DirEntry {
 };
 
 // Every entry of folder except "." and "..", in the order the system gives them, each
-// as stat sees it through symbolic links. false with err when the folder can't be read.
-bool list_directory(const std::string& folder, std::vector<DirEntry>& entries, int& err);
+// as stat sees it through symbolic links.
+Result<std::vector<DirEntry>> list_directory(const std::string& folder);
 // What the name is now, as stat sees it through symbolic links; unknown when it can't
 // be looked up.
 EntryKind kind_of_path(const std::string& path);
-// The absolute name of a folder, links resolved; false with err when there is none.
-bool absolute_folder(const std::string& path, std::string& absolute, int& err);
+// The absolute name of a folder, links resolved.
+Result<std::string> absolute_folder(const std::string& path);
 
 }  // namespace platform

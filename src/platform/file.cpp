@@ -45,53 +45,50 @@ struct FileLayerState {
 
 FileLayerState file_layer;
 
-bool take_fault(FileCall call, int& err)
+// The error of the fault injected for this call, or 0 when the call is to go through.
+int take_fault(FileCall call)
 {
     std::lock_guard<std::mutex> lock(file_layer.faults_lock);
     Fault& fault = file_layer.faults[static_cast<int>(call)];
     if (fault.times <= 0)
-        return false;
+        return 0;
     if (fault.skip > 0) {
         --fault.skip;
-        return false;
+        return 0;
     }
     --fault.times;
-    err = fault.err;
-    return true;
+    return fault.err;
 }
 
 // Runs one system call until it succeeds or fails with something other than EINTR; op
 // returns false with errno set.
 template <typename Op>
-bool run_call_once(FileCall call, int& err, Op op)
+Status run_call_once(FileCall call, Op op)
 {
     for (;;) {
-        bool ok;
-        if (take_fault(call, err)) {
-            ok = false;
-        } else {
-            ok = op();
-            err = ok ? 0 : errno;
-        }
-        if (ok || err != EINTR)
-            return ok;
+        int err = take_fault(call);
+        if (err == 0)
+            err = op() ? 0 : errno;
+        if (err != EINTR)
+            return {err};
     }
 }
 
 // Runs one system call until it succeeds or fails with something other than EINTR or a
 // device error the handler answers with Retry. op returns false with errno set.
 template <typename Op>
-bool run_call(FileCall call, int& err, Op op)
+Status run_call(FileCall call, Op op)
 {
-    while (!run_call_once(call, err, op))
-        if (!retry_after_device_error(err, call))
-            return false;
-    return true;
+    for (;;) {
+        Status status = run_call_once(call, op);
+        if (status.ok() || !retry_after_device_error(status.err, call))
+            return status;
+    }
 }
 
 // Reads up to count bytes at offset; repeat answers a device error (true: read again).
 template <typename Repeat>
-long read_with(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err, Repeat repeat)
+Result<std::size_t> read_with(int fd, std::uint64_t offset, void* buffer, std::size_t count, Repeat repeat)
 {
     std::size_t done = 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -106,14 +103,15 @@ long read_with(int fd, std::uint64_t offset, void* buffer, std::size_t count, in
             n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
             return n >= 0;
         };
-        while (!run_call_once(FileCall::read, err, op))
-            if (!repeat(err))
-                return -1;
+        for (Status status = run_call_once(FileCall::read, op); !status.ok();
+             status = run_call_once(FileCall::read, op))
+            if (!repeat(status.err))
+                return {0, status.err};
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
     }
-    return static_cast<long>(done);
+    return {done, 0};
 }
 
 }  // namespace
@@ -125,15 +123,14 @@ bool retry_after_device_error(int err, FileCall call)
     int code = device_error_code(err, call);
     if (code < 0 || !file_layer.handler)
         return false;
-    return file_layer.handler(code, device_drive_number) == device_retry;
+    return file_layer.handler(code, device_drive_number) == DeviceAnswer::retry;
 }
 
 PathCheck check_path(const char* path)
 {
     struct stat st {};
-    int err = 0;
-    if (!run_call(FileCall::check, err, [&] { return ::stat(path, &st) == 0; }))
-        return {PathKind::missing, err};
+    if (Status status = run_call(FileCall::check, [&] { return ::stat(path, &st) == 0; }); !status.ok())
+        return {PathKind::missing, status.err};
     if (S_ISREG(st.st_mode))
         return {PathKind::regular, 0};
     if (S_ISBLK(st.st_mode))
@@ -143,45 +140,46 @@ PathCheck check_path(const char* path)
     return {PathKind::special, 0};
 }
 
-int open_read(const char* path, int& err)
+Result<int> open_read(const char* path)
 {
     int fd = -1;
     // O_NONBLOCK keeps a FIFO swapped in after the check from hanging the open.
-    if (!run_call(FileCall::open, err, [&] {
-            fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            return fd >= 0;
-        }))
-        return -1;
+    Status opened = run_call(FileCall::open, [&] {
+        fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        return fd >= 0;
+    });
+    if (!opened.ok())
+        return {-1, opened.err};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return -1;
+        return {-1, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     }
     int flags = ::fcntl(fd, F_GETFL);
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+    return {fd, 0};
 }
 
-bool file_size(int fd, std::uint64_t& size, int& err)
+Result<std::uint64_t> file_size(int fd)
 {
     struct stat st {};
-    if (!run_call(FileCall::size, err, [&] { return ::fstat(fd, &st) == 0; }))
-        return false;
-    size = static_cast<std::uint64_t>(st.st_size);
-    if (S_ISBLK(st.st_mode))
-        return run_call(FileCall::size, err, [&] { return ::ioctl(fd, BLKGETSIZE64, &size) == 0; });
-    return true;
+    if (Status status = run_call(FileCall::size, [&] { return ::fstat(fd, &st) == 0; }); !status.ok())
+        return {0, status.err};
+    std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    if (!S_ISBLK(st.st_mode))
+        return {size, 0};
+    Status status = run_call(FileCall::size, [&] { return ::ioctl(fd, BLKGETSIZE64, &size) == 0; });
+    return {status.ok() ? size : 0, status.err};
 }
 
-long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err)
+Result<std::size_t> read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count)
 {
-    return read_with(fd, offset, buffer, count, err, [](int e) { return retry_after_device_error(e, FileCall::read); });
+    return read_with(fd, offset, buffer, count, [](int err) { return retry_after_device_error(err, FileCall::read); });
 }
 
-long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err)
+Result<std::size_t> read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count)
 {
-    return read_with(fd, offset, buffer, count, err, [](int) { return false; });
+    return read_with(fd, offset, buffer, count, [](int) { return false; });
 }
 
 void advise_sequential(int fd, std::uint64_t offset)
@@ -214,29 +212,27 @@ static bool can_write_by_mode(const struct stat& st)
 FileMode get_mode(const char* path)
 {
     struct stat st {};
-    int err = 0;
-    if (!run_call(FileCall::get_mode, err, [&] { return ::stat(path, &st) == 0; }))
-        return {false, 0, true, err};
+    if (Status status = run_call(FileCall::get_mode, [&] { return ::stat(path, &st) == 0; }); !status.ok())
+        return {false, 0, true, status.err};
     return {true, static_cast<unsigned>(st.st_mode & 07777), !can_write_by_mode(st), 0};
 }
 
-bool set_mode(const char* path, unsigned mode, int& err)
+Status set_mode(const char* path, unsigned mode)
 {
-    return run_call(FileCall::set_mode, err, [&] { return ::chmod(path, static_cast<mode_t>(mode)) == 0; });
+    return run_call(FileCall::set_mode, [&] { return ::chmod(path, static_cast<mode_t>(mode)) == 0; });
 }
 
 FileMode get_mode_fd(int fd)
 {
     struct stat st {};
-    int err = 0;
-    if (!run_call(FileCall::get_mode, err, [&] { return ::fstat(fd, &st) == 0; }))
-        return {false, 0, true, err};
+    if (Status status = run_call(FileCall::get_mode, [&] { return ::fstat(fd, &st) == 0; }); !status.ok())
+        return {false, 0, true, status.err};
     return {true, static_cast<unsigned>(st.st_mode & 07777), !can_write_by_mode(st), 0};
 }
 
-bool set_mode_fd(int fd, unsigned mode, int& err)
+Status set_mode_fd(int fd, unsigned mode)
 {
-    return run_call(FileCall::set_mode, err, [&] { return ::fchmod(fd, static_cast<mode_t>(mode)) == 0; });
+    return run_call(FileCall::set_mode, [&] { return ::fchmod(fd, static_cast<mode_t>(mode)) == 0; });
 }
 
 unsigned owner_write_bit() { return S_IWUSR; }
@@ -264,33 +260,31 @@ void guard_mode(int fd, unsigned before)
     guard.fd = fd;
 }
 
-bool add_owner_write_bit(int& err)
+Status add_owner_write_bit()
 {
     ModeGuard& guard = file_layer.guard;
     // Noted before the change: a signal before the chmod then finds the mode still as it
     // was, which mode_to_put_back leaves alone.
     guard.write_bit_added = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (set_mode_fd(guard.fd, static_cast<unsigned>(guard.before) | S_IWUSR, err))
-        return true;
-    guard.write_bit_added = 0;
-    return false;
+    Status status = set_mode_fd(guard.fd, static_cast<unsigned>(guard.before) | S_IWUSR);
+    if (!status.ok())
+        guard.write_bit_added = 0;
+    return status;
 }
 
-bool put_back_mode(int& err)
+Status put_back_mode()
 {
     ModeGuard& guard = file_layer.guard;
     if (guard.fd < 0)
-        return true;
+        return {};
     FileMode now = get_mode_fd(guard.fd);
-    bool ok = now.ok;
+    Status status{now.err};
     unsigned target = 0;
-    if (!ok)
-        err = now.err;
-    else if (mode_to_put_back(static_cast<unsigned>(guard.before), guard.write_bit_added != 0, now.mode, target))
-        ok = set_mode_fd(guard.fd, target, err);
+    if (now.ok && mode_to_put_back(static_cast<unsigned>(guard.before), guard.write_bit_added != 0, now.mode, target))
+        status = set_mode_fd(guard.fd, target);
     release_mode_guard();
-    return ok;
+    return status;
 }
 
 void put_back_mode_now()
@@ -332,18 +326,16 @@ static int identity_error(const char* path, const struct stat& before)
     return same_file(named, before) ? 0 : ESTALE;
 }
 
-int open_update(const char* path, int same_as_fd, int& err)
+Result<int> open_update(const char* path, int same_as_fd)
 {
     struct stat before {};
-    if (::fstat(same_as_fd, &before) != 0) {
-        err = errno;
-        return -1;
-    }
+    if (::fstat(same_as_fd, &before) != 0)
+        return {-1, errno};
     // O_EXCL on a block device (a Linux extension) claims it: the open fails with EBUSY
     // while a file system or another program holds it.
     int access = S_ISBLK(before.st_mode) ? O_RDWR | O_EXCL : O_WRONLY;
     int fd = -1;
-    if (!run_call(FileCall::open_update, err, [&] {
+    Status opened = run_call(FileCall::open_update, [&] {
             // The name is looked up first, so that another file, a FIFO or a socket put
             // there is never opened; a refusal of the open itself (ENXIO from a FIFO
             // swapped in just then) is put down to the swap when the name moved.
@@ -358,17 +350,17 @@ int open_update(const char* path, int same_as_fd, int& err)
             int moved = identity_error(path, before);
             errno = moved != 0 ? moved : refused;
             return false;
-        }))
-        return -1;
+        });
+    if (!opened.ok())
+        return {-1, opened.err};
     struct stat now {};
     if (::fstat(fd, &now) != 0 || !same_file(now, before) || (now.st_mode & S_IFMT) != (before.st_mode & S_IFMT)) {
         ::close(fd);
-        err = ESTALE;
-        return -1;
+        return {-1, ESTALE};
     }
     int flags = ::fcntl(fd, F_GETFL);
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+    return {fd, 0};
 }
 
 int name_moved_from(const char* path, int fd)
@@ -380,10 +372,10 @@ int name_moved_from(const char* path, int fd)
     return err == ESTALE || err == ENOENT ? err : 0;
 }
 
-ByteWrite write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err)
+ByteWritten write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte)
 {
     bool past_end = false;
-    bool written = run_call(FileCall::write, err, [&] {
+    Status status = run_call(FileCall::write, [&] {
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             return false;
@@ -398,29 +390,27 @@ ByteWrite write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& er
             errno = EIO;
         return n == 1;
     });
-    if (written)
-        return ByteWrite::written;
-    return past_end ? ByteWrite::past_end : ByteWrite::failed;
+    if (past_end)
+        return {ByteWrite::past_end, 0};
+    return {status.ok() ? ByteWrite::written : ByteWrite::failed, status.err};
 }
 
-bool sync_fd(int fd, int& err)
+Status sync_fd(int fd)
 {
-    return run_call(FileCall::sync, err, [&] { return ::fsync(fd) == 0; });
+    return run_call(FileCall::sync, [&] { return ::fsync(fd) == 0; });
 }
 
-bool close_update(int fd, int& err)
+Status close_update(int fd)
 {
     // A failed close must not be repeated on the same descriptor, so it bypasses retries
     // of the system call itself; the seam can still fail it.
-    if (take_fault(FileCall::close, err)) {
+    if (int err = take_fault(FileCall::close)) {
         ::close(fd);
-        return false;
+        return {err};
     }
-    if (::close(fd) != 0) {
-        err = errno;
-        return err == EINTR;
-    }
-    return true;
+    if (::close(fd) != 0 && errno != EINTR)
+        return {errno};
+    return {};
 }
 
 void inject_fault(FileCall call, int err, int times, int skip)

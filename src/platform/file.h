@@ -8,17 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/result.h"
+
 namespace platform {
 
 // Each call that can meet a device error, named for the fault seam and the handler.
 enum class FileCall : int { check, open, size, read, get_mode, set_mode, open_update, write, flush, sync, close, count };
 
-inline constexpr int device_retry = 1;
-inline constexpr int device_abort = 2;
+enum class DeviceAnswer : int { retry = 1, abort = 2 };
 
 // Answers a device error: code is the error's number in the error-box table, drive the
-// drive number shown with it; returns device_retry or device_abort.
-using DeviceErrorHandler = int (*)(int code, int drive);
+// drive number shown with it.
+using DeviceErrorHandler = DeviceAnswer (*)(int code, int drive);
 void set_device_error_handler(DeviceErrorHandler handler);
 // Answers a device error met by a call made without the handler (read_at_quietly): shows
 // it to the handler, on the thread that may do so; true when the answer is Retry. False
@@ -39,17 +40,15 @@ struct PathCheck {
 };
 [[nodiscard]] PathCheck check_path(const char* path);
 
-// Opens a regular file or a block device for reading; returns the descriptor, or -1
-// with err set.
-[[nodiscard]] int open_read(const char* path, int& err);
+// Opens a regular file or a block device for reading; gives the descriptor.
+Result<int> open_read(const char* path);
 // The length of the file, or of the block device (whose st_size is 0) from the device.
-[[nodiscard]] bool file_size(int fd, std::uint64_t& size, int& err);
-// Reads up to count bytes at offset, as many as the file holds there; -1 on error.
-[[nodiscard]] long read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
-// The same without the device-error handler: any failure returns -1 with err set at
-// once. Safe on any thread; the caller hands err to retry_after_device_error on the main
-// thread.
-[[nodiscard]] long read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count, int& err);
+Result<std::uint64_t> file_size(int fd);
+// Reads up to count bytes at offset; gives how many the file holds there.
+Result<std::size_t> read_at(int fd, std::uint64_t offset, void* buffer, std::size_t count);
+// The same without the device-error handler: any failure comes back at once. Safe on
+// any thread; the caller hands the error to retry_after_device_error on the main thread.
+Result<std::size_t> read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count);
 void close_fd(int fd);
 // Tells the kernel that the file will be read from offset on to its end, in order, so
 // that it reads ahead of an uncached file further and sooner.
@@ -62,11 +61,11 @@ struct FileMode {
     int err;
 };
 [[nodiscard]] FileMode get_mode(const char* path);
-[[nodiscard]] bool set_mode(const char* path, unsigned mode, int& err);
+Status set_mode(const char* path, unsigned mode);
 // The same on an open descriptor, so that a name taken over by another file since the
 // open never gets the mode meant for this one.
 [[nodiscard]] FileMode get_mode_fd(int fd);
-[[nodiscard]] bool set_mode_fd(int fd, unsigned mode, int& err);
+Status set_mode_fd(int fd, unsigned mode);
 // The write permission bit of the file's owner, the one a save may add for its writes.
 unsigned owner_write_bit();
 
@@ -81,9 +80,9 @@ unsigned owner_write_bit();
 // put_back_mode on the normal way, put_back_mode_now from a fatal signal's handler.
 void guard_mode(int fd, unsigned before);
 // Adds the owner's write bit to the guarded file, noting it for the way back.
-[[nodiscard]] bool add_owner_write_bit(int& err);
+Status add_owner_write_bit();
 // Puts back what the save changed, as mode_to_put_back says, and ends the guard.
-[[nodiscard]] bool put_back_mode(int& err);
+Status put_back_mode();
 // The same without retries or the device-error handler: only fstat and fchmod, both
 // safe inside a signal handler. Does nothing without a guard.
 void put_back_mode_now();
@@ -103,7 +102,7 @@ struct WriteFlags {
 // that such a file is never written. The name is looked up before the open, so a FIFO
 // put there is never opened and can't block. A block device is opened exclusively: one
 // that is mounted or held so by another program fails with EBUSY.
-[[nodiscard]] int open_update(const char* path, int same_as_fd, int& err);
+Result<int> open_update(const char* path, int same_as_fd);
 // ESTALE when the name now leads to another file than the one behind fd (replaced),
 // ENOENT when it leads nowhere (removed); else 0, a lookup that fails for another
 // reason included.
@@ -112,12 +111,17 @@ struct WriteFlags {
 // the file's end now, and a byte written there would lengthen a file that another
 // program shortened; failed: the system's error is in err.
 enum class ByteWrite { written, past_end, failed };
+struct [[nodiscard]] ByteWritten {
+    ByteWrite outcome = ByteWrite::failed;
+    int err = 0;
+};
 // Writes one byte at an offset inside the file; a regular file's length is checked
 // before every attempt, a retried one included, so the write never lengthens it (a
 // block device can't grow: a write past its end fails by itself).
-[[nodiscard]] ByteWrite write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte, int& err);
-[[nodiscard]] bool sync_fd(int fd, int& err);
-[[nodiscard]] bool close_update(int fd, int& err);
+ByteWritten write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte);
+Status sync_fd(int fd);
+// An interrupted close counts as done: the descriptor is gone either way.
+Status close_update(int fd);
 
 // Test seam: after `skip` calls of `call` that go through, the next `times` fail with
 // `err` before reaching the system. (Read faults may be taken by the search's

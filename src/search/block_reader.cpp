@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/file.h"
+#include "document/file_access.h"
 #include "platform/thread_signals.h"
 
 namespace {
@@ -19,9 +19,8 @@ void BlockReader::AlignedDelete::operator()(std::uint8_t* p) const
     ::operator delete[](p, std::align_val_t{buffer_alignment});
 }
 
-BlockReader::BlockReader(int fd, std::size_t block_size, std::size_t read_size, std::size_t helpers,
-                         BlockPrepare prepare)
-    : fd_(fd), block_size_(block_size), read_size_(read_size), helper_count_(helpers), prepare_(prepare),
+BlockReader::BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers, BlockPrepare prepare)
+    : block_size_(block_size), read_size_(read_size), helper_count_(helpers), prepare_(prepare),
       slot_count_(3 * helpers + 2), slots_(std::make_unique<Slot[]>(slot_count_))
 {
     std::size_t stride = (read_size + buffer_alignment - 1) / buffer_alignment * buffer_alignment;
@@ -96,9 +95,10 @@ void BlockReader::fill(std::uint64_t block)
 {
     Slot& slot = slot_of(block);
     slot.block.base = block_at(block) * block_size_;
-    slot.block.err = 0;
-    slot.block.length = platform::read_at_quietly(fd_, slot.block.base, slot.block.bytes, read_size_, slot.block.err);
-    if (prepare_.step && slot.block.length == static_cast<long>(read_size_))
+    platform::Result<std::size_t> read = read_file_quietly(slot.block.base, slot.block.bytes, read_size_);
+    slot.block.length = read.value;
+    slot.block.err = read.err;
+    if (prepare_.step && slot.block.length == read_size_)
         prepare_.step(prepare_.context, slot.block);
     slot.ready.store(block + 1, std::memory_order_release);
     slot.ready.notify_one();

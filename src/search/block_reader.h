@@ -1,4 +1,4 @@
-// The reads of the search's scan: a file's blocks in order, forward or backward, each
+// The reads of the search's scan: the document's file's blocks in order, forward or backward, each
 // read whole into a buffer of its own. Helper threads read blocks ahead into a small ring
 // while the caller tests the block it holds, and each prepares the block it read (the
 // scan lays the changes over it and looks for its match), so the copies out of the page
@@ -21,7 +21,7 @@
 struct ReadBlock {
     std::uint8_t* bytes = nullptr;  // the read's bytes, as the file gave them
     std::uint64_t base = 0;         // file offset of bytes[0]
-    long length = 0;                // bytes read, or -1 when the read failed with err
+    std::size_t length = 0;         // bytes read; 0 when the read failed with err
     int err = 0;
     std::size_t found = 0;  // what the prepare step found in a whole block
 };
@@ -37,7 +37,7 @@ class BlockReader {
 public:
     // Blocks begin at multiples of block_size; each read takes read_size bytes from there,
     // helpers threads reading ahead (none: the caller reads every block).
-    BlockReader(int fd, std::size_t block_size, std::size_t read_size, std::size_t helpers = 1,
+    BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers = 1,
                 BlockPrepare prepare = {});
     ~BlockReader();
     BlockReader(const BlockReader&) = delete;
@@ -76,7 +76,6 @@ private:
     void fill(std::uint64_t block);
     void help();
 
-    int fd_;
     std::size_t block_size_;
     std::size_t read_size_;
     std::size_t helper_count_;

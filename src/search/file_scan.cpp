@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "document/document.h"
+#include "document/file_access.h"
 #include "platform/file.h"
 #include "search/block_reader.h"
 #include "search/matcher.h"
@@ -36,8 +37,7 @@ void prepare_block(void* scan, ReadBlock& block);
 
 struct Scan {
     Scan(const PatternMatcher& m, bool back)
-        : matcher(m), backward(back), reader(document.file_handle, block_starts, block_read, scan_threads() - 1,
-                                             BlockPrepare{prepare_block, this})
+        : matcher(m), backward(back), reader(block_starts, block_read, scan_threads() - 1, BlockPrepare{prepare_block, this})
     {
     }
     PatternMatcher matcher;
@@ -107,14 +107,14 @@ void next_block(Scan& scan)
     ReadBlock& block = scan.reader.next();
     scan.base = block.base;
     scan.bytes = block.bytes;
-    if (block.length == static_cast<long>(block_read)) {
+    if (block.length == block_read) {
         take_length(scan, block_read);
         scan.found = block.found;
         scan.found_known = true;
         return;
     }
     scan.reader.stop();
-    if (block.length >= 0 || platform::retry_after_device_error(block.err, platform::FileCall::read)) {
+    if (block.err == 0 || platform::retry_after_device_error(block.err, platform::FileCall::read)) {
         read_again(scan);
     } else {
         take_length(scan, 0);
@@ -166,7 +166,7 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
 {
     Scan scan(matcher, false);
     scan.position = from;
-    platform::advise_sequential(document.file_handle, scan.position);
+    advise_reading_from(scan.position);
     scan.read_ahead_end = current_file_length();
     scan.reader.start(scan.position / block_starts * block_starts, scan.read_ahead_end);
     for (;;) {

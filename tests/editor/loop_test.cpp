@@ -3,8 +3,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/edit.h"
-#include "editor/key_twins.h"
+#include "editor/commands.h"
 #include "editor/startup.h"
+#include "platform/key_names.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
@@ -289,31 +290,27 @@ TEST_F(LoopTest, ReadOnlyKeepsEditingOffWithANoteTheNextKeyClears)
     EXPECT_EQ(cell_at(1, 23), bar[22 * 80]);
 }
 
-struct TwinCase {
-    const char* name;
-    KeyWord f_key;
-    KeyWord alt_key;
-};
+// Every row of the command table with an F-key twin; Esc's twin, which leaves, has a
+// test of its own.
+std::vector<Command> commands_with_twins()
+{
+    std::vector<Command> rows;
+    for (const Command& command : commands())
+        if (command.twin != key_none && command.run)
+            rows.push_back(command);
+    return rows;
+}
 
-void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
+std::string twin_case_name(const ::testing::TestParamInfo<Command>& info)
+{
+    std::string name = platform::key_name(info.param.twin) + "_as_" + platform::key_name(info.param.key);
+    for (char& c : name)
+        if (c == '+')
+            c = '_';
+    return name;
+}
 
-const TwinCase twin_cases[] = {
-    {"f2_saves", key_f2, key_alt_s},
-    {"f3_next_match", key_f3, key_alt_n},
-    {"shift_f3_previous_match", key_shift_f3, key_alt_p},
-    {"f4_undo", key_f4, key_alt_u},
-    {"shift_f4_redo", key_shift_f4, key_alt_y},
-    {"f5_goes_to", key_f5, key_alt_g},
-    {"f6_switches_the_pane", key_f6, key_alt_m},
-    {"f7_searches", key_f7, key_alt_f},
-    {"shift_f7_continues_the_search", key_shift_f7, key_alt_r},
-    {"f8_turns_editing_off", key_f8, key_alt_e},
-    {"shift_f8_discards", key_shift_f8, key_alt_a},
-    {"f9_calculator", key_f9, key_alt_c},
-    {"shift_f9_browser", key_shift_f9, key_alt_b},
-};
-
-class FKeyTwin : public LoopTest, public ::testing::WithParamInterface<TwinCase> {
+class FKeyTwin : public LoopTest, public ::testing::WithParamInterface<Command> {
 protected:
     // What a key does to an editor with one byte changed, editing on, with Esc and Y
     // for whatever dialog it opens.
@@ -345,12 +342,12 @@ protected:
 
 TEST_P(FKeyTwin, DoesWhatItsAltCommandDoes)
 {
-    Outcome by_alt = outcome_of(GetParam().alt_key);
-    Outcome by_f_key = outcome_of(GetParam().f_key);
+    Outcome by_alt = outcome_of(GetParam().key);
+    Outcome by_f_key = outcome_of(GetParam().twin);
     EXPECT_TRUE(by_f_key == by_alt);
 }
 
-INSTANTIATE_TEST_SUITE_P(LoopTest, FKeyTwin, ::testing::ValuesIn(twin_cases), case_name<TwinCase>);
+INSTANTIATE_TEST_SUITE_P(LoopTest, FKeyTwin, ::testing::ValuesIn(commands_with_twins()), twin_case_name);
 
 TEST_F(LoopTest, F10LeavesAsEscAndOtherKeysStayThemselves)
 {

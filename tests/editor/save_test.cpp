@@ -41,12 +41,12 @@ struct DeviceLog {
     std::vector<int> codes;
     std::string path;
     unsigned mode_seen = 0;
-    int answer = platform::device_abort;
+    platform::DeviceAnswer answer = platform::DeviceAnswer::abort;
     std::function<void()> meanwhile;  // run while the box waits
 };
 DeviceLog device_log;
 
-int logging_handler(int code, int)
+platform::DeviceAnswer logging_handler(int code, int)
 {
     device_log.codes.push_back(code);
     struct stat st {};
@@ -54,8 +54,8 @@ int logging_handler(int code, int)
         device_log.mode_seen = st.st_mode & 07777;
     if (device_log.meanwhile)
         device_log.meanwhile();
-    int answer = device_log.answer;
-    device_log.answer = platform::device_abort;
+    platform::DeviceAnswer answer = device_log.answer;
+    device_log.answer = platform::DeviceAnswer::abort;
     return answer;
 }
 
@@ -289,7 +289,7 @@ TEST_P(SaveMode, ReadOnlyGetsTheStrongerQuestionAndTheModeComesBackExactly)
     // A failing sync shows, through the device-error handler, the mode while writing;
     // Retry lets the save go on.
     platform::inject_fault(platform::FileCall::sync, EIO, 1);
-    device_log.answer = platform::device_retry;
+    device_log.answer = platform::DeviceAnswer::retry;
     save_with({char_key('y')});
     ASSERT_EQ(user.waits.size(), 1u);
     EXPECT_EQ(user.waits[0].text(23), padded(read_only ? read_only_question : save_question));
@@ -306,11 +306,11 @@ TEST_P(SaveMode, ReadOnlyGetsTheStrongerQuestionAndTheModeComesBackExactly)
 INSTANTIATE_TEST_SUITE_P(SaveTest, SaveMode, ::testing::ValuesIn(mode_cases), case_name<ModeCase>);
 
 // Answers a failing sync with Retry after arranging that putting the mode back fails.
-int fail_mode_restore(int code, int drive)
+platform::DeviceAnswer fail_mode_restore(int code, int drive)
 {
     platform::inject_fault(platform::FileCall::set_mode, EPERM, 1);
     logging_handler(code, drive);
-    return platform::device_retry;
+    return platform::DeviceAnswer::retry;
 }
 
 TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting)
@@ -320,7 +320,7 @@ TEST_F(SaveTest, OwnerWriteBitIsAddedOnlyWhenTheOpenIsRefusedAndOnlyWhileWriting
     type_byte_at(3, 0x03);
     platform::inject_fault(platform::FileCall::open_update, EACCES, 1);
     platform::inject_fault(platform::FileCall::sync, EIO, 1);
-    device_log.answer = platform::device_retry;
+    device_log.answer = platform::DeviceAnswer::retry;
     save_with({char_key('y')});
     EXPECT_EQ(device_log.mode_seen, 0644u);
     EXPECT_EQ(mode_of(file), 0444u);
@@ -369,7 +369,7 @@ TEST_P(SetIdBits, ThatTheWritesClearedComeBackAndNothingElseChanges)
     start(bytes, c.mode);
     type_byte_at(7, 0x77);
     platform::inject_fault(platform::FileCall::sync, EIO, 1);
-    device_log.answer = platform::device_retry;
+    device_log.answer = platform::DeviceAnswer::retry;
     save_with({char_key('y')});
     EXPECT_EQ(device_log.mode_seen, c.while_writing);
     EXPECT_EQ(mode_of(file), c.mode);
@@ -406,7 +406,7 @@ TEST_P(OtherProgramsChmod, DuringTheSaveStands)
     auto other_chmod = [&] { ASSERT_EQ(::chmod(file.c_str(), c.chmod_to), 0); };
     if (c.while_box_waits) {
         platform::inject_fault(platform::FileCall::sync, EIO, 1);
-        device_log.answer = platform::device_retry;
+        device_log.answer = platform::DeviceAnswer::retry;
         device_log.meanwhile = other_chmod;
     } else {
         user.on_wait = [&] {
@@ -758,7 +758,7 @@ TEST_P(MovedWhileWriting, TheSaveFailsAndTheListStays)
     type_byte_at(390, 0x39);
     auto other = pattern_bytes(400, 9);
     platform::inject_fault(platform::FileCall::write, EIO, 1, 1);
-    device_log.answer = platform::device_retry;
+    device_log.answer = platform::DeviceAnswer::retry;
     device_log.meanwhile = [&] {
         std::filesystem::remove(file);
         if (now == NowAtTheName::other_file)
@@ -803,7 +803,7 @@ TEST_P(Shortened, FileIsNeverLengthened)
         // The first write goes through; the second meets a fault, and the file is
         // shortened before the Retry repeats it.
         platform::inject_fault(platform::FileCall::write, EIO, 1, 1);
-        device_log.answer = platform::device_retry;
+        device_log.answer = platform::DeviceAnswer::retry;
         device_log.meanwhile = [&] { std::filesystem::resize_file(file, c.length); };
     } else {
         std::filesystem::resize_file(file, c.length);
@@ -830,7 +830,7 @@ TEST_F(SaveTest, FileShortenedWhileAFullDiskWaitsIsNotLengthenedByTheRetry)
     type_byte_at(700000, 0x5A);
     // While the box for the full disk waits, another program cuts the file short and
     // frees the space; Retry must not write the byte past the new end.
-    device_log.answer = platform::device_retry;
+    device_log.answer = platform::DeviceAnswer::retry;
     device_log.meanwhile = [&] {
         std::filesystem::resize_file(path, 4096);
         std::filesystem::remove(small / "filler");

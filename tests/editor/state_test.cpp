@@ -15,10 +15,10 @@ namespace {
 
 int device_errors_seen = 0;
 
-int count_and_abort(int, int)
+platform::DeviceAnswer count_and_abort(int, int)
 {
     ++device_errors_seen;
-    return platform::device_abort;
+    return platform::DeviceAnswer::abort;
 }
 
 std::uint64_t stopped_clock() { return 42; }

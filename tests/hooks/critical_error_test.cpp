@@ -189,7 +189,7 @@ TEST_F(CriticalErrorTest, AbortClearsTheScreenAndEndsTheProgram)
 {
     show_editor();
     answer({0x1E41});
-    EXPECT_EQ(critical_error_handler(2, platform::device_drive_number), platform::device_abort);
+    EXPECT_EQ(critical_error_handler(2, platform::device_drive_number), platform::DeviceAnswer::abort);
     EXPECT_EQ(program_ends, 1);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(screen_text(row), std::string(80, ' '));
@@ -207,7 +207,7 @@ TEST_F(CriticalErrorTest, AbortWithChangesPendingFailsTheCallAndKeepsTheEditorsS
     go_to(40, 14);
     Screen before = console.cells;
     answer({key_a});
-    EXPECT_EQ(critical_error_handler(11, platform::device_drive_number), platform::device_abort);
+    EXPECT_EQ(critical_error_handler(11, platform::device_drive_number), platform::DeviceAnswer::abort);
     EXPECT_EQ(user.waits.size(), 1u);
     EXPECT_EQ(program_ends, 0);
     EXPECT_TRUE(console.cells == before);
@@ -219,7 +219,7 @@ TEST_F(CriticalErrorTest, AbortWithChangesPendingFailsTheCallAndKeepsTheEditorsS
 TEST_F(CriticalErrorTest, KeyboardThatRunsDryCountsAsAbort)
 {
     show_editor();
-    EXPECT_EQ(critical_error_handler(11, 2), platform::device_abort);
+    EXPECT_EQ(critical_error_handler(11, 2), platform::DeviceAnswer::abort);
     EXPECT_EQ(user.waits.size(), 1u);
     EXPECT_EQ(keyboard.ran_dry, 1u);
     EXPECT_EQ(program_ends, 1);
@@ -234,9 +234,9 @@ TEST_F(CriticalErrorTest, WithoutATerminalTheCallFailsWithoutTheBox)
     Screen before = console.cells;
     auto path = make_file({1, 2, 3}, "call.bin");
     platform::inject_fault(platform::FileCall::open, ENXIO, 1);
-    int err = 0;
-    EXPECT_EQ(platform::open_read(path.c_str(), err), -1);
-    EXPECT_EQ(err, ENXIO);
+    platform::Result<int> opened = platform::open_read(path.c_str());
+    EXPECT_EQ(opened.value, -1);
+    EXPECT_EQ(opened.err, ENXIO);
     EXPECT_TRUE(console.cells == before);
     EXPECT_EQ(program_ends, 0);
     EXPECT_EQ(keyboard.ran_dry, 0u);
@@ -272,45 +272,54 @@ const MappedError mapped_errors[] = {
     {EDQUOT, platform::FileCall::write, "Insufficient Disk Space"},
 };
 
+struct CallRun {
+    bool ok = false;
+    int err = 0;
+};
+
 class FileCallTest : public CriticalErrorTest {
 protected:
-    // Runs one real call of the kind given on a small file; true when it succeeded.
-    bool run(platform::FileCall call, int& err)
+    // Runs one real call of the kind given on a small file.
+    CallRun run(platform::FileCall call)
     {
         using platform::FileCall;
         auto path = dir / "call.bin";
-        int fd = platform::open_read(path.c_str(), err);
-        if (call == FileCall::open || fd < 0) {
+        platform::Result<int> opened = platform::open_read(path.c_str());
+        int fd = opened.value;
+        if (call == FileCall::open || !opened.ok()) {
             platform::close_fd(fd);
-            return fd >= 0;
+            return {opened.ok(), opened.err};
         }
-        bool ok = false;
+        CallRun ran;
         if (call == FileCall::check) {
             platform::PathCheck check = platform::check_path(path.c_str());
-            ok = check.kind == platform::PathKind::regular;
-            err = check.err;
+            ran = {check.kind == platform::PathKind::regular, check.err};
         } else if (call == FileCall::read) {
             std::uint8_t buffer[8];
-            ok = platform::read_at(fd, 0, buffer, sizeof buffer, err) == 3;
+            platform::Result<std::size_t> read = platform::read_at(fd, 0, buffer, sizeof buffer);
+            ran = {read.ok() && read.value == 3, read.err};
         } else if (call == FileCall::get_mode) {
             platform::FileMode mode = platform::get_mode(path.c_str());
-            ok = mode.ok;
-            err = mode.err;
+            ran = {mode.ok, mode.err};
         } else if (call == FileCall::set_mode) {
-            ok = platform::set_mode(path.c_str(), 0644, err);
+            platform::Status set = platform::set_mode(path.c_str(), 0644);
+            ran = {set.ok(), set.err};
         } else {
-            int out = platform::open_update(path.c_str(), fd, err);
-            ok = out >= 0;
-            if (ok && call == FileCall::write)
-                ok = platform::write_byte_at(out, 1, 0xEE, err) == platform::ByteWrite::written;
-            if (ok && call == FileCall::sync)
-                ok = platform::sync_fd(out, err);
-            int close_err = 0;
-            if (out >= 0)
-                static_cast<void>(platform::close_update(out, close_err));  // only cleaning up
+            platform::Result<int> out = platform::open_update(path.c_str(), fd);
+            ran = {out.ok(), out.err};
+            if (ran.ok && call == FileCall::write) {
+                platform::ByteWritten written = platform::write_byte_at(out.value, 1, 0xEE);
+                ran = {written.outcome == platform::ByteWrite::written, written.err};
+            }
+            if (ran.ok && call == FileCall::sync) {
+                platform::Status synced = platform::sync_fd(out.value);
+                ran = {synced.ok(), synced.err};
+            }
+            if (out.ok())
+                static_cast<void>(platform::close_update(out.value));  // only cleaning up
         }
         platform::close_fd(fd);
-        return ok;
+        return ran;
     }
 };
 
@@ -334,9 +343,9 @@ TEST_P(MappedErrorCall, ShowsTheBoxAndRetryRepeatsTheCall)
     make_file({1, 2, 3}, "call.bin");
     answer({key_r, 0x1352});
     platform::inject_fault(m.call, m.err, 2);
-    int err = 0;
-    EXPECT_TRUE(run(m.call, err));
-    EXPECT_EQ(err, 0);
+    CallRun ran = run(m.call);
+    EXPECT_TRUE(ran.ok);
+    EXPECT_EQ(ran.err, 0);
     // Two failures, two boxes, the second over the restored screen.
     ASSERT_EQ(user.waits.size(), 2u);
     EXPECT_EQ(user.waits[0].text(9, 23, 30 + static_cast<int>(std::strlen(m.message))),
@@ -352,9 +361,9 @@ TEST_P(MappedErrorCall, AbortEndsTheProgramAndFailsTheCall)
     make_file({1, 2, 3}, "call.bin");
     answer({key_a});
     platform::inject_fault(m.call, m.err, 1);
-    int err = 0;
-    EXPECT_FALSE(run(m.call, err));
-    EXPECT_EQ(err, m.err);
+    CallRun ran = run(m.call);
+    EXPECT_FALSE(ran.ok);
+    EXPECT_EQ(ran.err, m.err);
     EXPECT_EQ(user.waits.size(), 1u);
     EXPECT_EQ(program_ends, 1);
     EXPECT_EQ(screen_text(9), std::string(80, ' '));
@@ -379,9 +388,9 @@ TEST_P(OtherErrorCall, FailsWithoutTheBox)
     Screen before = console.cells;
     make_file({1, 2, 3}, "call.bin");
     platform::inject_fault(call, e, 1);
-    int err = 0;
-    EXPECT_FALSE(run(call, err));
-    EXPECT_EQ(err, e);
+    CallRun ran = run(call);
+    EXPECT_FALSE(ran.ok);
+    EXPECT_EQ(ran.err, e);
     EXPECT_TRUE(user.waits.empty());
     EXPECT_TRUE(console.cells == before);
 }
@@ -396,8 +405,7 @@ TEST_F(FileCallTest, InterruptedCallsAreRepeatedSilently)
 {
     make_file({1, 2, 3}, "call.bin");
     platform::inject_fault(platform::FileCall::read, EINTR, 5);
-    int err = 0;
-    EXPECT_TRUE(run(platform::FileCall::read, err));
+    EXPECT_TRUE(run(platform::FileCall::read).ok);
     EXPECT_TRUE(user.waits.empty());
 }
 
@@ -406,15 +414,14 @@ TEST_F(FileCallTest, RetriedWriteLeavesTheRightBytes)
     show_editor();
     Screen before = console.cells;
     auto path = make_file(pattern_bytes(64, 7));
-    int err = 0;
-    int fd = platform::open_read(path.c_str(), err);
-    int out = platform::open_update(path.c_str(), fd, err);
+    int fd = platform::open_read(path.c_str()).value;
+    int out = platform::open_update(path.c_str(), fd).value;
     ASSERT_GE(out, 0);
     answer({key_r, key_r, key_r});
     platform::inject_fault(platform::FileCall::write, EIO, 3);
-    EXPECT_EQ(platform::write_byte_at(out, 10, 0xA5, err), platform::ByteWrite::written);
-    EXPECT_EQ(platform::write_byte_at(out, 63, 0x5A, err), platform::ByteWrite::written);
-    EXPECT_TRUE(platform::close_update(out, err));
+    EXPECT_EQ(platform::write_byte_at(out, 10, 0xA5).outcome, platform::ByteWrite::written);
+    EXPECT_EQ(platform::write_byte_at(out, 63, 0x5A).outcome, platform::ByteWrite::written);
+    EXPECT_TRUE(platform::close_update(out).ok());
     platform::close_fd(fd);
     EXPECT_EQ(user.waits.size(), 3u);
     auto expected = pattern_bytes(64, 7);
@@ -451,10 +458,10 @@ protected:
     // Writes byte 0xC3 at offset 100 through the update stream, as a save would.
     bool write_in_place(const std::filesystem::path& path)
     {
-        int err = 0;
-        int fd = platform::open_read(path.c_str(), err);
-        int out = platform::open_update(path.c_str(), fd, err);
-        bool ok = out >= 0 && platform::write_byte_at(out, 100, 0xC3, err) == platform::ByteWrite::written && platform::close_update(out, err);
+        int fd = platform::open_read(path.c_str()).value;
+        int out = platform::open_update(path.c_str(), fd).value;
+        bool ok = out >= 0 && platform::write_byte_at(out, 100, 0xC3).outcome == platform::ByteWrite::written &&
+                  platform::close_update(out).ok();
         platform::close_fd(fd);
         return ok;
     }

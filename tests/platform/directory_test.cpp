@@ -51,9 +51,9 @@ TEST_F(DirectoryTest, EveryKindWithItsSize)
     std::copy(sock_path.begin(), sock_path.end(), address.sun_path);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    std::vector<platform::DirEntry> entries;
-    int err = 0;
-    ASSERT_TRUE(platform::list_directory(folder.string(), entries, err));
+    platform::Result<std::vector<platform::DirEntry>> listed = platform::list_directory(folder.string());
+    ASSERT_TRUE(listed.ok());
+    const std::vector<platform::DirEntry>& entries = listed.value;
     ::close(sock);
     EXPECT_EQ(entries.size(), 7u);  // no "." or ".."
     using platform::EntryKind;
@@ -70,16 +70,12 @@ TEST_F(DirectoryTest, EveryKindWithItsSize)
 
 TEST_F(DirectoryTest, AFolderThatCantBeReadGivesTheReason)
 {
-    std::vector<platform::DirEntry> entries;
-    int err = 0;
-    EXPECT_FALSE(platform::list_directory((folder / "missing").string(), entries, err));
-    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(platform::list_directory((folder / "missing").string()).err, ENOENT);
     std::ofstream(folder / "plain");
-    EXPECT_FALSE(platform::list_directory((folder / "plain").string(), entries, err));
-    EXPECT_EQ(err, ENOTDIR);
-    std::string absolute;
-    EXPECT_TRUE(platform::absolute_folder((folder / "sub" / "..").string(), absolute, err));
-    EXPECT_EQ(absolute, fs::canonical(folder).string());
+    EXPECT_EQ(platform::list_directory((folder / "plain").string()).err, ENOTDIR);
+    platform::Result<std::string> absolute = platform::absolute_folder((folder / "sub" / "..").string());
+    EXPECT_TRUE(absolute.ok());
+    EXPECT_EQ(absolute.value, fs::canonical(folder).string());
 }
 
 struct NameCase {

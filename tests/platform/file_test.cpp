@@ -23,14 +23,13 @@ TEST_F(FileTest, OpenReadRefusesWhatIsNotAFileOrADisk)
         int err;
     };
     for (const Refused& r : {Refused{"/dev/null", EINVAL}, Refused{fifo.string(), EINVAL}, Refused{dir.string(), EISDIR}}) {
-        int err = 0;
-        EXPECT_EQ(platform::open_read(r.path.c_str(), err), -1) << r.path;
-        EXPECT_EQ(err, r.err) << r.path;
+        platform::Result<int> opened = platform::open_read(r.path.c_str());
+        EXPECT_EQ(opened.value, -1) << r.path;
+        EXPECT_EQ(opened.err, r.err) << r.path;
     }
-    int err = 0;
-    int fd = platform::open_read(make_file({1, 2, 3}).c_str(), err);
-    EXPECT_GE(fd, 0);
-    platform::close_fd(fd);
+    platform::Result<int> opened = platform::open_read(make_file({1, 2, 3}).c_str());
+    EXPECT_GE(opened.value, 0);
+    platform::close_fd(opened.value);
 }
 
 }  // namespace

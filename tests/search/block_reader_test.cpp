@@ -25,7 +25,7 @@ TEST_F(BlockReaderTest, TheHeldBlockStaysAfterARestartFromTheNextOne)
     // Blocks of distinct bytes, more of them than the ring has slots past the held one.
     auto bytes = pattern_bytes(12 * block, 3);
     ASSERT_EQ(open_file(make_file(bytes).c_str()), 0);
-    BlockReader reader(document.file_handle, block, block);
+    BlockReader reader(block, block);
     reader.start(0, bytes.size());
     reader.next();
     ReadBlock& held = reader.next();
@@ -39,7 +39,7 @@ TEST_F(BlockReaderTest, TheHeldBlockStaysAfterARestartFromTheNextOne)
     for (std::size_t k = 2; k < 12; ++k) {
         ReadBlock& next = reader.next();
         ASSERT_EQ(next.base, k * block);
-        ASSERT_EQ(next.length, static_cast<long>(block));
+        ASSERT_EQ(next.length, block);
         EXPECT_EQ(std::memcmp(next.bytes, bytes.data() + k * block, block), 0) << "block " << k;
     }
     reader.stop();

@@ -1,0 +1,135 @@
+// To add a command: write its function (a plain void function; a wrapper here when it
+// needs an argument or a condition) and add one row to command_table, in the order the
+// side panel and --help list it. The loop, --help, the side panel, the help's second
+// page and the docs test all read the row; README.md and doc/qob.1 then need the key
+// (the test says which).
+#include "editor/commands.h"
+
+#include "document/document.h"
+#include "editor/browser.h"
+#include "editor/edit.h"
+#include "editor/help.h"
+#include "editor/loop.h"
+#include "editor/save.h"
+#include "editor/startup.h"
+#include "editor/undo.h"
+#include "entry/calculator.h"
+#include "entry/goto.h"
+#include "platform/key_names.h"
+#include "search/find_from_cursor.h"
+#include "search/search.h"
+#include "window/command_bar.h"
+#include "window/cursor.h"
+#include "window/edit_state.h"
+
+namespace {
+
+// The file's length never changes, so Insert and Delete say why nothing happens.
+void show_in_place_note()
+{
+    show_bar_note(" qob edits in place and never changes a file's length: it can't insert or delete");
+}
+
+// The cursor on the match found, and a note when the search wrapped round or found nothing.
+void find_next_match(SearchDirection direction)
+{
+    FindResult result = find_from_cursor(direction);
+    if (result.outcome == FindOutcome::found || result.outcome == FindOutcome::wrapped)
+        show_file_offset(result.offset);
+    if (result.outcome == FindOutcome::wrapped)
+        show_bar_note(direction == SearchDirection::forward ? " Search wrapped round to the start."
+                                                            : " Search wrapped round to the end.");
+    if (result.outcome == FindOutcome::not_found)
+        show_bar_note(" Not found.");
+}
+
+void find_next() { find_next_match(SearchDirection::forward); }
+void find_previous() { find_next_match(SearchDirection::backward); }
+
+void toggle_editing()
+{
+    if (startup.read_only) {
+        show_bar_note(" Opened read-only (-r): editing is off.");
+        return;
+    }
+    editing.enabled = !editing.enabled;
+    refresh_cursor();
+    draw_command_bar();
+}
+
+// With no pattern given yet there is nothing to continue, so the field comes first.
+void continue_search()
+{
+    if (search.pattern_length == 0)
+        start_search();
+    else
+        run_search();
+}
+
+void save_if_changed()
+{
+    if (change_count() != 0)
+        save_changes();
+}
+
+// 0x11 is the left arrow glyph of code page 437, as on the help's first page.
+constexpr Command command_table[] = {
+    // key, twin, side panel, --help, help's second page, function
+    {key_up, key_none, nullptr, "one line up", nullptr, move_up},
+    {key_down, key_none, nullptr, "one line down", nullptr, move_down},
+    {key_left, key_none, nullptr, "one byte back", nullptr, move_left},
+    {key_right, key_none, nullptr, "one byte on", nullptr, move_right},
+    {key_backspace, key_none, nullptr, "one byte back, as Left", "Moves Back A Byte, As \x11", move_left},
+    {key_page_up, key_none, nullptr, "the previous page", nullptr, move_page_up},
+    {key_page_down, key_none, nullptr, "the next page", nullptr, move_page_down},
+    {key_home, key_none, nullptr, "the first page, then the first byte", nullptr, move_home},
+    {key_end, key_none, nullptr, "the last page, then the last byte", nullptr, move_end},
+    {key_alt_u, key_f4, "undo", "undo an edit", nullptr, undo_edit},
+    {key_alt_y, key_shift_f4, "redo", "redo what Alt+U took back", nullptr, redo_edit},
+    {key_alt_n, key_f3, "next match", "the last pattern's next match after the cursor", nullptr, find_next},
+    {key_alt_p, key_shift_f3, "previous", "its nearest match before the cursor", nullptr, find_previous},
+    {key_alt_c, key_f9, "calculator", "calculator and byte inspector", nullptr, show_calculator},
+    {key_alt_b, key_shift_f9, "browser", "browse for a file", nullptr, show_browser},
+    {key_esc, key_f10, "leave", "leave (asks first when changes are pending)", "Leaves, Asking First With Changes",
+     nullptr},
+    {key_alt_s, key_f2, "save", "save the changes", nullptr, save_if_changed},
+    {key_alt_g, key_f5, "go to", "go to an offset", nullptr, goto_offset},
+    {key_alt_m, key_f6, "pane", "edit the hex or the character pane", nullptr, toggle_edit_mode},
+    {key_alt_f, key_f7, "search", "search bytes or text", nullptr, start_search},
+    {key_alt_r, key_shift_f7, "search on", "continue the search", nullptr, continue_search},
+    {key_alt_e, key_f8, "edit on/off", "editing on or off", nullptr, toggle_editing},
+    {key_alt_a, key_shift_f8, "discard", "throw the changes away", nullptr, discard_changes},
+    {key_insert, key_none, nullptr, "a note: qob edits in place, it never inserts", "Notes That Nothing Is Inserted",
+     show_in_place_note},
+    {key_delete, key_none, nullptr, "a note: qob edits in place, it never deletes", "Notes That Nothing Is Deleted",
+     show_in_place_note},
+    {key_f1, key_none, nullptr, "help", "Shows This Help", show_help},
+};
+
+}  // namespace
+
+std::span<const Command> commands() { return command_table; }
+
+const Command* find_command(KeyWord key)
+{
+    if (key == key_none)
+        return nullptr;
+    for (const Command& command : command_table)
+        if (command.key == key || command.twin == key)
+            return &command;
+    return nullptr;
+}
+
+KeyWord command_word(KeyWord key)
+{
+    const Command* command = find_command(key);
+    return command ? command->key : key;
+}
+
+std::string key_and_twin(const Command& command)
+{
+    std::string text = platform::key_name(command.key);
+    if (command.twin != key_none)
+        text += " (" + platform::key_name(command.twin) + ")";
+    return text;
+}
