@@ -9,6 +9,7 @@
 #include "editor/commands.h"
 #include "editor/edit.h"
 #include "editor/save.h"
+#include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
