@@ -1,8 +1,8 @@
 // To add a command: write its function (a plain void function; a wrapper here when it
 // needs an argument or a condition) and add one row to command_table, in the order the
-// side panel and --help list it. The loop, --help, the side panel, the help's second
-// page and the docs test all read the row; README.md and doc/qob.1 then need the key
-// (the test says which).
+// side panel, --help and the help's second page list it. The loop and all three lists
+// read the row; README.md's keys table and doc/qob.1 then need its key and twin (the
+// docs test says which), and the second page's picture in the loop test its line.
 #include "editor/commands.h"
 
 #include "document/document.h"
@@ -60,7 +60,7 @@ void toggle_editing()
 // With no pattern given yet there is nothing to continue, so the field comes first.
 void continue_search()
 {
-    if (search.pattern_length == 0)
+    if (search.search_pattern.length == 0)
         start_search();
     else
         run_search();

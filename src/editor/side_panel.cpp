@@ -54,9 +54,10 @@ std::string panel_key_line(const Command& command)
 
 std::string pattern_line()
 {
-    if (search.last_length == 0)
+    const Pattern& pattern = search.last_pattern;
+    if (pattern.length == 0)
         return "Search --";
-    std::string text(search.last_pattern.begin(), search.last_pattern.begin() + search.last_length);
+    std::string text(pattern.bytes.begin(), pattern.bytes.begin() + static_cast<std::ptrdiff_t>(pattern.length));
     return "Search " + text;
 }
 

@@ -157,7 +157,7 @@ Handed hand_over(Scan& scan, ScanReport& report, std::uint64_t start, std::uint6
 ScanResult finish(Scan& scan, ScanReport& report)
 {
     report.progress(scan.position, file_end(scan));
-    return report.stop() ? scan_stopped : scan_finished;
+    return report.stop() ? ScanResult::stopped : ScanResult::finished;
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
         if (at != no_match) {
             std::uint64_t start = scan.position + at;
             if (hand_over(scan, report, start, start + 1) == Handed::stopped)
-                return scan_stopped;
+                return ScanResult::stopped;
             continue;
         }
         scan.position = limit;
@@ -192,7 +192,7 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
             return finish(scan, report);
         report.progress(scan.position, unknown_end);
         if (report.stop())
-            return scan_stopped;
+            return ScanResult::stopped;
     }
 }
 
@@ -218,7 +218,7 @@ ScanResult scan_file_backward(const PatternMatcher& matcher, std::uint64_t below
         if (at != no_match) {
             std::uint64_t start = scan.base + at;
             if (hand_over(scan, report, start, start) == Handed::stopped)
-                return scan_stopped;
+                return ScanResult::stopped;
             continue;
         }
         scan.position = scan.base;
@@ -226,8 +226,8 @@ ScanResult scan_file_backward(const PatternMatcher& matcher, std::uint64_t below
             break;
         report.progress(scan.position, unknown_end);
         if (report.stop())
-            return scan_stopped;
+            return ScanResult::stopped;
     }
     report.progress(0, unknown_end);
-    return report.stop() ? scan_stopped : scan_finished;
+    return report.stop() ? ScanResult::stopped : ScanResult::finished;
 }

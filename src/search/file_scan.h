@@ -21,7 +21,7 @@ struct ScanSettings {
 
 extern ScanSettings scan_settings;
 
-enum ScanResult : int { scan_finished = 0, scan_stopped = 1 };
+enum class ScanResult { finished, stopped };
 
 enum class MatchAnswer {
     go_on,       // test the starts after this one
@@ -45,8 +45,8 @@ protected:
     ~ScanReport() = default;
 };
 
-// Looks for matcher's pattern in the open file from the start from on. scan_stopped when
-// the report stopped it, scan_finished past the last start.
+// Looks for matcher's pattern in the open file from the start from on. stopped when
+// the report stopped it, finished past the last start.
 ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanReport& report);
 // The same toward the start of the file: every start below below, the nearest first.
 // Between blocks position is the lowest start tested so far; the end is the file's end

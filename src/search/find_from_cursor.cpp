@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "search/file_scan.h"
 #include "search/matcher.h"
+#include "search/pattern_prompt.h"
+#include "search/progress.h"
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "document/document.h"
@@ -43,8 +46,7 @@ public:
     void progress(std::uint64_t position, std::uint64_t) override
     {
         leg_over_ = backward_ ? position <= leg_.to : position > leg_.to;
-        std::uint64_t now = platform::monotonic_ms();
-        if (now - began_at_ < quiet_ms || now - drawn_at_ < search_progress_ms)
+        if (platform::monotonic_ms() - began_at_ < quiet_ms || !throttle_.redraw_due())
             return;
         std::uint64_t covered = backward_ ? leg_.from - std::min(position, leg_.from) : position - std::min(position, leg_.from);
         std::uint64_t done = std::min(leg_.done_before + covered, total_);
@@ -54,17 +56,16 @@ public:
         }
         draw_progress_bar(static_cast<int>(done * 100 / total_), 24);
         present_screen();
-        drawn_at_ = now;
+        throttle_.drawn();
     }
 
     bool stop() override
     {
         if (leg_over_)
             return true;
-        if (!bar_shown_ || platform::monotonic_ms() - polled_at_ < search_key_poll_ms)
+        if (!bar_shown_)
             return false;
-        polled_at_ = platform::monotonic_ms();
-        stopped_ = esc_typed_meanwhile();
+        stopped_ = throttle_.poll_when_due();
         return stopped_;
     }
 
@@ -92,8 +93,7 @@ private:
     bool stopped_ = false;
     bool found_ = false;
     std::uint64_t found_at_ = 0;
-    std::uint64_t drawn_at_ = 0;
-    std::uint64_t polled_at_ = 0;
+    ScanThrottle throttle_;
 };
 
 // Runs one leg; true when it settled the search (a match, or Esc).
@@ -117,10 +117,14 @@ FileOffset bytes_end()
 
 FindResult find_from_cursor(SearchDirection direction)
 {
-    bool asked = search.last_length == 0;
-    if (asked && !ask_pattern(false))
-        return {FindOutcome::stopped, 0};
-    PatternMatcher matcher = make_matcher(search.last_pattern.data(), search.last_length, search.last_case_insensitive);
+    bool asked = search.last_pattern.length == 0;
+    if (asked) {
+        std::optional<Pattern> pattern = ask_pattern();
+        if (!pattern)
+            return {FindOutcome::stopped, 0};
+        search.last_pattern = *pattern;
+    }
+    PatternMatcher matcher = make_matcher(search.last_pattern);
     int column = cursor_column();
     int row = cursor_row();
     std::uint64_t cursor = cursor_file_offset();

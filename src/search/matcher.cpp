@@ -1,13 +1,12 @@
 #include "search/matcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
-
-#include "console/hex.h"
 
 namespace {
 
@@ -30,67 +29,113 @@ bool is_letter(std::uint8_t b)
     return lower >= 'a' && lower <= 'z';
 }
 
+bool passes(const ByteTest& test, std::uint8_t b) { return ((b | test.set) & test.keep) == test.value; }
+
 bool matches_at(const PatternMatcher& matcher, const std::uint8_t* at)
 {
-    if (!matcher.fold)
-        return std::memcmp(at, matcher.pattern.data(), matcher.length) == 0;
     for (std::size_t j = 0; j < matcher.length; ++j)
-        if (upper_case(at[j]) != matcher.pattern[j])
+        if (!passes(matcher.tests[j], at[j]))
             return false;
     return true;
 }
 
+ByteTest test_of(const Pattern& pattern, std::size_t j)
+{
+    std::uint8_t known = pattern.known[j];
+    std::uint8_t b = pattern.bytes[j] & known;
+    // A byte with a digit unknown is compared as it stands, never folded.
+    if (known != known_whole)
+        return {0, known, b};
+    if (pattern.case_rule == CaseRule::either_case && is_letter(b))
+        return {0x20, 0xFF, static_cast<std::uint8_t>(b | 0x20)};
+    return {0, 0xFF, b};
+}
+
+// How little a start is likely to pass the test: the bits it knows first, then how rare
+// its byte is in files (zeros and 0xFF fill, text is common, high bytes are rarer).
+int rarity(const ByteTest& test)
+{
+    int bits = std::popcount(static_cast<unsigned>(test.keep)) - std::popcount(static_cast<unsigned>(test.set));
+    int byte_rank = 0;
+    if (test.keep == 0xFF) {
+        std::uint8_t b = test.value;
+        byte_rank = b == 0x00 || b == 0xFF ? 0 : b == ' ' ? 1 : b >= 0x21 && b < 0x7F ? 2 : 3;
+    }
+    return bits * 4 + byte_rank;
+}
+
+// The anchors: the rarest byte (the first of the rarest), then the one that adds most to
+// it: a test that passes other bytes first, then the rarest of those, then the farthest.
+void choose_anchors(PatternMatcher& matcher)
+{
+    std::size_t first = 0;
+    for (std::size_t j = 1; j < matcher.length; ++j)
+        if (rarity(matcher.tests[j]) > rarity(matcher.tests[first]))
+            first = j;
+    const ByteTest& a = matcher.tests[first];
+    auto worth = [&](std::size_t j) {
+        const ByteTest& t = matcher.tests[j];
+        bool unlike = t.set != a.set || t.keep != a.keep || t.value != a.value;
+        std::size_t distance = j > first ? j - first : first - j;
+        return (unlike ? 1000 : 0) + rarity(t) * 25 + static_cast<int>(distance);
+    };
+    std::size_t second = first;
+    for (std::size_t j = 0; j < matcher.length; ++j)
+        if (j != first && (second == first || worth(j) > worth(second)))
+            second = j;
+    matcher.anchor_at[0] = first;
+    matcher.anchor_at[1] = second;
+}
+
 }  // namespace
 
-PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, bool case_insensitive)
+PatternMatcher make_matcher(const Pattern& pattern)
 {
     PatternMatcher matcher;
-    // The pattern field holds at most 20 bytes.
-    assert(length <= max_pattern_length);
-    matcher.length = length;
-    matcher.fold = case_insensitive;
+    assert(pattern.length <= max_pattern_length);
+    matcher.length = pattern.length;
     for (std::size_t j = 0; j < matcher.length; ++j)
-        matcher.pattern[j] = case_insensitive ? upper_case(pattern[j]) : pattern[j];
-    if (matcher.length == 0)
-        return matcher;
-    // A letter's two cases differ only in bit 5, so setting that bit folds both to lower case.
-    std::uint8_t first = matcher.pattern[0];
-    std::uint8_t last = matcher.pattern[matcher.length - 1];
-    matcher.first_mask = case_insensitive && is_letter(first) ? 0x20 : 0;
-    matcher.first_value = first | matcher.first_mask;
-    matcher.last_mask = case_insensitive && is_letter(last) ? 0x20 : 0;
-    matcher.last_value = last | matcher.last_mask;
+        matcher.tests[j] = test_of(pattern, j);
+    if (matcher.length > 0)
+        choose_anchors(matcher);
     return matcher;
 }
 
 #if defined(__x86_64__)
-struct WideTests {
-    __m256i first_mask, first_value, last_mask, last_value;
+struct WideTest {
+    __m256i set, keep, value;
+    std::size_t at;
 };
 
-// A bit for each of the 32 starts from s whose first and last bytes pass.
-__attribute__((target("avx2"))) inline std::uint32_t wide_hits(const WideTests& t, const std::uint8_t* at, std::size_t tail)
+__attribute__((target("avx2"))) inline WideTest wide_test(const PatternMatcher& matcher, int k)
 {
-    __m256i first = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), t.first_mask);
-    __m256i last = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + tail)), t.last_mask);
-    __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(first, t.first_value), _mm256_cmpeq_epi8(last, t.last_value));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
+    const ByteTest& t = matcher.tests[matcher.anchor_at[k]];
+    return {_mm256_set1_epi8(static_cast<char>(t.set)), _mm256_set1_epi8(static_cast<char>(t.keep)),
+            _mm256_set1_epi8(static_cast<char>(t.value)), matcher.anchor_at[k]};
 }
 
-// Sixty-four starts a pass on processors with AVX2: the tests give a bit a start, and
+__attribute__((target("avx2"))) inline __m256i wide_pass(const WideTest& t, const std::uint8_t* s)
+{
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + t.at));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_or_si256(b, t.set), t.keep), t.value);
+}
+
+// A bit for each of the 32 starts from s that pass both anchors.
+__attribute__((target("avx2"))) inline std::uint32_t wide_hits(const WideTest& a, const WideTest& b, const std::uint8_t* s)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(wide_pass(a, s), wide_pass(b, s))));
+}
+
+// Sixty-four starts a pass on processors with AVX2: the anchors give a bit a start, and
 // only the starts whose bits are set are compared in full. Gives the first match, or
 // no_match with done set to the starts tested.
 __attribute__((target("avx2"))) std::size_t find_wide(const PatternMatcher& matcher, const std::uint8_t* bytes,
                                                       std::size_t starts, std::size_t& done)
 {
-    std::size_t tail = matcher.length - 1;
-    const WideTests t{_mm256_set1_epi8(static_cast<char>(matcher.first_mask)),
-                      _mm256_set1_epi8(static_cast<char>(matcher.first_value)),
-                      _mm256_set1_epi8(static_cast<char>(matcher.last_mask)),
-                      _mm256_set1_epi8(static_cast<char>(matcher.last_value))};
+    const WideTest a = wide_test(matcher, 0), b = wide_test(matcher, 1);
     std::size_t s = 0;
     for (; s + 64 <= starts; s += 64) {
-        std::uint64_t bits = wide_hits(t, bytes + s, tail) | std::uint64_t{wide_hits(t, bytes + s + 32, tail)} << 32;
+        std::uint64_t bits = wide_hits(a, b, bytes + s) | std::uint64_t{wide_hits(a, b, bytes + s + 32)} << 32;
         for (; bits != 0; bits &= bits - 1) {
             std::size_t at = s + static_cast<std::size_t>(__builtin_ctzll(bits));
             if (matches_at(matcher, bytes + at))
@@ -117,13 +162,15 @@ std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes,
             return at;
     }
 #endif
-    const Lanes first_mask = splat(matcher.first_mask), first_value = splat(matcher.first_value);
-    const Lanes last_mask = splat(matcher.last_mask), last_value = splat(matcher.last_value);
-    // Sixteen starts at a time while the last byte of the sixteenth start is in range;
-    // only starts whose first and last bytes both pass are compared in full.
+    const ByteTest& ta = matcher.tests[matcher.anchor_at[0]];
+    const ByteTest& tb = matcher.tests[matcher.anchor_at[1]];
+    const Lanes a_set = splat(ta.set), a_keep = splat(ta.keep), a_value = splat(ta.value);
+    const Lanes b_set = splat(tb.set), b_keep = splat(tb.keep), b_value = splat(tb.value);
+    const std::size_t a_at = matcher.anchor_at[0], b_at = matcher.anchor_at[1];
+    // Sixteen starts at a time while the anchors of the sixteenth start are in range.
     for (; s + lane_count <= starts; s += lane_count) {
-        auto hits = ((load_lanes(bytes + s) | first_mask) == first_value) &
-                     ((load_lanes(bytes + s + tail) | last_mask) == last_value);
+        auto hits = (((load_lanes(bytes + s + a_at) | a_set) & a_keep) == a_value) &
+                    (((load_lanes(bytes + s + b_at) | b_set) & b_keep) == b_value);
         std::uint64_t halves[2];
         std::memcpy(halves, &hits, sizeof halves);
         if ((halves[0] | halves[1]) == 0)
@@ -144,6 +191,9 @@ std::size_t find_last_match(const PatternMatcher& matcher, const std::uint8_t* b
     // Stretches of starts from the top down, each searched forward to its last match: as
     // fast as the forward search while matches are rare, and a stretch stays in the cache.
     // They begin short and double, so that a match near the top costs little.
+    if (matcher.length == 0 || size < matcher.length)
+        return no_match;
+    starts = std::min(starts, size - matcher.length + 1);
     std::size_t stretch = 64;
     for (std::size_t high = starts; high > 0; stretch = std::min<std::size_t>(stretch * 2, 4096)) {
         std::size_t low = high > stretch ? high - stretch : 0;

@@ -1,27 +1,33 @@
-// Finding a pattern of 1 to 20 bytes in a run of bytes, by either compare rule: bytes
-// equal, or letters a-z and A-Z equal in either case (every other byte still equal), as
-// upper_case folds them.
+// Finding a pattern of 1 to 20 bytes in a run of bytes. Each pattern byte is a test a file
+// byte b passes when ((b | set) & keep) == value: a byte known whole is equal (a letter
+// under the either-case rule equal in either case: set 0x20 folds both to lower case),
+// a byte with one hex digit known is equal in that digit, as it stands, and a byte with
+// none passes always.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::size_t max_pattern_length = 20;
+#include "search/pattern.h"
+
 inline constexpr std::size_t no_match = static_cast<std::size_t>(-1);
 
-struct PatternMatcher {
-    std::array<std::uint8_t, max_pattern_length> pattern{};  // folded when case does not matter
-    std::size_t length = 0;
-    bool fold = false;
-    // The first and last pattern bytes are tested 16 starts at a time: a byte b passes
-    // when (b | mask) == value, mask being 0x20 for a letter under the folding rule.
-    std::uint8_t first_mask = 0;
-    std::uint8_t first_value = 0;
-    std::uint8_t last_mask = 0;
-    std::uint8_t last_value = 0;
+struct ByteTest {
+    std::uint8_t set = 0;
+    std::uint8_t keep = 0xFF;
+    std::uint8_t value = 0;
 };
 
-PatternMatcher make_matcher(const std::uint8_t* pattern, std::size_t length, bool case_insensitive);
+struct PatternMatcher {
+    std::array<ByteTest, max_pattern_length> tests{};
+    std::size_t length = 0;
+    // The two bytes tested 32 starts at a time, at these offsets into the pattern: the
+    // rarest known whole, and another as unlike it as there is. Only a start that passes
+    // both is tested in full.
+    std::size_t anchor_at[2] = {0, 0};
+};
+
+PatternMatcher make_matcher(const Pattern& pattern);
 // The first start below starts from which the whole pattern matches within the size bytes
 // at bytes, or no_match.
 std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes, std::size_t size, std::size_t starts);

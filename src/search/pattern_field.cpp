@@ -1,6 +1,9 @@
 #include "search/pattern_field.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/hex.h"
@@ -14,7 +17,7 @@ PatternFieldState pattern_field;
 
 namespace {
 
-constexpr std::size_t field_capacity = 20;
+constexpr std::size_t field_capacity = max_pattern_length;
 constexpr int byte_row = 23;
 constexpr int text_row = 24;
 constexpr int first_column = 16;
@@ -22,10 +25,63 @@ constexpr int field_right = 76;  // last column that a new byte's slot shifts in
 
 struct Field {
     LineEditor line{field_capacity};
+    // Beside each byte of the line, the bits of it that are known (known_whole unless
+    // typed with a `?`); every edit of the line keeps it beside.
+    std::string known;
+    bool masks_taken = true;
     bool text_line = false;  // false: the Byte line is active
 };
 
 std::uint8_t byte_at(const Field& f, std::size_t k) { return static_cast<std::uint8_t>(f.line.text[k]); }
+std::uint8_t known_at(const Field& f, std::size_t k) { return static_cast<std::uint8_t>(f.known[k]); }
+
+// A `?` stands for a digit or a byte that isn't known.
+constexpr std::uint8_t unknown_mark = '?';
+
+bool is_digit_typed(std::uint8_t c, bool masks_taken) { return is_hex_digit(c) || (masks_taken && c == unknown_mark); }
+
+char digit_shown(std::uint8_t b, std::uint8_t known, int shift)
+{
+    return (known >> shift & 0xF) == 0xF ? hex_digit(b >> shift) : static_cast<char>(unknown_mark);
+}
+
+void write_field_byte(std::uint8_t b, std::uint8_t known)
+{
+    const char digits[3] = {digit_shown(b, known, 4), digit_shown(b, known, 0), 0};
+    write_text(digits);
+}
+
+std::uint8_t text_cell(std::uint8_t b, std::uint8_t known) { return known == known_whole ? b : unknown_mark; }
+
+// The byte typed on the Byte line at the cursor, in place of the one there in overwrite
+// mode.
+void put_byte(Field& f, std::uint8_t value, std::uint8_t known)
+{
+    std::size_t at = f.line.pos;
+    bool retype = replaces_char(f.line);
+    if (!type_char(f.line, static_cast<char>(value)))
+        return;
+    if (retype)
+        f.known[at] = static_cast<char>(known);
+    else
+        f.known.insert(at, 1, static_cast<char>(known));
+}
+
+void erase_byte(Field& f, std::size_t k)
+{
+    f.line.text.erase(k, 1);
+    f.known.erase(k, 1);
+}
+
+// An editing key of the line; a byte it removed goes from beside it too.
+LineEdit edit_line(Field& f, KeyWord key)
+{
+    std::size_t before = f.line.text.size();
+    LineEdit edit = apply_edit_key(f.line, key);
+    if (f.line.text.size() < before)
+        f.known.erase(f.line.pos, 1);  // the line's cursor stands where the byte was
+    return edit;
+}
 
 // The keys the field handles itself; any other key types its character byte.
 bool is_field_key(KeyWord key)
@@ -61,15 +117,18 @@ KeyWord hand_on(Field& f, HexByteEnd end)
 KeyWord type_hex(Field& f, std::uint8_t ch)
 {
     ch = upper_case(ch);
-    if (!is_hex_digit(ch) || !has_room(f.line))
+    if (!is_digit_typed(ch, f.masks_taken) || !has_room(f.line))
         return key_none;
     LineEditor& line = f.line;
     bool retype = replaces_char(line);
-    HexByteEnd end = enter_hex_byte(retype ? byte_at(f, line.pos) : 256, ch, attr_selected);
+    std::optional<FieldByte> old;
+    if (retype)
+        old = FieldByte{byte_at(f, line.pos), known_at(f, line.pos)};
+    HexByteEnd end = enter_hex_byte(old, ch, attr_selected, f.masks_taken);
     if (end != HexByteEnd::removed) {
-        type_char(line, static_cast<char>(pattern_field.hex_byte_value));
+        put_byte(f, pattern_field.hex_byte_value, pattern_field.hex_byte_known);
     } else if (retype) {
-        line.text.erase(line.pos, 1);
+        erase_byte(f, line.pos);
         if (line.pos > 0)
             --line.pos;
     }
@@ -80,12 +139,16 @@ KeyWord type_hex(Field& f, std::uint8_t ch)
 KeyWord reopen_previous(Field& f)
 {
     go_to(cursor_column() - 3, cursor_row());
-    std::uint8_t old = byte_at(f, f.line.pos - 1);
-    HexByteEnd end = enter_hex_byte(old, static_cast<std::uint8_t>(hex_digit(old >> 4)), attr_selected);
-    if (end != HexByteEnd::removed)
-        f.line.text[f.line.pos - 1] = static_cast<char>(pattern_field.hex_byte_value);
-    else
-        (void)apply_edit_key(f.line, key_backspace);
+    std::size_t k = f.line.pos - 1;
+    FieldByte old{byte_at(f, k), known_at(f, k)};
+    HexByteEnd end = enter_hex_byte(old, static_cast<std::uint8_t>(digit_shown(old.value, old.known, 4)), attr_selected,
+                                    f.masks_taken);
+    if (end != HexByteEnd::removed) {
+        f.line.text[k] = static_cast<char>(pattern_field.hex_byte_value);
+        f.known[k] = static_cast<char>(pattern_field.hex_byte_known);
+    } else {
+        (void)edit_line(f, key_backspace);
+    }
     return hand_on(f, end);
 }
 
@@ -97,7 +160,11 @@ KeyWord type_key(Field& f, KeyWord key)
     std::size_t count = read_character_bytes(key, typed.data());
     if (!f.text_line)
         return count == 1 ? type_hex(f, typed[0]) : key_none;
-    type_chars(f.line, std::string_view(reinterpret_cast<const char*>(typed.data()), count));
+    // Characters typed on the Text line are bytes known whole, in place of masked ones too.
+    std::size_t at = f.line.pos;
+    std::size_t replaced = replaces_char(f.line) ? std::min(count, f.line.text.size() - at) : 0;
+    if (type_chars(f.line, std::string_view(reinterpret_cast<const char*>(typed.data()), count)))
+        f.known.replace(at, replaced, count, static_cast<char>(known_whole));
     return key_none;
 }
 
@@ -108,7 +175,7 @@ bool handle_key(Field& f, KeyWord key)
         f.text_line = !f.text_line;
         return true;
     }
-    return apply_edit_key(f.line, key) == LineEdit::changed;
+    return edit_line(f, key) == LineEdit::changed;
 }
 
 void draw_byte_line(const Field& f, TextAttr a)
@@ -118,7 +185,7 @@ void draw_byte_line(const Field& f, TextAttr a)
     for (std::size_t k = 0; k < field_capacity; ++k) {
         go_to(first_column + 3 * static_cast<int>(k), byte_row);
         if (k < f.line.text.size()) {
-            write_hex_byte(byte_at(f, k));
+            write_field_byte(byte_at(f, k), known_at(f, k));
             write_text(" ");
         } else {
             write_text("   ");
@@ -134,7 +201,7 @@ void draw_text_line(const Field& f, TextAttr a)
     for (std::size_t k = 0; k <= field_capacity; ++k) {
         go_to(first_column + static_cast<int>(k), text_row);
         if (k < f.line.text.size())
-            put_cell(byte_at(f, k), a);
+            put_cell(text_cell(byte_at(f, k), known_at(f, k)), a);
         else
             write_text(" ");
     }
@@ -151,14 +218,14 @@ void redraw(const Field& f)
     if (!f.text_line) {
         if (on_a_byte) {
             go_to(first_column + pos, text_row);
-            put_cell(byte_at(f, f.line.pos), attr_selected);
+            put_cell(text_cell(byte_at(f, f.line.pos), known_at(f, f.line.pos)), attr_selected);
         }
         go_to(first_column + 3 * pos, byte_row);
     } else {
         if (on_a_byte) {
             go_to(first_column + 3 * pos, byte_row);
             set_attr(attr_selected);
-            write_hex_byte(byte_at(f, f.line.pos));
+            write_field_byte(byte_at(f, f.line.pos), known_at(f, f.line.pos));
         }
         go_to(first_column + pos, text_row);
     }
@@ -178,29 +245,32 @@ void open_slot(int x, int t)
 
 }  // namespace
 
-HexByteEnd enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
+HexByteEnd enter_hex_byte(std::optional<FieldByte> old, std::uint8_t digit, TextAttr attr, bool masks_taken)
 {
     int x = cursor_column();
     int y = cursor_row();
     int t = (x - first_column) / 3 + first_column;
     set_attr(attr);
     std::uint8_t d = upper_case(digit);
-    char shown[3] = {static_cast<char>(d), '0', 0};
-    int v = hex_digit_value(d) * 16;
-    if (old < 256) {
-        shown[1] = hex_digit(old);
-        v += old & 0xF;
+    // The high digit as typed; the low one the old byte's, or 0 for a new byte.
+    std::uint8_t high = d == unknown_mark ? 0 : static_cast<std::uint8_t>(hex_digit_value(d) << 4);
+    std::uint8_t high_known = d == unknown_mark ? 0 : known_high;
+    FieldByte byte{high, static_cast<std::uint8_t>(high_known | known_low)};
+    if (old) {
+        byte.value |= old->value & 0xF;
+        byte.known = static_cast<std::uint8_t>(high_known | (old->known & known_low));
     } else {
         open_slot(x, t);
     }
     go_to(t, text_row);
-    put_cell(static_cast<std::uint8_t>(v), attr);
+    put_cell(text_cell(byte.value, byte.known), attr);
     go_to(x, y);
-    write_text(shown);
+    write_field_byte(byte.value, byte.known);
     go_to(x + 1, y);
     for (;;) {
         KeyWord key = read_key();
-        pattern_field.hex_byte_value = static_cast<std::uint8_t>(v);
+        pattern_field.hex_byte_value = byte.value;
+        pattern_field.hex_byte_known = byte.known;
         switch (key) {
         case key_backspace: case key_delete: return HexByteEnd::removed;
         case key_esc: return HexByteEnd::escape;
@@ -213,16 +283,19 @@ HexByteEnd enter_hex_byte(int old, std::uint8_t digit, TextAttr attr)
         default: break;
         }
         std::uint8_t second = key_char_upper(key);
-        if (is_hex_digit(second)) {
-            pattern_field.hex_byte_value = static_cast<std::uint8_t>(hex_digit_value(d) * 16 + hex_digit_value(second));
+        if (is_digit_typed(second, masks_taken)) {
+            bool low_known = second != unknown_mark;
+            pattern_field.hex_byte_value = static_cast<std::uint8_t>(high | (low_known ? hex_digit_value(second) : 0));
+            pattern_field.hex_byte_known = static_cast<std::uint8_t>(high_known | (low_known ? known_low : 0));
             return HexByteEnd::done;
         }
     }
 }
 
-std::int16_t enter_pattern(std::uint8_t* out)
+std::optional<Pattern> enter_pattern(bool masks_taken)
 {
     Field f;
+    f.masks_taken = masks_taken;
     set_attr(attr_selected);
     put_string_at(" Byte : ", 8, byte_row);
     go_to(first_column, byte_row);
@@ -242,7 +315,13 @@ std::int16_t enter_pattern(std::uint8_t* out)
         if (handle_key(f, key) || changed)
             redraw(f);
     }
-    for (std::size_t k = 0; k < f.line.text.size(); ++k)
-        out[k] = byte_at(f, k);
-    return key == key_esc ? 0 : static_cast<std::int16_t>(f.line.text.size());
+    if (key == key_esc || f.line.text.empty())
+        return std::nullopt;
+    Pattern pattern;
+    pattern.length = f.line.text.size();
+    for (std::size_t k = 0; k < pattern.length; ++k) {
+        pattern.known[k] = known_at(f, k);
+        pattern.bytes[k] = byte_at(f, k) & pattern.known[k];
+    }
+    return pattern;
 }

@@ -1,15 +1,23 @@
 // The two-line pattern field on rows 23-24: the Byte line shows each byte as two
 // hexadecimal digits (byte k at columns 16+3k and 17+3k of row 23), the Text line the
 // same bytes as characters (byte k at column 16+k of row 24). Both are views of one
-// buffer of at most 20 bytes with one cursor position.
+// buffer of at most 20 bytes with one cursor position. On the Byte line `?` may stand
+// for either digit: a byte with a digit unknown shows as `?` on the Text line, where a
+// `?` typed is the byte 3F.
+//
+// Any prompt may run the field: it draws from column 9 on, so a title before it is the
+// caller's, and it asks nothing more (the case question is the search prompt's).
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "console/attr.h"
+#include "search/pattern.h"
 
 struct PatternFieldState {
     // The byte formed by the last enter_hex_byte; read right after each call.
     std::uint8_t hex_byte_value = 0;
+    std::uint8_t hex_byte_known = known_whole;
 };
 
 extern PatternFieldState pattern_field;
@@ -27,10 +35,17 @@ enum class HexByteEnd : int {
     right = 8,
 };
 
-// Runs the field until Esc or Enter. Returns 0 for Esc, else the number of bytes, which
-// are in out[0..n-1] (out holds at least 20 bytes; no terminator is written).
-std::int16_t enter_pattern(std::uint8_t* out);
+// A byte of the field and the bits of it that are known.
+struct FieldByte {
+    std::uint8_t value = 0;
+    std::uint8_t known = known_whole;
+};
+
+// Runs the field until Esc or Enter: the bytes typed, with the exact rule, or nothing
+// after Esc or Enter on an empty field. Without masks_taken `?` is no digit.
+std::optional<Pattern> enter_pattern(bool masks_taken = true);
 // Types one byte in place on the Byte line, the cursor standing on its first digit cell:
-// old is the byte being retyped, or 256 for a new byte to insert; digit is the first
-// digit as typed. Leaves the byte in hex_byte_value and says how the entry ended.
-HexByteEnd enter_hex_byte(int old, std::uint8_t digit, TextAttr attr);
+// old is the byte being retyped, or none for a new byte to insert; digit is the first
+// digit as typed. Leaves the byte in hex_byte_value and hex_byte_known and says how the
+// entry ended.
+HexByteEnd enter_hex_byte(std::optional<FieldByte> old, std::uint8_t digit, TextAttr attr, bool masks_taken = true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "console/attr.h"
@@ -9,10 +10,10 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "platform/clock.h"
 #include "search/file_scan.h"
 #include "search/matcher.h"
-#include "search/pattern_field.h"
+#include "search/pattern_prompt.h"
+#include "search/progress.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/page.h"
@@ -29,7 +30,7 @@ namespace {
 void put_count_line(const char* prompt)
 {
     constexpr std::size_t found_label = 38, bytes_label = 61;
-    std::uint64_t bytes = search.found_count * search.pattern_length;
+    std::uint64_t bytes = search.found_count * search.search_pattern.length;
     char digits[24];
     std::string line = prompt;
     line.resize(std::max(line.size() + 1, found_label), ' ');
@@ -46,33 +47,6 @@ void put_count_line(const char* prompt)
         line.erase(prompt_end, std::min(gap, line.size() - screen_columns));
     put_bar_line(line.c_str(), 23);
     go_to(static_cast<int>(std::min<std::size_t>(line.size() + 1, screen_columns)), 23);
-}
-
-// Y (1, case matters), N (0) or Esc (-1); every other key is ignored.
-int ask_case_rule()
-{
-    for (;;) {
-        std::uint8_t c = key_char_upper(read_key());
-        if (c == 'Y')
-            return 1;
-        if (c == 'N')
-            return 0;
-        if (c == key_char(key_esc))
-            return -1;
-    }
-}
-
-// Whether the file holds count bytes: its length says so, or the bytes End reaches do (a
-// file that grew, a /proc file of length 0).
-bool holds_bytes(FileOffset count)
-{
-    return count <= document.file_length || content_end(document.file_length, count) >= count;
-}
-
-void end_prompt(int x0, int y0)
-{
-    draw_command_bar();
-    go_to(x0, y0);
 }
 
 void finish_stopped()
@@ -145,7 +119,7 @@ public:
     bool stopped_at_once()
     {
         draw_window_progress(search.search_window_offset);
-        return esc_typed();
+        return throttle_.poll();
     }
 
     void progress(std::uint64_t position, std::uint64_t end) override
@@ -153,7 +127,7 @@ public:
         position_ = position;
         end_ = end;
         std::uint64_t window = window_of(position, end);
-        if (end == unknown_end && platform::monotonic_ms() - drawn_at_ >= search_progress_ms && window != shown_window_)
+        if (end == unknown_end && throttle_.redraw_due() && window != shown_window_)
             draw_window_progress(window);
     }
 
@@ -161,13 +135,13 @@ public:
     {
         if (end_ != unknown_end) {
             // Past the last start: the walk's last poll happens in the last window.
-            if (!esc_typed())
+            if (!throttle_.poll())
                 return false;
             std::uint64_t window = last_window(end_);
             set_position(window, std::max(position_, window));
             return true;
         }
-        if (platform::monotonic_ms() - polled_at_ < search_key_poll_ms || !esc_typed())
+        if (!throttle_.poll_when_due())
             return false;
         set_position(window_of(position_, end_), position_);
         return true;
@@ -195,95 +169,49 @@ public:
         shown_window_ = window;
         // Either way the next start to test is the one after the match, in the same window.
         ++search.search_index;
-        return answer == 1 || esc_typed() ? MatchAnswer::stop : MatchAnswer::go_on;
+        return answer == 1 || throttle_.poll() ? MatchAnswer::stop : MatchAnswer::go_on;
     }
 
 private:
-    bool esc_typed()
-    {
-        polled_at_ = platform::monotonic_ms();
-        return esc_typed_meanwhile();
-    }
-
     void draw_window_progress(std::uint64_t window)
     {
         search.search_window_offset = window;
         draw_progress();
         present_screen();
         shown_window_ = window;
-        drawn_at_ = platform::monotonic_ms();
+        throttle_.drawn();
     }
 
     const PatternMatcher& matcher_;
     std::uint64_t position_ = 0;
     std::uint64_t end_ = unknown_end;
     std::uint64_t shown_window_ = no_window;  // the window that row 23 speaks of
-    std::uint64_t polled_at_ = 0;
-    std::uint64_t drawn_at_ = 0;
+    ScanThrottle throttle_;
     std::uint64_t looked_again_for_ = UINT64_MAX;
 };
 
 // The scan from the start that the search state names, shown as the run shows it.
 ScanResult scan_from_search_position()
 {
-    PatternMatcher matcher =
-        make_matcher(search.search_pattern.data(), search.pattern_length, search.case_insensitive != 0);
+    PatternMatcher matcher = make_matcher(search.search_pattern);
     RunReport report(matcher);
     if (report.stopped_at_once())
-        return scan_stopped;
+        return ScanResult::stopped;
     return scan_file(matcher, search.search_window_offset + search.search_index, report);
 }
 
 }  // namespace
 
-bool ask_pattern(bool longer_than_file_refused)
-{
-    int x0 = cursor_column();
-    int y0 = cursor_row();
-    put_bar_line("Search  Byte :", 23);
-    put_bar_line("        Text :", 24);
-    std::array<std::uint8_t, 100> entered{};
-    std::int16_t n = enter_pattern(entered.data());
-    if (n == 0 || (longer_than_file_refused && !holds_bytes(static_cast<FileOffset>(n)))) {
-        end_prompt(x0, y0);
-        return false;
-    }
-    put_bar_line(" Case-Sensitive [Y/N] :", 23);
-    put_bar_line(" Press <ESC> To Abort.", 24);
-    go_to(25, 23);
-    int rule = ask_case_rule();
-    if (rule < 0) {
-        end_prompt(x0, y0);
-        return false;
-    }
-    search.last_case_insensitive = rule == 0;
-    search.last_length = static_cast<std::uint16_t>(n);
-    std::copy(entered.begin(), entered.begin() + n, search.last_pattern.begin());
-    set_attr(attr_bar);
-    go_to(x0, y0);
-    return true;
-}
-
-bool esc_typed_meanwhile()
-{
-    if (key_waiting() == key_none)
-        return false;
-    KeyWord key = read_key();
-    while (key_waiting() != key_none)
-        read_key();
-    return key == key_esc;
-}
-
 void start_search()
 {
-    if (!ask_pattern(true))
+    std::optional<Pattern> pattern = ask_pattern({.longer_than_file_refused = true});
+    if (!pattern)
         return;
-    search.case_insensitive = search.last_case_insensitive ? 1 : 0;
+    search.last_pattern = *pattern;
+    search.search_pattern = *pattern;
     search.search_window_offset = 0;
     search.search_index = 0;
-    search.pattern_length = search.last_length;
     search.found_count = 0;
-    search.search_pattern = search.last_pattern;
     run_search();
 }
 
@@ -293,7 +221,7 @@ int run_search()
     set_cursor_shape(cursor_hidden);
     put_bar_line("", 23);
     put_bar_line(" Press <ESC> To Stop Any Time.", 24);
-    if (scan_from_search_position() == scan_stopped)
+    if (scan_from_search_position() == ScanResult::stopped)
         finish_stopped();
     else
         finish_at_end();
@@ -302,7 +230,7 @@ int run_search()
 
 int show_match()
 {
-    for (std::uint32_t j = 0; j < search.pattern_length && search.search_index + j < page_bytes; ++j)
+    for (std::uint32_t j = 0; j < search.search_pattern.length && search.search_index + j < page_bytes; ++j)
         draw_byte(page.cursor_index + static_cast<int>(j), page.buffer[search.search_index + j], attr_changed);
     put_count_line(" Press Enter To Continue.");
     for (;;) {
@@ -321,27 +249,4 @@ void draw_progress()
     FileOffset q = document.file_length / 100;
     FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
     draw_progress_bar(static_cast<int>(p), 23);
-}
-
-void draw_progress_bar(int percent, int row)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(static_cast<std::int16_t>(percent)));
-    auto cell = [&](int i) {
-        if (i == 50 || i == 52 || i == 54)
-            write_format("%c", text[(i - 50) / 2]);
-        else
-            write_text(" ");
-    };
-    set_attr(attr_progress);
-    go_to(2, row);
-    int i = 0;
-    for (; i < percent; i += 2)
-        cell(i);
-    set_attr(attr_exit_screen);
-    for (; i < 100; i += 2)
-        cell(i);
-    set_attr(attr_bar);
-    for (int column = cursor_column(); column <= screen_columns; ++column)
-        write_text(" ");
 }

@@ -7,46 +7,34 @@
 // name the next start to test in those terms; the scan itself reads large blocks and
 // works out the window of each match from its offset.
 #pragma once
-#include <array>
 #include <cstdint>
 
+#include "search/pattern.h"
 #include "window/page.h"
 
 struct SearchState {
-    std::array<std::uint8_t, 20> search_pattern{};
-    std::uint16_t pattern_length = 0;
-    std::uint16_t case_insensitive = 0;
+    // The run's pattern and rule, which Alt+R goes on with; length 0 before the first.
+    Pattern search_pattern;
     FileOffset search_window_offset = 0;
     std::uint32_t search_index = 0;
     std::uint64_t found_count = 0;
     FileOffset saved_page_base = 0;
-    // The last pattern and case rule given to Alt+F, Alt+N or Alt+P: the one Alt+N and
-    // Alt+P look for.
-    std::array<std::uint8_t, 20> last_pattern{};
-    std::uint16_t last_length = 0;
-    bool last_case_insensitive = false;
+    // The last pattern given to Alt+F, Alt+N or Alt+P: the one Alt+N and Alt+P look for;
+    // length 0 before the first.
+    Pattern last_pattern;
 };
 
 extern SearchState search;
 
 inline constexpr std::uint32_t window_step = 304;
 
-// The pattern field and the case question on rows 23-24, the cursor put back after. True
-// when both were answered: the pattern is then the last one given. A pattern longer than
-// the file is refused when asked.
-bool ask_pattern(bool longer_than_file_refused);
+// Asks for a pattern (a longer one than the file refused) and runs the search from the
+// start of the file; the pattern becomes the last one given.
 void start_search();
-// How often a search polls the keyboard and redraws its progress bar at most.
-inline constexpr std::uint64_t search_key_poll_ms = 10;
-inline constexpr std::uint64_t search_progress_ms = 30;
-// The keyboard polled during a search: the first key word waiting counts, the rest
-// typed meanwhile are dropped. True when it was Esc.
-bool esc_typed_meanwhile();
+// The search with the state's pattern from the state's position on.
 int run_search();
 // The bar on row 23 for the window at search_window_offset: 50 cells of two percent each.
 void draw_progress();
-// The bar of 50 cells of two percent each on the row given, percent filled.
-void draw_progress_bar(int percent, int row);
 // Highlights the match at search_index of the page just drawn and waits for Enter (0) or
 // Esc (1).
 int show_match();

@@ -224,7 +224,7 @@ TEST_F(BrowserTest, OpeningAnotherFileIsAFreshStart)
 {
     // Everything that belongs to the open file, moved away from what start-up gives.
     press({key_page_down, key_down, key_alt_e, key_alt_m});
-    search.pattern_length = 2;
+    search.search_pattern.length = 2;
     search.found_count = 7;
     int old_fd = document.file_handle;
     browse({key_home, char_key('c'), key_enter});
@@ -237,7 +237,7 @@ TEST_F(BrowserTest, OpeningAnotherFileIsAFreshStart)
     EXPECT_EQ(page.cursor_index, 0);
     EXPECT_FALSE(editing.enabled);
     EXPECT_EQ(editing.mode, hex_mode);
-    EXPECT_EQ(search.pattern_length, 0);
+    EXPECT_EQ(search.search_pattern.length, 0u);
     EXPECT_EQ(search.found_count, 0u);
     EXPECT_EQ(change_count(), 0u);
     // The screen is the one start-up draws for c.bin.

@@ -164,8 +164,7 @@ TEST_F(LargeFileTest, APatternAcross4GiBIsFoundOnceInItsWindow)
     // AC to B3: from 0xFFFFFFFC to 0x100000003. The run goes on from a window 64 KiB
     // before them, as Alt+R after a stop there would, rather than read 4 GiB of hole.
     const std::uint8_t pattern[] = {0xAC, 0xAD, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3};
-    std::copy(std::begin(pattern), std::end(pattern), search.search_pattern.begin());
-    search.pattern_length = 8;
+    search.search_pattern = exact_pattern(pattern, sizeof pattern);
     search.search_window_offset = (four_gib - 65536) / 304 * 304;
     user.answer({key_enter, char_key('x')});
     press(key_alt_r);

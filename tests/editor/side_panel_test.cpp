@@ -34,8 +34,7 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     place_cursor_on(0x1A30);
     press({key_alt_e, char_key('f'), char_key('f')});
     place_cursor_on(0x1A2F);
-    search.last_length = 3;
-    std::memcpy(search.last_pattern.data(), "ELF", 3);
+    search.last_pattern = exact_pattern(reinterpret_cast<const std::uint8_t*>("ELF"), 3);
     lines = side_panel_lines(25);
     EXPECT_EQ(lines[4], "u16    65345");
     EXPECT_EQ(lines[7], "Changes 1/1000");

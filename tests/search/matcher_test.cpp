@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "console/hex.h"
@@ -38,7 +39,8 @@ TEST(MatcherTest, AgreesWithAByteByByteSearchOnEverySizeAndStartLimit)
             b = alphabet[random() % 4 + (round % 3)];
         bool fold = random() % 2 == 1;
         std::size_t starts = random() % 320;
-        PatternMatcher matcher = make_matcher(pattern.data(), pattern.size(), fold);
+        PatternMatcher matcher =
+            make_matcher(exact_pattern(pattern.data(), pattern.size(), fold ? CaseRule::either_case : CaseRule::exact));
         ASSERT_EQ(find_match(matcher, bytes.data(), bytes.size(), starts),
                   first_match_by_hand(bytes, starts, pattern, fold))
             << "round " << round;
@@ -62,9 +64,110 @@ TEST(MatcherTest, OnlyTheLettersAToZFoldUnderTheEitherCaseRule)
     };
     for (const RuleCase& c : cases) {
         std::vector<std::uint8_t> text(c.text, c.text + std::char_traits<char>::length(c.text));
-        PatternMatcher matcher = make_matcher(reinterpret_cast<const std::uint8_t*>(c.pattern),
-                                              std::char_traits<char>::length(c.pattern), c.fold);
+        PatternMatcher matcher = make_matcher(exact_pattern(reinterpret_cast<const std::uint8_t*>(c.pattern),
+                                                            std::char_traits<char>::length(c.pattern),
+                                                            c.fold ? CaseRule::either_case : CaseRule::exact));
         EXPECT_EQ(find_match(matcher, text.data(), text.size(), text.size()), c.expected) << c.text << " / " << c.pattern;
+    }
+}
+
+// A pattern written as its Byte line shows it: two digits a byte, ? for one unknown.
+Pattern pattern_of(const char* line, CaseRule rule)
+{
+    Pattern p;
+    p.case_rule = rule;
+    for (const char* c = line; c[0] != 0 && c[1] != 0; c += c[2] == ' ' ? 3 : 2) {
+        std::uint8_t value = 0, known = 0;
+        for (int d = 0; d < 2; ++d) {
+            value <<= 4;
+            known <<= 4;
+            if (c[d] != '?') {
+                value |= static_cast<std::uint8_t>(hex_digit_value(static_cast<std::uint8_t>(c[d])));
+                known |= 0xF;
+            }
+        }
+        p.bytes[p.length] = value;
+        p.known[p.length++] = known;
+        if (c[2] == 0)
+            break;
+    }
+    return p;
+}
+
+struct MaskCase {
+    const char* name;
+    std::string text;
+    const char* pattern;  // as the Byte line shows it
+    CaseRule rule;
+    std::size_t expected;
+};
+
+TEST(MatcherTest, MaskedBytesMatchOnTheirKnownDigitAsTheyStand)
+{
+    constexpr CaseRule exact = CaseRule::exact, either = CaseRule::either_case;
+    const MaskCase cases[] = {
+        {"any_byte", "\xDE\x01\xBE\xEF", "DE ?? BE EF", exact, 0},
+        {"any_byte_not_a_missing_one", "\xDE\xBE\xEF", "DE ?? BE EF", exact, no_match},
+        {"high_digit", "xx\x6D", "6?", exact, 2},
+        {"low_digit", "xx\x4D", "?D", exact, 2},
+        {"high_digit_is_not_folded", "M", "6?", either, no_match},
+        {"high_digit_as_it_stands", "m", "6?", either, 0},
+        {"a_whole_letter_folds_beside_a_mask", "xMz", "6D ??", either, 1},
+        {"a_whole_letter_beside_a_mask_without_folding", "xMz", "6D ??", exact, no_match},
+        {"only_masks_match_at_once", "abc", "?? ??", exact, 0},
+        {"only_masks_longer_than_the_text", "a", "?? ??", exact, no_match},
+        {"a_nibble_after_a_near_miss", "AAAAAAAA", "41 ?? 41 41 41 41 41 42", exact, no_match},
+        {"a_nibble_after_a_near_miss_found", "AAAAAAAAB", "41 ?? 41 41 41 41 41 42", exact, 1},
+        {"zeros_then_one", std::string(9, '\0') + "\x01", "00 00 00 00 00 00 00 01", exact, 2},
+    };
+    for (const MaskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatternMatcher matcher = make_matcher(pattern_of(c.pattern, c.rule));
+        auto bytes = reinterpret_cast<const std::uint8_t*>(c.text.data());
+        EXPECT_EQ(find_match(matcher, bytes, c.text.size(), c.text.size()), c.expected);
+    }
+}
+
+// The reference: each pattern byte compared by hand.
+bool byte_by_hand(std::uint8_t b, std::uint8_t p, std::uint8_t known, bool fold)
+{
+    if (known != 0xFF)
+        return (b & known) == (p & known);
+    return fold ? upper_case(b) == upper_case(p) : b == p;
+}
+
+TEST(MatcherTest, MaskedPatternsAgreeWithAByteByByteSearchBothWays)
+{
+    // Bytes that differ in one digit, one bit or one case, so that masks, folding and
+    // anchors meet near-misses everywhere.
+    static constexpr std::uint8_t alphabet[] = {'m', 'M', 'm' ^ 0x10, 0x6E, 0xE6, 0x00};
+    static constexpr std::uint8_t masks[] = {0xFF, 0xFF, 0xF0, 0x0F, 0x00};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> bytes(random() % 400);
+        for (auto& b : bytes)
+            b = alphabet[random() % 6];
+        Pattern p;
+        p.length = 1 + random() % 20;
+        p.case_rule = random() % 2 == 1 ? CaseRule::either_case : CaseRule::exact;
+        for (std::size_t j = 0; j < p.length; ++j) {
+            p.known[j] = masks[random() % 5];
+            p.bytes[j] = alphabet[random() % 6] & p.known[j];
+        }
+        std::size_t starts = random() % 420;
+        std::size_t first = no_match, last = no_match;
+        for (std::size_t s = 0; s < starts && s + p.length <= bytes.size(); ++s) {
+            bool all = true;
+            for (std::size_t j = 0; all && j < p.length; ++j)
+                all = byte_by_hand(bytes[s + j], p.bytes[j], p.known[j], p.case_rule == CaseRule::either_case);
+            if (all) {
+                first = first == no_match ? s : first;
+                last = s;
+            }
+        }
+        PatternMatcher matcher = make_matcher(p);
+        ASSERT_EQ(find_match(matcher, bytes.data(), bytes.size(), starts), first) << "round " << round;
+        ASSERT_EQ(find_last_match(matcher, bytes.data(), bytes.size(), starts), last) << "round " << round;
     }
 }
 

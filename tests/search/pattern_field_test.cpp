@@ -45,13 +45,19 @@ protected:
         for (const Keys& k : script)
             for (KeyWord w : k.words)
                 push_key(w);
-        std::uint8_t out[100] = {};
-        result = enter_pattern(out);
+        result = enter_pattern();
         EXPECT_EQ(keyboard.ran_dry, 0u) << "the script ran out before the field ended";
-        return std::vector<std::uint8_t>(out, out + result);
+        return bytes_of(result);
     }
 
-    std::int16_t result = -1;
+    static std::vector<std::uint8_t> bytes_of(const std::optional<Pattern>& pattern)
+    {
+        if (!pattern)
+            return {};
+        return std::vector<std::uint8_t>(pattern->bytes.begin(), pattern->bytes.begin() + static_cast<long>(pattern->length));
+    }
+
+    std::optional<Pattern> result;
 };
 
 struct FieldCase {
@@ -127,11 +133,10 @@ TEST_P(WhatTheKeysMake, Bytes)
     for (const Keys& k : c.script)
         for (KeyWord w : k.words)
             push_key(w);
-    std::uint8_t out[100] = {};
-    std::int16_t n = enter_pattern(out);
+    std::optional<Pattern> pattern = enter_pattern();
     EXPECT_EQ(keyboard.ran_dry, 0u);
-    EXPECT_EQ(Bytes(out, out + n), c.expected);
-    EXPECT_EQ(n, static_cast<std::int16_t>(c.expected.size()));
+    EXPECT_EQ(bytes_of(pattern), c.expected);
+    EXPECT_EQ(pattern.has_value(), !c.expected.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(PatternFieldTest, WhatTheKeysMake, ::testing::ValuesIn(field_cases), case_name<FieldCase>);
@@ -231,6 +236,71 @@ TEST_F(PatternFieldTest, ARetypedByteShowsTheNewFirstAndTheOldSecondDigit)
                        .text = {"71 42        ",
                                 "qB   "}},
                       user.waits[0].screen));
+}
+
+struct MaskFieldCase {
+    const char* name;
+    std::vector<Keys> script;
+    const char* byte_line;  // row 23 from column 16, as the field ends
+    const char* text_line;  // row 24 from column 16
+    std::vector<std::uint8_t> known;
+};
+
+void PrintTo(const MaskFieldCase& c, std::ostream* os) { *os << c.name; }
+
+const MaskFieldCase mask_cases[] = {
+    {"any_byte_between", {"DE??BEEF", enter}, "DE ?? BE EF ", "\xDE?\xBE\xEF", {0xFF, 0x00, 0xFF, 0xFF}},
+    {"one_digit_known", {"A??a", enter}, "A? ?A ", "??", {0xF0, 0x0F}},
+    {"masks_only", {"????", enter}, "?? ?? ", "??", {0x00, 0x00}},
+    {"one_digit_and_Enter_after_a_mask", {"?", enter}, "?0 ", "?", {0x0F}},
+    {"a_question_mark_on_the_text_line_is_3F", {key_down, "?", key_up, enter}, "3F ", "?", {0xFF}},
+    {"overwriting_a_mask_on_the_text_line_makes_it_whole",
+     {"41??", key_down, key_left, ins, "x", enter}, "41 78 ", "Ax", {0xFF, 0xFF}},
+    {"retyping_a_mask_keeps_its_second_digit_unknown", {"41??", key_left, ins, "6", enter}, "41 6? ", "A?",
+     {0xFF, 0xF0}},
+    {"Backspace_reopens_a_masked_byte_at_its_second_digit", {"41?A", bs, "?", enter}, "41 ?? ", "A?", {0xFF, 0x00}},
+    {"Delete_on_the_text_line_takes_the_mask_with_the_byte", {"41??42", key_down, key_home, key_right, del, enter},
+     "41 42 ", "AB", {0xFF, 0xFF}},
+    {"inserting_before_a_mask_keeps_it_on_its_byte", {"??41", key_home, "42", enter}, "42 ?? 41 ", "B?A",
+     {0xFF, 0x00, 0xFF}},
+};
+
+class WhatTheMasksMake : public PatternFieldTest, public ::testing::WithParamInterface<MaskFieldCase> {};
+
+TEST_P(WhatTheMasksMake, MasksAndLines)
+{
+    const MaskFieldCase& c = GetParam();
+    std::vector<Keys> script = c.script;
+    for (const Keys& k : script)
+        for (KeyWord w : k.words)
+            push_key(w);
+    std::optional<Pattern> pattern = enter_pattern();
+    EXPECT_EQ(keyboard.ran_dry, 0u);
+    ASSERT_TRUE(pattern.has_value());
+    EXPECT_EQ(std::vector<std::uint8_t>(pattern->known.begin(), pattern->known.begin() + static_cast<long>(pattern->length)),
+              c.known);
+    for (std::size_t j = 0; j < pattern->length; ++j)
+        EXPECT_EQ(pattern->bytes[j] & ~pattern->known[j], 0) << "the unknown bits of byte " << j << " are 0";
+    std::string byte_line = c.byte_line, text_line = c.text_line;
+    EXPECT_EQ(screen_text(23, 16, 15 + static_cast<int>(byte_line.size())), byte_line);
+    std::string shown;
+    for (std::size_t k = 0; k < text_line.size(); ++k)
+        shown += static_cast<char>(cell_at(16 + static_cast<int>(k), 24).code);
+    EXPECT_EQ(shown, text_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(PatternFieldTest, WhatTheMasksMake, ::testing::ValuesIn(mask_cases), case_name<MaskFieldCase>);
+
+TEST_F(PatternFieldTest, WithoutMasksAQuestionMarkIsNoDigit)
+{
+    push_key(char_key('?'));
+    type_text("4?1");
+    push_key(key_enter);
+    std::optional<Pattern> pattern = enter_pattern(false);
+    ASSERT_TRUE(pattern.has_value());
+    EXPECT_EQ(pattern->length, 1u);
+    EXPECT_EQ(pattern->bytes[0], 0x41);
+    EXPECT_FALSE(pattern->masked());
 }
 
 }  // namespace

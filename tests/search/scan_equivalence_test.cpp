@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -212,9 +213,7 @@ protected:
         user.on_wait = [this] { user.answers.push_back(answer_shown()); };
         user.take_keyboard();
         platform::set_clock_seam({scripted_clock, nullptr});
-        search.pattern_length = static_cast<std::uint16_t>(pattern.size());
-        std::copy(pattern.begin(), pattern.end(), search.search_pattern.begin());
-        search.case_insensitive = fold ? 1 : 0;
+        search.search_pattern = exact_pattern(pattern.data(), pattern.size(), fold ? CaseRule::either_case : CaseRule::exact);
         search.search_window_offset = from_window;
         for (int runs = 0; runs < 100000; ++runs) {
             script_.expected_page = page.page_base;
@@ -429,30 +428,50 @@ public:
     std::vector<std::uint64_t> starts;
 };
 
+struct ScanCase {
+    std::vector<std::uint8_t> shown;  // the file's bytes with the changes laid over them
+    std::vector<std::uint8_t> pattern;
+    std::vector<std::uint8_t> known;  // the bits of each pattern byte that must match
+    bool fold = false;
+
+    Pattern value() const
+    {
+        Pattern p = exact_pattern(pattern.data(), pattern.size(), fold ? CaseRule::either_case : CaseRule::exact);
+        for (std::size_t j = 0; j < known.size(); ++j) {
+            p.known[j] = known[j];
+            p.bytes[j] &= known[j];
+        }
+        return p;
+    }
+};
+
+// A byte with a digit unknown is compared on its known digit as it stands; one known
+// whole as the rule says.
+bool plain_byte_matches(std::uint8_t b, std::uint8_t p, std::uint8_t known, bool fold)
+{
+    if (known != 0xFF)
+        return (b & known) == (p & known);
+    return fold ? upper_case(b) == upper_case(p) : b == p;
+}
+
 // The starts of every match in the bytes as shown, in increasing order.
-std::vector<std::uint64_t> plain_matches(const std::vector<std::uint8_t>& shown, const std::vector<std::uint8_t>& pattern,
-                                         bool fold)
+std::vector<std::uint64_t> plain_matches(const ScanCase& c)
 {
     std::vector<std::uint64_t> starts;
-    for (std::size_t at = 0; at + pattern.size() <= shown.size(); ++at) {
+    for (std::size_t at = 0; at + c.pattern.size() <= c.shown.size(); ++at) {
         bool all = true;
-        for (std::size_t j = 0; all && j < pattern.size(); ++j)
-            all = fold ? upper_case(shown[at + j]) == upper_case(pattern[j]) : shown[at + j] == pattern[j];
+        for (std::size_t j = 0; all && j < c.pattern.size(); ++j)
+            all = plain_byte_matches(c.shown[at + j], c.pattern[j], c.known[j], c.fold);
         if (all)
             starts.push_back(at);
     }
     return starts;
 }
 
-struct ScanCase {
-    std::vector<std::uint8_t> shown;  // the file's bytes with the changes laid over them
-    std::vector<std::uint8_t> pattern;
-    bool fold = false;
-};
-
 // A file of a few blocks, the pattern planted on both sides of every block edge (where
 // the threads' shares meet) and at the end, changes laid over the edges that make and
-// break matches there.
+// break matches there. In every third round some pattern bytes inside have a digit
+// or both unknown.
 ScanCase make_scan_case(std::mt19937& random, int round, const std::filesystem::path& dir)
 {
     constexpr std::size_t block = scan_block_starts;
@@ -461,6 +480,11 @@ ScanCase make_scan_case(std::mt19937& random, int round, const std::filesystem::
     auto bytes = pattern_bytes(size, static_cast<std::uint32_t>(round));
     c.pattern = alphabet_bytes(random, 1 + static_cast<std::size_t>(round) % 20, 4);
     c.fold = round % 2 == 1;
+    c.known.assign(c.pattern.size(), 0xFF);
+    // The first and last bytes stay known whole, so that matches stay few in random bytes.
+    if (round % 3 == 2)
+        for (std::size_t j = 1; j + 1 < c.known.size(); ++j)
+            c.known[j] = std::array<std::uint8_t, 4>{0xFF, 0xF0, 0x0F, 0x00}[random() % 4];
     // Under the folding rule every other copy has its letters' case turned.
     std::vector<std::uint8_t> turned = c.pattern;
     for (auto& b : turned)
@@ -498,19 +522,19 @@ TEST_F(ScanEquivalenceTest, ScansOnEveryThreadCountForwardAndBackwardFindEveryMa
             reset_all_state();
             scan_settings.threads = threads;
             ScanCase c = make_scan_case(random, round, dir);
-            auto expected = plain_matches(c.shown, c.pattern, c.fold);
-            PatternMatcher matcher = make_matcher(c.pattern.data(), c.pattern.size(), c.fold);
+            auto expected = plain_matches(c);
+            PatternMatcher matcher = make_matcher(c.value());
             // From a start on either side of a block edge, or 0.
             std::uint64_t edge = scan_block_starts * (random() % (c.shown.size() / scan_block_starts + 1));
             std::uint64_t from = std::min<std::uint64_t>(random() % 3 == 0 ? 0 : edge + random() % 41 - 20, c.shown.size());
 
             AllMatches forward;
-            EXPECT_EQ(scan_file(matcher, from, forward), scan_finished);
+            EXPECT_EQ(scan_file(matcher, from, forward), ScanResult::finished);
             std::vector<std::uint64_t> after(std::lower_bound(expected.begin(), expected.end(), from), expected.end());
             EXPECT_EQ(forward.starts, after);
 
             AllMatches backward;
-            EXPECT_EQ(scan_file_backward(matcher, from, backward), scan_finished);
+            EXPECT_EQ(scan_file_backward(matcher, from, backward), ScanResult::finished);
             std::vector<std::uint64_t> before(expected.begin(), std::lower_bound(expected.begin(), expected.end(), from));
             std::reverse(before.begin(), before.end());
             EXPECT_EQ(backward.starts, before);
@@ -532,12 +556,10 @@ TEST_F(ScanEquivalenceTest, NextAndPreviousFromTheCursorAgreeWithThePlainLoop)
         reset_all_state();
         scan_settings.threads = 1 + static_cast<std::size_t>(round) % 8;
         ScanCase c = make_scan_case(random, round, dir);
-        auto expected = plain_matches(c.shown, c.pattern, c.fold);
+        auto expected = plain_matches(c);
         if (expected.empty())
             continue;  // a change broke the planted ones
-        search.last_length = static_cast<std::uint16_t>(c.pattern.size());
-        std::copy(c.pattern.begin(), c.pattern.end(), search.last_pattern.begin());
-        search.last_case_insensitive = c.fold;
+        search.last_pattern = c.value();
         for (int k = 0; k < 6; ++k) {
             std::uint64_t cursor = k % 2 == 0 ? expected[random() % expected.size()] + random() % 3 - 1
                                               : scan_block_starts * (random() % 3) + random() % 40;

@@ -101,9 +101,7 @@ protected:
         };
         user.take_keyboard();
         platform::set_clock_seam({scripted_clock, nullptr});
-        search.pattern_length = static_cast<std::uint16_t>(pattern.size());
-        std::copy(pattern.begin(), pattern.end(), search.search_pattern.begin());
-        search.case_insensitive = 0;
+        search.search_pattern = exact_pattern(pattern.data(), pattern.size());
         search.search_window_offset = 0;
         search.search_index = 0;
         search.found_count = 0;
@@ -215,9 +213,7 @@ TEST_F(ScanReadsTest, AbortAtABadSpotEndsTheLegOfAnAltNOrAltPSearch)
             user.answers.push_back(abort_key);
         };
         user.take_keyboard();
-        std::copy(pattern.begin(), pattern.end(), search.last_pattern.begin());
-        search.last_length = static_cast<std::uint16_t>(pattern.size());
-        search.last_case_insensitive = false;
+        search.last_pattern = exact_pattern(pattern.data(), pattern.size());
         show_file_offset(c.cursor);
         platform::inject_read_fault_at(bad_spot, EIO);
         ::alarm(60);

@@ -91,7 +91,7 @@ TEST_F(SearchTest, APatternAsLongAsTheFileIsSearchedOneByteLongerIsRefusedSilent
     press(key_alt_f);
     EXPECT_TRUE(user.waits.empty());
     EXPECT_EQ(screen_text(23), command_bar_23);
-    EXPECT_EQ(search.pattern_length, 3);  // the earlier search is kept
+    EXPECT_EQ(search.search_pattern.length, 3u);  // the earlier search is kept
     EXPECT_EQ(keyboard.buffer.size(), 0u);
 }
 
@@ -118,8 +118,8 @@ TEST_P(Question, TakesYNAndEscOnly)
 {
     const QuestionCase& c = GetParam();
     open_editor(std::vector<std::uint8_t>{0x41, 0x42, 0x43});
-    search.pattern_length = 7;  // an earlier search, which a cancel must keep
-    search.case_insensitive = 5;
+    search.search_pattern.length = 7;  // an earlier search, which a cancel must keep
+    search.search_pattern.case_rule = CaseRule::either_case;
     type_text("42");
     push_key(key_enter);
     for (KeyWord k : c.keys)
@@ -127,13 +127,13 @@ TEST_P(Question, TakesYNAndEscOnly)
     user.answer({key_esc});
     press(key_alt_f);
     if (c.case_insensitive < 0) {
-        EXPECT_EQ(search.pattern_length, 7);
-        EXPECT_EQ(search.case_insensitive, 5);
+        EXPECT_EQ(search.search_pattern.length, 7u);
+        EXPECT_EQ(search.search_pattern.case_rule, CaseRule::either_case);
         EXPECT_TRUE(user.waits.empty());
         EXPECT_EQ(screen_text(23), command_bar_23);
     } else {
-        EXPECT_EQ(search.pattern_length, 1);
-        EXPECT_EQ(search.case_insensitive, c.case_insensitive);
+        EXPECT_EQ(search.search_pattern.length, 1u);
+        EXPECT_EQ(static_cast<int>(search.search_pattern.case_rule), c.case_insensitive);
         EXPECT_EQ(matches_seen(), (Matches{{0, 1}}));
     }
 }
@@ -281,8 +281,8 @@ TEST_F(SearchTest, CountsTooWideForTheirColumnsPushOnInsteadOfOverwriting)
     std::vector<std::uint8_t> bytes(400, 0);
     bytes[100] = 0x55;
     open_editor(bytes);
-    search.search_pattern[0] = 0x55;
-    search.pattern_length = 1;
+    search.search_pattern.bytes[0] = 0x55;
+    search.search_pattern.length = 1;
     struct {
         std::uint64_t found_before;
         std::uint16_t length;
@@ -295,8 +295,8 @@ TEST_F(SearchTest, CountsTooWideForTheirColumnsPushOnInsteadOfOverwriting)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.counts);
-        search.pattern_length = c.length;
-        std::fill(search.search_pattern.begin() + 1, search.search_pattern.end(), 0);
+        search.search_pattern.length = c.length;
+        std::fill(search.search_pattern.bytes.begin() + 1, search.search_pattern.bytes.end(), 0);
         search.search_window_offset = 0;
         search.search_index = 0;
         search.found_count = c.found_before;
@@ -314,8 +314,8 @@ TEST_F(SearchTest, EscDuringTheScanKeepsThePlaceAndThePage)
     std::vector<std::uint8_t> bytes(1000, 0);
     bytes[900] = 0x77;
     open_editor(bytes);
-    search.pattern_length = 1;
-    search.search_pattern[0] = 0x77;
+    search.search_pattern.length = 1;
+    search.search_pattern.bytes[0] = 0x77;
     search.search_window_offset = 608;
     search.search_index = 17;
     // One Esc, typed before the scan's first look at the keyboard.
@@ -443,8 +443,8 @@ TEST_F(SearchTest, TheKeyboardIsPolledEvery50MsAtMostAndTheBarShownEvery30MsAtLe
     platform::set_clock_seam({[] { return ++fake_ms; }, nullptr});
     user.on_poll = [] { polls.push_back(fake_ms); };
     keyboard.present = [] { presents.push_back(fake_ms); };
-    search.pattern_length = 1;
-    search.search_pattern[0] = 'x';
+    search.search_pattern.length = 1;
+    search.search_pattern.bytes[0] = 'x';
     std::uint64_t start = fake_ms;
     run_search();
     ASSERT_GE(polls.size(), 2u);

@@ -1,0 +1,77 @@
+#include "search/pattern_prompt.h"
+
+#include <string>
+
+#include "console/attr.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "document/document.h"
+#include "search/pattern_field.h"
+#include "window/command_bar.h"
+
+namespace {
+
+// Whether the file holds count bytes: its length says so, or the bytes End reaches do (a
+// file that grew, a /proc file of length 0).
+bool holds_bytes(FileOffset count)
+{
+    return count <= document.file_length || content_end(document.file_length, count) >= count;
+}
+
+void end_prompt(int x0, int y0)
+{
+    draw_command_bar();
+    go_to(x0, y0);
+}
+
+// The first line: the title, and the Byte line's label from column 9 on.
+std::string first_line(const char* title)
+{
+    std::string line = title;
+    line.resize(7, ' ');
+    return line + " Byte :";
+}
+
+}  // namespace
+
+CaseAnswer ask_case_rule()
+{
+    for (;;) {
+        std::uint8_t c = key_char_upper(read_key());
+        if (c == 'Y')
+            return CaseAnswer::case_matters;
+        if (c == 'N')
+            return CaseAnswer::either_case;
+        if (c == key_char(key_esc))
+            return CaseAnswer::escape;
+    }
+}
+
+std::optional<Pattern> ask_pattern(const PatternPrompt& prompt)
+{
+    int x0 = cursor_column();
+    int y0 = cursor_row();
+    put_bar_line(first_line(prompt.title).c_str(), 23);
+    put_bar_line("        Text :", 24);
+    std::optional<Pattern> pattern = enter_pattern(prompt.masks_taken);
+    if (!pattern || (prompt.longer_than_file_refused && !holds_bytes(static_cast<FileOffset>(pattern->length)))) {
+        end_prompt(x0, y0);
+        return std::nullopt;
+    }
+    if (prompt.case_question) {
+        put_bar_line(" Case-Sensitive [Y/N] :", 23);
+        put_bar_line(" Press <ESC> To Abort.", 24);
+        go_to(25, 23);
+        CaseAnswer answer = ask_case_rule();
+        if (answer == CaseAnswer::escape) {
+            end_prompt(x0, y0);
+            return std::nullopt;
+        }
+        pattern->case_rule = answer == CaseAnswer::either_case ? CaseRule::either_case : CaseRule::exact;
+    }
+    set_attr(attr_bar);
+    go_to(x0, y0);
+    return pattern;
+}
