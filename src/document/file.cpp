@@ -51,7 +51,8 @@ bool take_length(FileOffset end)
 {
     if (end <= document.file_length)
         return false;
-    document.file_length = end;
+    FileOffset now = current_file_length();
+    document.file_length = now >= end ? now : content_end(end, end_search_limit);
     return true;
 }
 

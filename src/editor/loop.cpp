@@ -25,28 +25,6 @@ namespace {
 // The smallest multiple of 16 from which the page reaches end.
 FileOffset page_base_ending_at(FileOffset end) { return end > page_bytes ? (end - page_bytes + 15) & ~FileOffset{15} : 0; }
 
-// The last page: the smallest multiple of 16 from which the page reaches the end. The
-// length says where the end is, unless the bytes disagree: a file that grew since it
-// was opened, or a /proc file of length 0, runs on past it, and a file shortened since
-// ends before it. Either way End shows a page that has bytes, past this one.
-FileOffset end_page_base()
-{
-    FileOffset end = std::max(document.file_length, current_file_length());
-    std::uint8_t last = 0;
-    if (end <= page.page_base + page_bytes || read_span(end - 1, &last, 1) == 0)
-        end = page.page_base + page_bytes;
-    return page_base_ending_at(content_end(end, end_search_limit));
-}
-
-// The last page when the page shown lies past the end, as after another program cut the
-// file short: the bytes end below this page, at the file's length now or, for a file
-// whose bytes run on past it, further on.
-FileOffset end_page_base_below()
-{
-    FileOffset end = std::min(current_file_length(), page.page_base);
-    return page_base_ending_at(content_end(end, page.page_base - end));
-}
-
 }  // namespace
 
 void move_home()
@@ -76,18 +54,19 @@ void move_page_down()
     refresh_cursor();
 }
 
+// End goes to the last page, and on it to the last byte. The end is where the file's
+// bytes end now, which its length need not tell: a file that grew since it was read, or
+// a /proc file, runs on past it, and a file cut short since, or a /sys file, ends before.
 void move_end()
 {
-    if (page.at_eof && page.page_length == 0 && page.page_base > 0) {
-        show_page(end_page_base_below());
-        keep_cursor_in_page();
-    } else if (page.at_eof && current_file_length() <= page.page_base + static_cast<FileOffset>(page.page_length)) {
-        // On an empty file the cursor stays on index 0. A file that grew past the
-        // page since it was read has a last page further on.
+    FileOffset end = bytes_end();
+    bool page_has_bytes = page.page_length > 0 || page.page_base == 0;
+    if (page_has_bytes && end == page.page_base + static_cast<FileOffset>(page.page_length)) {
+        // On an empty file the cursor stays on index 0.
         if (page.page_length > 0)
             page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
     } else {
-        show_page(end_page_base());
+        show_page(page_base_ending_at(end));
         keep_cursor_in_page();
     }
     refresh_cursor();

@@ -172,6 +172,9 @@ struct Model {
 
 class UndoModelTest : public QobTest {
 protected:
+    static constexpr std::size_t lead_first = 7;
+    static constexpr std::size_t lead_every = 53;
+
     void start(std::uint32_t seed, bool near_full)
     {
         random.seed(seed);
@@ -179,6 +182,10 @@ protected:
         model.disk.resize(near_full ? 6000 : 1500);
         for (std::uint8_t& b : model.disk)
             b = static_cast<std::uint8_t>(0x20 + random() % 95);  // typeable in both panes
+        // Lead bytes of é and € here and there, so that characters are typed over bytes
+        // that begin as they do: their first byte keeps its value and is no part of the step.
+        for (std::size_t at = lead_first; at < model.disk.size(); at += lead_every)
+            model.disk[at] = at % 2 == 0 ? 0xC3 : 0xE2;
         open_editor(model.disk);
         user = {};
         user.when_out = char_key(' ');
@@ -248,9 +255,14 @@ protected:
             return;
         }
         if (roll < 40 && editing.mode == char_mode && random() % 4 == 0) {
-            // é or €, as the terminal sends them: a lead byte and its follow bytes.
-            std::vector<std::uint8_t> bytes = random() % 2 == 0 ? std::vector<std::uint8_t>{0xC3, 0xA9}
-                                                                : std::vector<std::uint8_t>{0xE2, 0x82, 0xAC};
+            // é or €, as the terminal sends them: a lead byte and its follow bytes; half
+            // the time onto a planted lead byte, the character that begins with it.
+            if (random() % 2 == 0)
+                move_to(lead_first + lead_every * (random() % (1200 / lead_every)));
+            std::uint8_t shown = model.shown(model.cursor);
+            bool euro = shown == 0xE2 || (shown != 0xC3 && random() % 2 == 0);
+            std::vector<std::uint8_t> bytes = euro ? std::vector<std::uint8_t>{0xE2, 0x82, 0xAC}
+                                                   : std::vector<std::uint8_t>{0xC3, 0xA9};
             model.note.clear();
             for (std::size_t i = 1; i < bytes.size(); ++i)
                 push_key(utf8_follow_key(bytes[i]));
