@@ -4,16 +4,22 @@
 // the first page's commands. Rows are 1-based, as on the screen.
 #include "editor/help.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/attr.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "editor/commands.h"
 #include "platform/key_names.h"
+#include "window/cursor.h"
+#include "window/geometry.h"
 
 namespace {
 
@@ -61,7 +67,10 @@ constexpr int twin_columns[] = {4, 23, 42, 61};
 
 constexpr int help_spare_row = 4;
 
-using ScreenImage = std::array<Cell, full_screen_cells>;
+// The help's own rows, from the top of the screen whatever its height.
+constexpr int help_rows = least_screen_rows;
+
+using ScreenImage = std::array<Cell, screen_columns * help_rows>;
 
 void put_image_text(ScreenImage& image, int column, int row, std::string_view text)
 {
@@ -80,14 +89,14 @@ ScreenImage frame_image()
     row1.append(65, '\xC4');
     row1 += '\xBF';
     put_image_text(image, 1, 1, row1);
-    for (int row = 2; row <= 24; ++row) {
+    for (int row = 2; row < help_rows; ++row) {
         put_image_text(image, 1, row, "\xB3");
         put_image_text(image, 80, row, "\xB3");
     }
     std::string row25 = "\xC0\xB4 Press Any Key To Continue. \xC3";
     row25.append(48, '\xC4');
     row25 += '\xD9';
-    put_image_text(image, 1, 25, row25);
+    put_image_text(image, 1, help_rows, row25);
     return image;
 }
 
@@ -112,7 +121,7 @@ ScreenImage second_page()
     put_texts(image, second_page_texts);
     int row = list_row;
     for (const Command& command : commands()) {
-        if (!command.more || row > 24)
+        if (!command.more || row >= help_rows)
             continue;
         put_image_text(image, 4, row, platform::key_name(command.key));
         if (command.twin != key_none)
@@ -121,7 +130,7 @@ ScreenImage second_page()
         ++row;
     }
     ++row;
-    if (row <= 24)
+    if (row < help_rows)
         put_image_text(image, 4, row, "F-Key Twins Of The First Page's Keys");
     std::size_t at = 0;
     for (const Command& command : commands()) {
@@ -130,12 +139,23 @@ ScreenImage second_page()
         int column = twin_columns[at % std::size(twin_columns)];
         if (at % std::size(twin_columns) == 0)
             ++row;
-        if (row <= 24)
+        if (row < help_rows)
             put_image_text(image, column, row,
                            platform::key_name(command.twin) + " " + platform::key_name(command.key));
         ++at;
     }
     return image;
+}
+
+// A page of the help on its rows, the rows below it blank.
+void draw_help_page(KeyWord key)
+{
+    ScreenImage page = key == key_page_down ? second_page() : first_page();
+    restore_rect(1, 1, screen_columns, help_rows, page.data());
+    if (screen_rows() > help_rows) {
+        set_attr(attr_exit_screen);
+        clear_rect(1, help_rows + 1, screen_columns, screen_rows());
+    }
 }
 
 }  // namespace
@@ -144,18 +164,33 @@ void show_help()
 {
     int column = cursor_column();
     int row = cursor_row();
+    int rows = screen_rows();
     set_cursor_shape(cursor_hidden);
-    ScreenImage saved;
-    save_rect(1, 1, 80, 25, saved.data());
+    std::vector<Cell> saved = console.cells;
     // On a terminal of 24 rows the help leaves out its fourth row, which holds only the
     // frame's sides, rather than its last, which says how to leave it.
     console.spare_row = help_spare_row;
-    for (KeyWord key = key_page_up; key == key_page_up || key == key_page_down; key = read_key()) {
-        ScreenImage page = key == key_page_down ? second_page() : first_page();
-        restore_rect(1, 1, 80, 25, page.data());
+    KeyWord key = key_page_up;
+    {
+        // When the screen's height changes, the editor draws its page again under the
+        // help: that goes into the screen to come back to, with the header and the
+        // bottom rows kept from before, and the help is drawn again over it.
+        ScreenLayer layer([&saved, &key] {
+            std::vector<Cell> now = console.cells;
+            saved = laid_out(saved, screen_rows());
+            auto first = static_cast<std::ptrdiff_t>((first_pane_row - 1) * screen_columns);
+            auto last = static_cast<std::ptrdiff_t>(last_pane_row() * screen_columns);
+            std::copy(now.begin() + first, now.begin() + last, saved.begin() + first);
+            draw_help_page(key);
+        });
+        for (; key == key_page_up || key == key_page_down; key = read_key())
+            draw_help_page(key);
     }
-    console.spare_row = screen_rows;
-    restore_rect(1, 1, 80, 25, saved.data());
+    console.spare_row = 0;
+    console.cells = saved;
     set_cursor_shape(cursor_block);
-    go_to(column, row);
+    if (rows == screen_rows())
+        go_to(column, row);
+    else
+        refresh_cursor();
 }

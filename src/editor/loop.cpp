@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
+#include "editor/mouse.h"
 #include "editor/save.h"
 #include "editor/startup.h"
 #include "editor/undo.h"
@@ -18,12 +19,17 @@
 #include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
+#include "window/relayout.h"
 #include "window/render.h"
 
 namespace {
 
 // The smallest multiple of 16 from which the page reaches end.
-FileOffset page_base_ending_at(FileOffset end) { return end > page_bytes ? (end - page_bytes + 15) & ~FileOffset{15} : 0; }
+FileOffset page_base_ending_at(FileOffset end)
+{
+    auto bytes = static_cast<FileOffset>(page_bytes());
+    return end > bytes ? (end - bytes + 15) & ~FileOffset{15} : 0;
+}
 
 }  // namespace
 
@@ -41,7 +47,8 @@ void move_page_up()
 {
     if (page.page_base == 0)
         return;
-    show_page(page.page_base >= page_bytes ? page.page_base - page_bytes : 0);
+    auto bytes = static_cast<FileOffset>(page_bytes());
+    show_page(page.page_base >= bytes ? page.page_base - bytes : 0);
     refresh_cursor();
 }
 
@@ -49,7 +56,7 @@ void move_page_down()
 {
     if (page.at_eof)
         return;
-    show_page(page.page_base + page_bytes);
+    show_page(page.page_base + static_cast<FileOffset>(page_bytes()));
     keep_cursor_in_page();
     refresh_cursor();
 }
@@ -64,7 +71,7 @@ void move_end()
     if (page_has_bytes && end == page.page_base + static_cast<FileOffset>(page.page_length)) {
         // On an empty file the cursor stays on index 0.
         if (page.page_length > 0)
-            page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
+            page.cursor_index = static_cast<int>(page.page_length - 1);
     } else {
         show_page(page_base_ending_at(end));
         keep_cursor_in_page();
@@ -77,18 +84,18 @@ void move_up()
     if (page.cursor_index < line_bytes && page.page_base > 0) {
         show_page(page.page_base - line_bytes);
     } else if (page.cursor_index >= line_bytes) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index - line_bytes);
+        page.cursor_index = static_cast<int>(page.cursor_index - line_bytes);
     }
     refresh_cursor();
 }
 
 void move_down()
 {
-    if (page.cursor_index >= last_line_index && !page.at_eof) {
+    if (page.cursor_index >= last_line_index() && !page.at_eof) {
         show_page(page.page_base + line_bytes);
         keep_cursor_in_page();
     } else if (page.cursor_index + line_bytes < page.page_length) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index + line_bytes);
+        page.cursor_index = static_cast<int>(page.cursor_index + line_bytes);
     }
     refresh_cursor();
 }
@@ -108,8 +115,8 @@ void move_left()
 
 void move_right()
 {
-    if (page.cursor_index == last_page_index && !page.at_eof) {
-        page.cursor_index = last_line_index;
+    if (page.cursor_index == last_page_index() && !page.at_eof) {
+        page.cursor_index = last_line_index();
         show_page(page.page_base + line_bytes);
     } else if (page.cursor_index + 1 < page.page_length) {
         ++page.cursor_index;
@@ -119,6 +126,7 @@ void move_right()
 
 namespace {
 
+// A note on the bar lasts until the next key.
 void clear_bar_note()
 {
     if (!command_bar.note_shown)
@@ -162,11 +170,15 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    // An F-key twin goes on as its command's key, so that the edit tests see the same
+    // key whichever of the two was pressed.
     const Command* command = find_command(key);
     if (command)
         key = command->key;
     clear_bar_note();
-    if (command && command->run)
+    if (key == key_mouse)
+        handle_mouse(keyboard.mouse);
+    else if (command && command->run)
         command->run();
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
@@ -196,11 +208,15 @@ bool finish_editor()
 
 void command_loop(std::optional<std::uint64_t> start_offset)
 {
+    // The page lies under everything else that opens: when the screen's height changes
+    // it is laid out first, and whatever stands over it draws itself again after.
+    ScreenLayer page_layer(lay_out_page_again);
     start_editor();
     if (start_offset)
         go_to_file_offset(*start_offset);
+    // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
-        KeyWord key = command_word(read_key());
+        KeyWord key = command_word(read_input());
         if (key == key_esc && finish_editor())
             return;
         if (key != key_esc)

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keyboard.h"
@@ -64,6 +65,15 @@ void settle_signals()
     }
 }
 
+// The screen takes the terminal's height whenever the terminal can show it. Only keys
+// are read here, so whatever is open is waiting on one and can draw itself again.
+void follow_terminal_height()
+{
+    settle_signals();
+    if (screen_fits(terminal.width, terminal.height))
+        resize_screen(terminal.height);
+}
+
 // Whether the user can see the screen: the terminal is big enough for it and shows it,
 // not the too-small notice. A resize between two sizes that fit, or a resume, keeps it
 // seen: the screen the user saw last is the one in memory, drawn again at once.
@@ -77,17 +87,30 @@ bool screen_seen()
 // edits or saves unseen; only Esc goes through, to leave. Esc changes no byte anywhere:
 // it cancels a dialog, and the way-out question it raises with changes pending waits,
 // like every other dialog, for a screen that can be seen before it takes an answer.
+// A paste and a mouse report go with their bytes and event, or are dropped with them.
 void deliver_keys()
 {
     std::vector<KeyWord> keys;
     keys.swap(terminal.keys);
+    KeyDecoder& decoder = terminal.decoder;
     for (KeyWord key : keys) {
         // Ctrl+Z suspends qob as it would any program in a cooked terminal; the resume
         // redraws.
-        if (key == key_ctrl_z)
+        if (key == key_ctrl_z) {
             ::raise(SIGTSTP);
-        else if (key == key_esc || screen_seen())
+        } else if (key == key_paste) {
+            std::string bytes = std::move(decoder.pastes.front());
+            decoder.pastes.pop_front();
+            if (screen_seen())
+                push_paste(std::move(bytes));
+        } else if (key == key_mouse) {
+            MouseEvent event = decoder.mouse_events.front();
+            decoder.mouse_events.pop_front();
+            if (screen_seen())
+                push_mouse(event);
+        } else if (key == key_esc || screen_seen()) {
             push_key(key);
+        }
     }
 }
 
@@ -129,6 +152,7 @@ void wait_for_input(int timeout_ms)
         return;
     if (fds[1].revents & POLLIN) {
         drain_wake_pipe();
+        follow_terminal_height();
         present_now();
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
@@ -192,7 +216,7 @@ void present_now()
             terminal.message_height = terminal.height;
         }
     } else {
-        terminal.options.rows = std::min(terminal.height, screen_rows);
+        terminal.options.rows = std::min(terminal.height, screen_rows());
         SidePanel panel{{}, terminal.width};
         if (terminal.panel_source && terminal.width >= side_panel_least_width)
             panel.lines = terminal.panel_source(terminal.options.rows);
@@ -219,10 +243,17 @@ void present_now()
     terminal.last_present = monotonic_ms();
 }
 
+void start_at_terminal_height()
+{
+    if (screen_fits(terminal.width, terminal.height))
+        resize_screen(terminal.height);
+}
+
 void fail_next_frames(int count) { terminal.frames_to_fail = count; }
 
 void pump(bool wait)
 {
+    follow_terminal_height();
     if (wait || !screen_seen() || !terminal.shadow.valid ||
         monotonic_ms() - terminal.last_present >= present_interval_ms)
         present_now();

@@ -27,6 +27,7 @@ struct TerminalState {
     volatile std::sig_atomic_t redraw = 0;
     volatile std::sig_atomic_t taking = 0;      // a take of the terminal is under way
     volatile std::sig_atomic_t take_later = 0;  // continued in the background: the loop takes it
+    volatile std::sig_atomic_t mouse = 1;       // mouse reports on while qob holds the terminal
     int in_fd = 0;
     int out_fd = 1;
     int wake[2] = {-1, -1};  // self-pipe: the signal handlers wake the input poll
@@ -39,7 +40,7 @@ struct TerminalState {
     KeyDecoder decoder;
     std::vector<KeyWord> keys;
     int width = screen_columns;
-    int height = screen_rows;
+    int height = least_screen_rows;
     int message_width = 0;  // the size the too-small message names; 0: not shown
     int message_height = 0;
     bool shows_screen = false;  // the last frame went out whole and nothing hid it since
@@ -74,6 +75,8 @@ void remove_handlers();
 bool write_all(int fd, const char* data, std::size_t size, bool read_keys);
 // The terminal's size, when it can be read.
 void read_size();
+// The screen as tall as the terminal, before anything is drawn on it.
+void start_at_terminal_height();
 // The screen onto the terminal now.
 void present_now();
 // The keyboard's pump: see InputPump.

@@ -350,7 +350,7 @@ protected:
         bool editing_on;
         EditMode mode;
         std::uint32_t change_count;
-        std::int16_t cursor_index;
+        int cursor_index;
         std::size_t keys_left;
         bool operator==(const Outcome&) const = default;
     };

@@ -72,7 +72,7 @@ const KeyCase key_cases[] = {
     // no character, dropped whole between two that are.
     {"utf8_non_characters_dropped_whole", "a\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80\xc3\xa9",
      {0x1E61, 0x00C3, 0xF8A9}},
-    {"unknown_sequences_dropped_whole", "\x1b[99~a\x1b[<0;1;1M\x1b[?1;2cb\x1bO~c\x1b[200~", {0x1E61, 0x3062, 0x2E63}},
+    {"unknown_sequences_dropped_whole", "\x1b[99~a\x1b[?1;2cb\x1bO~c\x1b[201~", {0x1E61, 0x3062, 0x2E63}},
     {"focus_reports_dropped", "\x1b[I\x1b[Ox", {0x2D78}},
 };
 
