@@ -2,7 +2,8 @@
 # Drawing a page with 1000 entries in the change list against the same page with none
 # (bench/render_bench, in-process); goal: a ratio of at most 1.1. And a page move, the
 # page drawn and the terminal's frame made, on 80x60 against 80x25: the page has 55
-# lines instead of 20, so a ratio near 2.75 says the cost goes with the lines alone.
+# lines instead of 20: a ratio below 2.75 says what every frame costs whatever its
+# lines (the palette, the cursor, the run search) weighs more than the lines do.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench_dir="${QOB_BENCH_DIR:-$root/build/bench}"
