@@ -34,12 +34,12 @@ FileOffset page_base_ending_at(FileOffset end)
 // ends before it. Either way End shows a page that has bytes, past this one.
 FileOffset end_page_base()
 {
-    FileOffset end = std::max(document.file_length, current_file_length());
+    FileOffset end = known_length();
     std::uint8_t last = 0;
     FileOffset page_end = page.page_base + static_cast<FileOffset>(page_bytes());
     if (end <= page_end || read_span(end - 1, &last, 1) == 0)
         end = page_end;
-    return page_base_ending_at(content_end(end, end_search_limit));
+    return page_base_ending_at(bytes_end(end));
 }
 
 // The last page when the page shown lies past the end, as after another program cut the

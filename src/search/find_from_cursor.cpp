@@ -108,12 +108,6 @@ bool run_leg(const PatternMatcher& matcher, CursorReport& report, const Leg& leg
     return report.found() || report.stopped();
 }
 
-// One past the last byte End reaches.
-FileOffset bytes_end()
-{
-    return content_end(std::max(document.file_length, current_file_length()), end_search_limit);
-}
-
 }  // namespace
 
 FindResult find_from_cursor(SearchDirection direction)
