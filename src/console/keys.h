@@ -108,5 +108,10 @@ inline constexpr std::uint8_t key_char(KeyWord key) { return static_cast<std::ui
 inline constexpr std::uint8_t utf8_follow_scan = 0xF8;
 inline constexpr KeyWord utf8_follow_key(std::uint8_t b) { return static_cast<KeyWord>(utf8_follow_scan << 8 | b); }
 
+// Words of no key: a paste (bracketed paste) and a mouse report, whose bytes and event
+// wait beside the word in the keyboard (see read_input). Their scan codes are no key's.
+inline constexpr KeyWord key_paste = 0xF900;
+inline constexpr KeyWord key_mouse = 0xFA00;
+
 // The character byte upper-cased the way the answers and digit filters compare it: a-z only.
 inline constexpr std::uint8_t key_char_upper(KeyWord key) { return upper_case(key_char(key)); }

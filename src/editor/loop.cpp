@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
+#include "editor/mouse.h"
 #include "editor/save.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
@@ -179,7 +180,9 @@ void dispatch_key(KeyWord key)
     if (command)
         key = command->key;
     clear_bar_note();
-    if (command && command->run)
+    if (key == key_mouse)
+        handle_mouse(keyboard.mouse);
+    else if (command && command->run)
         command->run();
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
@@ -216,7 +219,7 @@ void command_loop(std::optional<std::uint64_t> start_offset)
         go_to_file_offset(*start_offset);
     // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
-        KeyWord key = command_word(read_key());
+        KeyWord key = command_word(read_input());
         if (key == key_esc && finish_editor())
             return;
         if (key != key_esc)

@@ -147,6 +147,7 @@ int run_program(int argc, char** argv)
         return 1;
     }
     std::string problem;
+    platform::terminal_use_mouse(command_line.mouse);
     if (!platform::terminal_start(problem)) {
         close_file();
         std::fprintf(stderr, "qob: %s\n", problem.c_str());

@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/vga.h"
+#include "editor/mouse.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -27,6 +28,7 @@ void reset_file_state()
     search = {};
     scan_settings = {};
     pattern_field = {};
+    mouse_drag = {};
 }
 
 void reset_all_state()

@@ -135,7 +135,8 @@ bool run_box(std::uint64_t& target)
     LineEditor field{line_limit};
     draw_line(field);
     for (;;) {
-        KeyWord key = read_key();
+        // '=' is the line's command: a paste types everything else it can.
+        KeyWord key = read_field_key("=");
         if (key == key_esc)
             return false;
         ExpressionResult result = evaluate(field);

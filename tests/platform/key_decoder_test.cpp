@@ -68,7 +68,7 @@ const KeyCase key_cases[] = {
     {"utf8_without_a_glyph_too", "\xe2\x82\xac" "a\xf0\x9f\x98\x80",
      {0x00E2, 0xF882, 0xF8AC, 0x1E61, 0x00F0, 0xF89F, 0xF898, 0xF880}},
     {"broken_utf8_dropped", "\x80\xff\xc3(", {0x0A28}},
-    {"unknown_sequences_dropped_whole", "\x1b[99~a\x1b[<0;1;1M\x1b[?1;2cb\x1bO~c\x1b[200~", {0x1E61, 0x3062, 0x2E63}},
+    {"unknown_sequences_dropped_whole", "\x1b[99~a\x1b[?1;2cb\x1bO~c\x1b[201~", {0x1E61, 0x3062, 0x2E63}},
     {"focus_reports_dropped", "\x1b[I\x1b[Ox", {0x2D78}},
 };
 
