@@ -193,7 +193,7 @@ void describe_failure(const SaveResult& result, char* text, std::size_t size)
     }
 }
 
-// The reason on row 23, what became of the changes on row 24, until a key is pressed.
+// The reason on the bar's upper row, what became of the changes on its lower row, until a key is pressed.
 void show_failure(const SaveResult& result)
 {
     char text[160];
@@ -236,15 +236,14 @@ void show_saved_file()
 
 SaveOutcome save_changes(bool leaving)
 {
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     set_attr(attr_bar);
     // A mode that can't be read gets the stronger question, as a file that may be read-only.
     platform::FileMode mode = file_mode();
     Answer answer = ask_save(!mode.ok || mode.read_only, leaving);
     if (answer != Answer::yes) {
         draw_command_bar();
-        go_to(column, row);
+        put_cursor_back(place);
         return answer == Answer::back ? SaveOutcome::back : SaveOutcome::done;
     }
     SaveResult result = write_changes();
@@ -254,7 +253,7 @@ SaveOutcome save_changes(bool leaving)
     if (!written) {
         // Every entry stays, so the user can try again or discard.
         draw_command_bar();
-        go_to(column, row);
+        put_cursor_back(place);
         return SaveOutcome::failed;
     }
     std::uint32_t count = change_count();
