@@ -136,7 +136,7 @@ void BM_hex_digit_key(benchmark::State& state)
     open_editor_on(bench_file(static_cast<int>(state.range(0))));
     bool scroll = state.range(1) != 0;
     FileOffset base = (document.file_length / 2) & ~FileOffset{15};
-    int index = scroll ? page_bytes - 1 : 100;
+    int index = scroll ? page_bytes() - 1 : 100;
     // 999 entries, one of them the cursor byte, so that no key adds the 1000th.
     std::set<FileOffset> offsets = scattered_offsets(entries - 2);
     offsets.insert(base + static_cast<FileOffset>(index));

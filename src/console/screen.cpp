@@ -19,7 +19,7 @@ int cursor_row() { return console.row; }
 
 static bool on_screen(int column, int row)
 {
-    return column >= 1 && column <= screen_columns && row >= 1 && row <= screen_rows;
+    return column >= 1 && column <= screen_columns && row >= 1 && row <= console.rows;
 }
 
 static void fill_row(int row, int left, int right, TextAttr attr)
@@ -38,9 +38,9 @@ void clear_screen()
 void set_window(int left, int top, int right, int bottom)
 {
     console.window_left = std::clamp(left, 1, screen_columns);
-    console.window_top = std::clamp(top, 1, screen_rows);
+    console.window_top = std::clamp(top, 1, console.rows);
     console.window_right = std::clamp(right, console.window_left, screen_columns);
-    console.window_bottom = std::clamp(bottom, console.window_top, screen_rows);
+    console.window_bottom = std::clamp(bottom, console.window_top, console.rows);
 }
 
 static void scroll_window_up()
@@ -125,4 +125,56 @@ void put_byte_cell(std::uint8_t code, TextAttr attr)
 {
     if (on_screen(console.column, console.row))
         cell_at(console.column, console.row) = Cell{code, attr, true};
+}
+
+// The rows kept at the bottom of the screen whatever its height: the command bar's two
+// and the name line.
+constexpr int bottom_rows = 3;
+
+std::vector<Cell> laid_out(const std::vector<Cell>& cells, int rows)
+{
+    int old_rows = static_cast<int>(cells.size()) / screen_columns;
+    std::vector<Cell> out(static_cast<std::size_t>(screen_columns * rows));
+    int kept = std::min(old_rows, rows) - bottom_rows;
+    auto cell_of_row = [](int row) { return (row - 1) * screen_columns; };
+    std::copy(cells.begin(), cells.begin() + cell_of_row(kept + 1), out.begin());
+    std::copy(cells.begin() + cell_of_row(old_rows - bottom_rows + 1), cells.end(),
+              out.begin() + cell_of_row(rows - bottom_rows + 1));
+    return out;
+}
+
+static void lay_out_cells(int rows)
+{
+    int old_rows = console.rows;
+    console.cells = laid_out(console.cells, rows);
+    console.rows = rows;
+    if (console.row > old_rows - bottom_rows)
+        console.row += rows - old_rows;
+    console.row = std::clamp(console.row, 1, rows);
+    set_window(1, 1, screen_columns, rows);
+}
+
+bool resize_screen(int rows)
+{
+    rows = std::max(rows, least_screen_rows);
+    if (console.resize_holds > 0)
+        return false;
+    if (rows == console.rows)
+        return true;
+    lay_out_cells(rows);
+    // A layer may open or close one above it as it draws: go by index.
+    for (std::size_t i = 0; i < console.layers.size(); ++i) {
+        RedrawHook redraw = console.layers[i];
+        if (redraw)
+            redraw();
+    }
+    return true;
+}
+
+ScreenLayer::ScreenLayer(RedrawHook redraw) { console.layers.push_back(std::move(redraw)); }
+
+ScreenLayer::~ScreenLayer()
+{
+    if (!console.layers.empty())
+        console.layers.pop_back();
 }

@@ -71,5 +71,5 @@ void clear_rect(int left, int top, int right, int bottom)
 {
     set_window(left, top, right, bottom);
     clear_screen();
-    set_window(1, 1, screen_columns, screen_rows);
+    set_window(1, 1, screen_columns, screen_rows());
 }

@@ -21,10 +21,11 @@
 #include "platform/file.h"
 #include "window/command_bar.h"
 #include "window/edit_state.h"
+#include "window/geometry.h"
 
 namespace {
 
-constexpr int box_left = 3, box_top = 3, box_right = 78, box_bottom = 22;
+constexpr int box_left = 3, box_top = box_top_row, box_right = 78, box_bottom = box_bottom_row;
 constexpr int first_row = box_top + 1;
 constexpr std::size_t list_rows = box_bottom - box_top - 1;  // 18
 constexpr int name_column = 5;
@@ -33,7 +34,7 @@ constexpr int size_right_column = 76;
 // " File Browser: " and the folder's name and a blank end at column 76, inside the frame.
 constexpr std::size_t title_width = 56;
 
-using BoxImage = std::array<Cell, full_screen_cells>;
+using BoxImage = std::array<Cell, (box_right - box_left + 1) * (box_bottom - box_top + 1)>;
 
 struct Browser {
     std::string folder;  // absolute, no trailing '/' but for the root itself
@@ -63,7 +64,7 @@ void say(Browser& browser, const char* format, const std::string& name, const ch
     std::snprintf(text, sizeof text, format, name_cells(name, room).c_str(), reason);
     std::string line(text);
     line.resize(screen_columns, ' ');
-    put_cells_at(line, 1, 23, attr_bar);
+    put_cells_at(line, 1, bar_upper_row(), attr_bar);
     browser.message_shown = true;
 }
 

@@ -1,8 +1,8 @@
 // To add a command: write its function (a plain void function; a wrapper here when it
 // needs an argument or a condition) and add one row to command_table, in the order the
-// side panel and --help list it. The loop, --help, the side panel, the help's second
-// page and the docs test all read the row; README.md and doc/qob.1 then need the key
-// (the test says which).
+// side panel, --help and the help's second page list it. The loop and all three lists
+// read the row; README.md's keys table and doc/qob.1 then need its key and twin (the
+// docs test says which), and the second page's picture in the loop test its line.
 #include "editor/commands.h"
 
 #include "document/document.h"

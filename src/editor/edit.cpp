@@ -138,8 +138,8 @@ void edit_character(KeyWord key)
 
 void advance_after_edit()
 {
-    if (!page.at_eof && page.cursor_index == last_page_index) {
-        page.cursor_index = last_line_index;
+    if (!page.at_eof && page.cursor_index == last_page_index()) {
+        page.cursor_index = last_line_index();
         show_page(page.page_base + line_bytes);
         refresh_cursor();
         return;

@@ -1,12 +1,24 @@
+// F1's help, white on blue in a frame over the whole screen. The first page is a fixed
+// picture of the main keys; the second is made from the command table: each command
+// the first page doesn't name, with its key, twin and words, then the F-key twins of
+// the first page's commands. Rows are 1-based, as on the screen.
+#include "editor/help.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/attr.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "editor/help.h"
+#include "console/text.h"
+#include "editor/commands.h"
+#include "platform/key_names.h"
+#include "window/cursor.h"
+#include "window/geometry.h"
 
 namespace {
 
@@ -17,7 +29,7 @@ struct HelpText {
 };
 
 // 0x18, 0x19, 0x10 and 0x11 are the arrow glyphs of code page 437.
-constexpr HelpText help_texts[] = {
+constexpr HelpText first_page_texts[] = {
     {2, 39, "HELP"},
     {3, 4, "Description"}, {3, 30, "Key(s)"}, {3, 46, "Explanation"},
     {5, 4, "Cursor Movement"}, {5, 30, "\x18,\x19,\x10,\x11"}, {5, 46, "Moves Cursor"},
@@ -35,45 +47,114 @@ constexpr HelpText help_texts[] = {
     {17, 46, "Abort Changes And Reload File"},
     {19, 4, "Calculator"}, {19, 30, "ALT-C"}, {19, 46, "Self-Explanatory"},
     {20, 4, "File Browser"}, {20, 30, "ALT-B"}, {20, 46, "Browse Your Disk For Files"},
-    {21, 4, "Insert Characters"}, {21, 30, "INSERT"}, {21, 46, "Insert A number Of Characters"},
-    {22, 49, "At Cursor Position"},
-    {23, 4, "Delete Characters"}, {23, 30, "DELETE"}, {23, 46, "Delete A Number Of Characters"},
-    {24, 49, "At Cursor Position"},
+    {21, 4, "Undo, Redo"}, {21, 30, "ALT-U,ALT-Y"}, {21, 46, "Takes An Edit Back,"},
+    {22, 49, "Or Makes It Again"},
+    {23, 4, "Next, Previous"}, {23, 30, "ALT-N,ALT-P"}, {23, 46, "Finds The Last Pattern"},
+    {24, 49, "After, Before The Cursor"},
+    {25, 49, "\xB4 PgDn: More Keys \xC3"},
 };
+
+constexpr HelpText second_page_texts[] = {
+    {2, 37, "MORE KEYS"},
+    {3, 4, "Key"}, {3, 30, "F-Key Twin"}, {3, 46, "Explanation"},
+    {25, 49, "\xB4 PgUp: Back \xC3"},
+};
+
+// The first row of the second page's list, and where its grid of twins puts each pair.
+constexpr int list_row = 5;
+constexpr int twin_columns[] = {4, 23, 42, 61};
 
 constexpr int help_spare_row = 4;
 
-using ScreenImage = std::array<Cell, full_screen_cells>;
+// The help's own rows, from the top of the screen whatever its height.
+constexpr int help_rows = least_screen_rows;
 
-void put_image_text(ScreenImage& image, int column, int row, const char* text)
+using ScreenImage = std::array<Cell, screen_columns * help_rows>;
+
+void put_image_text(ScreenImage& image, int column, int row, std::string_view text)
 {
-    for (std::size_t i = 0; text[i]; ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         std::size_t cell = static_cast<std::size_t>((row - 1) * screen_columns + column - 1) + i;
         image[cell].code = static_cast<std::uint8_t>(text[i]);
     }
 }
 
-// The help screen as a full-screen cell image, all of it white on blue.
-ScreenImage help_image()
+// The frame of both pages, all of it white on blue; the box-drawing codes are code page 437's.
+ScreenImage frame_image()
 {
     ScreenImage image;
     image.fill(Cell{' ', attr_help});
-    std::string_view top = "\xDA\xC4\xB4 QOB 1.25 \xC3";
-    std::string row1(top);
+    std::string row1("\xDA\xC4\xB4 QOB 1.25 \xC3");
     row1.append(65, '\xC4');
     row1 += '\xBF';
-    put_image_text(image, 1, 1, row1.c_str());
-    for (int row = 2; row <= 24; ++row) {
+    put_image_text(image, 1, 1, row1);
+    for (int row = 2; row < help_rows; ++row) {
         put_image_text(image, 1, row, "\xB3");
         put_image_text(image, 80, row, "\xB3");
     }
     std::string row25 = "\xC0\xB4 Press Any Key To Continue. \xC3";
     row25.append(48, '\xC4');
     row25 += '\xD9';
-    put_image_text(image, 1, 25, row25.c_str());
-    for (const HelpText& t : help_texts)
-        put_image_text(image, t.column, t.row, t.text);
+    put_image_text(image, 1, help_rows, row25);
     return image;
+}
+
+template <std::size_t count>
+void put_texts(ScreenImage& image, const HelpText (&texts)[count])
+{
+    for (const HelpText& t : texts)
+        put_image_text(image, t.column, t.row, t.text);
+}
+
+ScreenImage first_page()
+{
+    ScreenImage image = frame_image();
+    put_texts(image, first_page_texts);
+    return image;
+}
+
+// Rows past the frame's last inner row are left out rather than drawn over the frame.
+ScreenImage second_page()
+{
+    ScreenImage image = frame_image();
+    put_texts(image, second_page_texts);
+    int row = list_row;
+    for (const Command& command : commands()) {
+        if (!command.more || row >= help_rows)
+            continue;
+        put_image_text(image, 4, row, platform::key_name(command.key));
+        if (command.twin != key_none)
+            put_image_text(image, 30, row, platform::key_name(command.twin));
+        put_image_text(image, 46, row, command.more);
+        ++row;
+    }
+    ++row;
+    if (row < help_rows)
+        put_image_text(image, 4, row, "F-Key Twins Of The First Page's Keys");
+    std::size_t at = 0;
+    for (const Command& command : commands()) {
+        if (command.more || command.twin == key_none)
+            continue;
+        int column = twin_columns[at % std::size(twin_columns)];
+        if (at % std::size(twin_columns) == 0)
+            ++row;
+        if (row < help_rows)
+            put_image_text(image, column, row,
+                           platform::key_name(command.twin) + " " + platform::key_name(command.key));
+        ++at;
+    }
+    return image;
+}
+
+// A page of the help on its rows, the rows below it blank.
+void draw_help_page(KeyWord key)
+{
+    ScreenImage page = key == key_page_down ? second_page() : first_page();
+    restore_rect(1, 1, screen_columns, help_rows, page.data());
+    if (screen_rows() > help_rows) {
+        set_attr(attr_exit_screen);
+        clear_rect(1, help_rows + 1, screen_columns, screen_rows());
+    }
 }
 
 }  // namespace
@@ -82,17 +163,33 @@ void show_help()
 {
     int column = cursor_column();
     int row = cursor_row();
+    int rows = screen_rows();
     set_cursor_shape(cursor_hidden);
-    ScreenImage saved;
-    save_rect(1, 1, 80, 25, saved.data());
-    ScreenImage help = help_image();
-    restore_rect(1, 1, 80, 25, help.data());
+    std::vector<Cell> saved = console.cells;
     // On a terminal of 24 rows the help leaves out its fourth row, which holds only the
     // frame's sides, rather than its last, which says how to leave it.
     console.spare_row = help_spare_row;
-    read_key();
-    console.spare_row = screen_rows;
-    restore_rect(1, 1, 80, 25, saved.data());
+    KeyWord key = key_page_up;
+    {
+        // When the screen's height changes, the editor draws its page again under the
+        // help: that goes into the screen to come back to, with the header and the
+        // bottom rows kept from before, and the help is drawn again over it.
+        ScreenLayer layer([&saved, &key] {
+            std::vector<Cell> now = console.cells;
+            saved = laid_out(saved, screen_rows());
+            auto first = static_cast<std::ptrdiff_t>((first_pane_row - 1) * screen_columns);
+            auto last = static_cast<std::ptrdiff_t>(last_pane_row() * screen_columns);
+            std::copy(now.begin() + first, now.begin() + last, saved.begin() + first);
+            draw_help_page(key);
+        });
+        for (; key == key_page_up || key == key_page_down; key = read_key())
+            draw_help_page(key);
+    }
+    console.spare_row = 0;
+    console.cells = saved;
     set_cursor_shape(cursor_block);
-    go_to(column, row);
+    if (rows == screen_rows())
+        go_to(column, row);
+    else
+        refresh_cursor();
 }

@@ -16,12 +16,17 @@
 #include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
+#include "window/relayout.h"
 #include "window/render.h"
 
 namespace {
 
 // The smallest multiple of 16 from which the page reaches end.
-FileOffset page_base_ending_at(FileOffset end) { return end > page_bytes ? (end - page_bytes + 15) & ~FileOffset{15} : 0; }
+FileOffset page_base_ending_at(FileOffset end)
+{
+    auto bytes = static_cast<FileOffset>(page_bytes());
+    return end > bytes ? (end - bytes + 15) & ~FileOffset{15} : 0;
+}
 
 // The last page: the smallest multiple of 16 from which the page reaches the end. The
 // length says where the end is, unless the bytes disagree: a file that grew since it
@@ -31,8 +36,9 @@ FileOffset end_page_base()
 {
     FileOffset end = std::max(document.file_length, current_file_length());
     std::uint8_t last = 0;
-    if (end <= page.page_base + page_bytes || read_span(end - 1, &last, 1) == 0)
-        end = page.page_base + page_bytes;
+    FileOffset page_end = page.page_base + static_cast<FileOffset>(page_bytes());
+    if (end <= page_end || read_span(end - 1, &last, 1) == 0)
+        end = page_end;
     return page_base_ending_at(content_end(end, end_search_limit));
 }
 
@@ -61,7 +67,8 @@ void move_page_up()
 {
     if (page.page_base == 0)
         return;
-    show_page(page.page_base >= page_bytes ? page.page_base - page_bytes : 0);
+    auto bytes = static_cast<FileOffset>(page_bytes());
+    show_page(page.page_base >= bytes ? page.page_base - bytes : 0);
     refresh_cursor();
 }
 
@@ -69,7 +76,7 @@ void move_page_down()
 {
     if (page.at_eof)
         return;
-    show_page(page.page_base + page_bytes);
+    show_page(page.page_base + static_cast<FileOffset>(page_bytes()));
     keep_cursor_in_page();
     refresh_cursor();
 }
@@ -83,7 +90,7 @@ void move_end()
         // On an empty file the cursor stays on index 0. A file that grew past the
         // page since it was read has a last page further on.
         if (page.page_length > 0)
-            page.cursor_index = static_cast<std::int16_t>(page.page_length - 1);
+            page.cursor_index = static_cast<int>(page.page_length - 1);
     } else {
         show_page(end_page_base());
         keep_cursor_in_page();
@@ -96,18 +103,18 @@ void move_up()
     if (page.cursor_index < line_bytes && page.page_base > 0) {
         show_page(page.page_base - line_bytes);
     } else if (page.cursor_index >= line_bytes) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index - line_bytes);
+        page.cursor_index = static_cast<int>(page.cursor_index - line_bytes);
     }
     refresh_cursor();
 }
 
 void move_down()
 {
-    if (page.cursor_index >= last_line_index && !page.at_eof) {
+    if (page.cursor_index >= last_line_index() && !page.at_eof) {
         show_page(page.page_base + line_bytes);
         keep_cursor_in_page();
     } else if (page.cursor_index + line_bytes < page.page_length) {
-        page.cursor_index = static_cast<std::int16_t>(page.cursor_index + line_bytes);
+        page.cursor_index = static_cast<int>(page.cursor_index + line_bytes);
     }
     refresh_cursor();
 }
@@ -127,8 +134,8 @@ void move_left()
 
 void move_right()
 {
-    if (page.cursor_index == last_page_index && !page.at_eof) {
-        page.cursor_index = last_line_index;
+    if (page.cursor_index == last_page_index() && !page.at_eof) {
+        page.cursor_index = last_line_index();
         show_page(page.page_base + line_bytes);
     } else if (page.cursor_index + 1 < page.page_length) {
         ++page.cursor_index;
@@ -198,6 +205,9 @@ bool finish_editor()
 
 void command_loop(std::optional<std::uint64_t> start_offset)
 {
+    // The page lies under everything else that opens: when the screen's height changes
+    // it is laid out first, and whatever stands over it draws itself again after.
+    ScreenLayer page_layer(lay_out_page_again);
     start_editor();
     if (start_offset)
         go_to_file_offset(*start_offset);

@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/geometry.h"
 #include "window/page.h"
 #include "window/render.h"
 
@@ -37,9 +38,9 @@ enum class Answer { yes, no, back };
 // throws work away. Other keys are dropped.
 Answer ask_save(bool read_only, bool leaving)
 {
-    put_bar_line(read_only ? " File Has Read-Only Attribute ON, Save Changes Anyways ?" : " Save Changes To File ?", 23);
-    put_bar_line(" [Y/N/ENTER/ESC] :", 24);
-    go_to(20, 24);
+    put_bar_line(read_only ? " File Has Read-Only Attribute ON, Save Changes Anyways ?" : " Save Changes To File ?", bar_upper_row());
+    put_bar_line(" [Y/N/ENTER/ESC] :", bar_lower_row());
+    go_to(20, bar_lower_row());
     for (;;) {
         KeyWord key = read_key();
         std::uint8_t c = key_char_upper(key);

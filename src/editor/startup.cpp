@@ -54,7 +54,7 @@ void draw_frame()
     put_string_at("Offset\r\nHex.  -Dec.", 1, 1);
     go_to(16, 1);
     write_text(" 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n\r\n");
-    put_string_at("Filename : ", 1, 25);
+    put_string_at("Filename : ", 1, name_row());
     std::string name = startup.file_path;
     if (name.size() > 40)
         name = name.substr(name.size() - 40);
@@ -62,7 +62,7 @@ void draw_frame()
         c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
     // As cells, so that a line feed or a carriage return in the name shows as its glyph
     // instead of moving the cursor (and scrolling the whole frame up a row).
-    put_cells_at(name, cursor_column(), 25, attr_frame);
+    put_cells_at(name, cursor_column(), name_row(), attr_frame);
 }
 
 void start_with_file(const std::string& path, int fd, FileOffset length)
@@ -83,7 +83,7 @@ void exit_sequence()
     console.wrap_advance = 1;
     set_attr(attr_exit_screen);
     clear_screen();
-    go_to(1, 22);
+    go_to(1, bar_upper_row() - 1);
     fade_to(FadeLevel::normal, 10);
     palette_restore();
 }

@@ -21,7 +21,7 @@ void show_step(const StepResult& step)
         return;
     }
     if (!step.whole_list)
-        page.cursor_index = static_cast<std::int16_t>(step.offset - base);
+        page.cursor_index = static_cast<int>(step.offset - base);
     show_page(base);
     refresh_cursor();
 }

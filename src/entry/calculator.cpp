@@ -15,11 +15,12 @@
 #include "entry/expression.h"
 #include "entry/goto.h"
 #include "entry/inspector.h"
+#include "window/geometry.h"
 #include "window/page.h"
 
 namespace {
 
-constexpr int box_left = 3, box_top = 3, box_right = 78, box_bottom = 22;
+constexpr int box_left = 3, box_top = box_top_row, box_right = 78, box_bottom = box_bottom_row;
 constexpr int text_column = 5;
 constexpr int line_row = 4, line_column = 18;
 constexpr std::size_t line_limit = 58;  // the line's cells end at column 76, one before the frame
@@ -28,7 +29,7 @@ constexpr int bytes_row = 9, heading_row = 10, first_reading_row = 11;
 constexpr int little_column = 11, big_column = 45;
 constexpr std::size_t reading_width = 30;
 
-using BoxImage = std::array<Cell, full_screen_cells>;
+using BoxImage = std::array<Cell, (box_right - box_left + 1) * (box_bottom - box_top + 1)>;
 
 ExpressionResult evaluate(const LineEditor& field)
 {

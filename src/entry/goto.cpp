@@ -9,6 +9,7 @@
 #include "entry/number_field.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/geometry.h"
 #include "window/page.h"
 #include "window/render.h"
 
@@ -24,7 +25,7 @@ void show_file_offset(FileOffset target)
     FileOffset column = target % line_bytes;
     FileOffset line_start = target - column;
     FileOffset lines = std::min(context_lines, line_start / line_bytes);
-    page.cursor_index = static_cast<std::int16_t>(column + line_bytes * lines);
+    page.cursor_index = static_cast<int>(column + line_bytes * lines);
     show_page(line_start - line_bytes * lines);
     refresh_cursor();
 }
@@ -40,8 +41,8 @@ void goto_offset()
 {
     int column = cursor_column();
     int row = cursor_row();
-    put_bar_line("", 23);
-    put_bar_line("", 24);
+    put_bar_line("", bar_upper_row());
+    put_bar_line("", bar_lower_row());
 
     FileOffset target = enter_number();
     // An empty file has no byte to show, so any offset leaves it as it is.

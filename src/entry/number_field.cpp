@@ -11,6 +11,7 @@
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
 
@@ -118,17 +119,17 @@ void redraw(NumberField& f)
 {
     set_cursor_shape(cursor_hidden);
     convert_active_line(f);
-    draw_line(" Hex : ", hex_text(f), 23, f.limits.hex_digits + 1, f.active_line == hex_line);
-    draw_line(" Dec : ", dec_text(f), 24, f.limits.dec_digits + 1, f.active_line == dec_line);
-    go_to(8 + static_cast<int>(f.line.pos), f.active_line == hex_line ? 23 : 24);
+    draw_line(" Hex : ", hex_text(f), bar_upper_row(), f.limits.hex_digits + 1, f.active_line == hex_line);
+    draw_line(" Dec : ", dec_text(f), bar_lower_row(), f.limits.dec_digits + 1, f.active_line == dec_line);
+    go_to(8 + static_cast<int>(f.line.pos), f.active_line == hex_line ? bar_upper_row() : bar_lower_row());
     set_cursor_shape(f.line.overwrite ? cursor_underline : cursor_block);
 }
 
 void open_field(const NumberField& f)
 {
-    draw_line(" Hex : ", "", 23, f.limits.hex_digits + 1, true);
-    draw_line(" Dec : ", "", 24, f.limits.dec_digits + 1, false);
-    go_to(8, 23);
+    draw_line(" Hex : ", "", bar_upper_row(), f.limits.hex_digits + 1, true);
+    draw_line(" Dec : ", "", bar_lower_row(), f.limits.dec_digits + 1, false);
+    go_to(8, bar_upper_row());
 }
 
 }  // namespace

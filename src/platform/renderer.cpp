@@ -14,6 +14,8 @@ namespace platform {
 
 namespace {
 
+int spare_row_of(const ConsoleState& screen) { return screen.spare_row != 0 ? screen.spare_row : screen.rows; }
+
 // VGA colour numbers (blue in bit 0, red in bit 2) to ANSI ones (red in bit 0).
 constexpr int ansi_of_vga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -132,7 +134,7 @@ struct Run {
     int last;
 };
 
-std::vector<Run> changed_runs(const std::array<ShownCell, screen_columns * screen_rows>& wanted, const Shadow& shadow)
+std::vector<Run> changed_runs(const std::vector<ShownCell>& wanted, const Shadow& shadow)
 {
     std::vector<Run> runs;
     for (int row = 1; row <= shadow.rows; ++row) {
@@ -153,7 +155,7 @@ std::vector<Run> changed_runs(const std::array<ShownCell, screen_columns * scree
 }
 
 void draw_run(std::string& out, Shadow& shadow, const RenderOptions& options,
-              const std::array<ShownCell, screen_columns * screen_rows>& wanted, const Run& run)
+              const std::vector<ShownCell>& wanted, const Run& run)
 {
     std::size_t base = static_cast<std::size_t>((run.row - 1) * screen_columns);
     const ShownCell& head = wanted[base + static_cast<std::size_t>(run.first - 1)];
@@ -173,7 +175,7 @@ void draw_run(std::string& out, Shadow& shadow, const RenderOptions& options,
 // that the frame ends in its rarest colours (a highlight), which are most often the
 // first to be drawn again by the next frame.
 void draw_runs(std::string& out, Shadow& shadow, const RenderOptions& options,
-               const std::array<ShownCell, screen_columns * screen_rows>& wanted, const std::vector<Run>& runs)
+               const std::vector<ShownCell>& wanted, const std::vector<Run>& runs)
 {
     struct Group {
         std::uint32_t fg, bg;
@@ -207,8 +209,8 @@ void draw_runs(std::string& out, Shadow& shadow, const RenderOptions& options,
 
 void draw_cursor(std::string& out, Shadow& shadow, const ConsoleState& screen)
 {
-    int screen_row = screen.row < 1 ? 1 : screen.row > screen_rows ? screen_rows : screen.row;
-    int row = terminal_row_of(screen_row, shadow.rows, screen.spare_row);
+    int screen_row = screen.row < 1 ? 1 : screen.row > screen.rows ? screen.rows : screen.row;
+    int row = terminal_row_of(screen_row, shadow.rows, screen.rows, spare_row_of(screen));
     // A cursor on the row left out has no place on the terminal: it is hidden there.
     if (screen.cursor_shape == cursor_hidden || row == 0) {
         if (shadow.cursor_visible != 0)
@@ -335,9 +337,9 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
     std::string out;
     Palette palette = make_palette(colours, options.colours);
     // The cells as the terminal's rows show them, from the top.
-    std::array<ShownCell, screen_columns * screen_rows> wanted{};
+    std::vector<ShownCell> wanted(static_cast<std::size_t>(screen_columns * options.rows));
     for (int row = 1; row <= options.rows; ++row) {
-        int screen_row = screen_row_of(row, options.rows, screen.spare_row);
+        int screen_row = screen_row_of(row, options.rows, screen.rows, spare_row_of(screen));
         const Cell* line = &screen.cells[static_cast<std::size_t>((screen_row - 1) * screen_columns)];
         ShownCell* shown = &wanted[static_cast<std::size_t>((row - 1) * screen_columns)];
         for (int c = 0; c < screen_columns; ++c) {
@@ -349,6 +351,7 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
     if (shadow.rows != options.rows) {
         shadow.valid = false;
         shadow.rows = options.rows;
+        shadow.cells.assign(wanted.size(), ShownCell{});
     }
     if (!shadow.valid) {
         // Clear in the terminal's default colours: the space beyond column 80 and row 25.
@@ -367,14 +370,18 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
 
 bool screen_fits(int width, int height) { return width >= screen_columns && height >= least_rows; }
 
-int screen_row_of(int terminal_row, int rows, int spare_row)
+// A terminal one row short of the screen leaves out its spare row; a shorter one, which
+// the screen follows as soon as keys are read again, shows the screen's top rows.
+int screen_row_of(int terminal_row, int rows, int screen_rows, int spare_row)
 {
-    return rows < screen_rows && terminal_row >= spare_row ? terminal_row + 1 : terminal_row;
+    return rows == screen_rows - 1 && terminal_row >= spare_row ? terminal_row + 1 : terminal_row;
 }
 
-int terminal_row_of(int screen_row, int rows, int spare_row)
+int terminal_row_of(int screen_row, int rows, int screen_rows, int spare_row)
 {
-    if (rows >= screen_rows || screen_row < spare_row)
+    if (rows != screen_rows - 1)
+        return screen_row <= rows ? screen_row : 0;
+    if (screen_row < spare_row)
         return screen_row;
     return screen_row == spare_row ? 0 : screen_row - 1;
 }

@@ -23,13 +23,13 @@ enum class ColourMode {
 struct RenderOptions {
     ColourMode colours = ColourMode::direct;
     bool utf8 = true;  // false: ASCII stand-ins for every glyph
-    // The terminal's rows that show the screen: all 25, or 24 on a terminal one row
-    // short, which leaves out the screen's spare row (ConsoleState::spare_row).
-    int rows = screen_rows;
+    // The terminal's rows that show the screen: all of them, or one fewer on a terminal
+    // one row short, which leaves out the screen's spare row (ConsoleState::spare_row).
+    int rows = least_screen_rows;
 };
 
-// The fewest rows a terminal may have: one short of the screen.
-inline constexpr int least_rows = screen_rows - 1;
+// The fewest rows a terminal may have: one short of the smallest screen.
+inline constexpr int least_rows = least_screen_rows - 1;
 
 // A cell as the terminal shows it: its code and its colours resolved for the colour
 // mode (an RGB value, a 256-colour index or an ANSI colour number).
@@ -47,14 +47,14 @@ inline constexpr std::uint32_t colour_unknown = 0xFFFFFFFFu;
 // clear the terminal and draw every cell and the cursor's shape.
 struct Shadow {
     bool valid = false;
-    std::array<ShownCell, screen_columns * screen_rows> cells{};
+    std::vector<ShownCell> cells = std::vector<ShownCell>(screen_columns * least_screen_rows);
     std::uint32_t pen_fg = colour_unknown;
     std::uint32_t pen_bg = colour_unknown;
     int column = 0;  // where the terminal's cursor stands; 0: not known
     int row = 0;
     int cursor_visible = -1;  // 1 shown, 0 hidden, -1 not known
     int cursor_style = -1;    // the DECSCUSR shape last sent; -1: not known
-    int rows = screen_rows;   // the rows of the terminal that cells holds, from the top
+    int rows = least_screen_rows;  // the rows of the terminal that cells holds, from the top
     std::vector<std::string> panel;  // the side panel's lines shown, as cut to the width
 };
 
@@ -83,8 +83,8 @@ std::string render_too_small(int width, int height, const std::string& advice, S
 
 // The screen row shown on a terminal row, for a frame of the rows given; and back: the
 // terminal row of a screen row, 0 when that row is left out.
-int screen_row_of(int terminal_row, int rows, int spare_row);
-int terminal_row_of(int screen_row, int rows, int spare_row);
+int screen_row_of(int terminal_row, int rows, int screen_rows, int spare_row);
+int terminal_row_of(int screen_row, int rows, int screen_rows, int spare_row);
 
 // The bytes that set the terminal's title (OSC 2) to the text. Control bytes, and bytes
 // that don't form UTF-8 (any byte beyond ASCII when utf8 is false), become '?', so that

@@ -146,6 +146,7 @@ bool terminal_start(std::string& problem)
     terminal.decoder.utf8 = terminal.options.utf8;
     terminal.take_later = 0;
     read_size();
+    start_at_terminal_height();
     install_handlers();
     take_terminal();
     keyboard.pump = pump;

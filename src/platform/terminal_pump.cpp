@@ -64,6 +64,15 @@ void settle_signals()
     }
 }
 
+// The screen takes the terminal's height whenever the terminal can show it. Only keys
+// are read here, so whatever is open is waiting on one and can draw itself again.
+void follow_terminal_height()
+{
+    settle_signals();
+    if (screen_fits(terminal.width, terminal.height))
+        resize_screen(terminal.height);
+}
+
 // Whether the user can see the screen: the terminal is big enough for it and shows it,
 // not the too-small notice. A resize between two sizes that fit, or a resume, keeps it
 // seen: the screen the user saw last is the one in memory, drawn again at once.
@@ -129,6 +138,7 @@ void wait_for_input(int timeout_ms)
         return;
     if (fds[1].revents & POLLIN) {
         drain_wake_pipe();
+        follow_terminal_height();
         present_now();
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
@@ -192,7 +202,7 @@ void present_now()
             terminal.message_height = terminal.height;
         }
     } else {
-        terminal.options.rows = std::min(terminal.height, screen_rows);
+        terminal.options.rows = std::min(terminal.height, screen_rows());
         SidePanel panel{{}, terminal.width};
         if (terminal.panel_source && terminal.width >= side_panel_least_width)
             panel.lines = terminal.panel_source(terminal.options.rows);
@@ -219,10 +229,17 @@ void present_now()
     terminal.last_present = monotonic_ms();
 }
 
+void start_at_terminal_height()
+{
+    if (screen_fits(terminal.width, terminal.height))
+        resize_screen(terminal.height);
+}
+
 void fail_next_frames(int count) { terminal.frames_to_fail = count; }
 
 void pump(bool wait)
 {
+    follow_terminal_height();
     if (wait || !screen_seen() || !terminal.shadow.valid ||
         monotonic_ms() - terminal.last_present >= present_interval_ms)
         present_now();

@@ -39,7 +39,7 @@ struct TerminalState {
     KeyDecoder decoder;
     std::vector<KeyWord> keys;
     int width = screen_columns;
-    int height = screen_rows;
+    int height = least_screen_rows;
     int message_width = 0;  // the size the too-small message names; 0: not shown
     int message_height = 0;
     bool shows_screen = false;  // the last frame went out whole and nothing hid it since
@@ -74,6 +74,8 @@ void remove_handlers();
 bool write_all(int fd, const char* data, std::size_t size, bool read_keys);
 // The terminal's size, when it can be read.
 void read_size();
+// The screen as tall as the terminal, before anything is drawn on it.
+void start_at_terminal_height();
 // The screen onto the terminal now.
 void present_now();
 // The keyboard's pump: see InputPump.

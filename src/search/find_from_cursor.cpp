@@ -14,6 +14,7 @@
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "document/document.h"
+#include "window/geometry.h"
 #include "window/page.h"
 
 namespace {
@@ -51,10 +52,10 @@ public:
         std::uint64_t covered = backward_ ? leg_.from - std::min(position, leg_.from) : position - std::min(position, leg_.from);
         std::uint64_t done = std::min(leg_.done_before + covered, total_);
         if (!bar_shown_) {
-            put_bar_line(" Press <ESC> To Stop Any Time.", 23);
+            put_bar_line(" Press <ESC> To Stop Any Time.", bar_upper_row());
             bar_shown_ = true;
         }
-        draw_progress_bar(static_cast<int>(done * 100 / total_), 24);
+        draw_progress_bar(static_cast<int>(done * 100 / total_), bar_lower_row());
         present_screen();
         throttle_.drawn();
     }

@@ -1,4 +1,5 @@
 #include "search/pattern_field.h"
+#include "window/geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,6 @@ PatternFieldState pattern_field;
 namespace {
 
 constexpr std::size_t field_capacity = max_pattern_length;
-constexpr int byte_row = 23;
-constexpr int text_row = 24;
 constexpr int first_column = 16;
 constexpr int field_right = 76;  // last column that a new byte's slot shifts into
 
@@ -181,9 +180,9 @@ bool handle_key(Field& f, KeyWord key)
 void draw_byte_line(const Field& f, TextAttr a)
 {
     set_attr(a);
-    put_string_at(" Byte : ", 8, byte_row);
+    put_string_at(" Byte : ", 8, bar_upper_row());
     for (std::size_t k = 0; k < field_capacity; ++k) {
-        go_to(first_column + 3 * static_cast<int>(k), byte_row);
+        go_to(first_column + 3 * static_cast<int>(k), bar_upper_row());
         if (k < f.line.text.size()) {
             write_field_byte(byte_at(f, k), known_at(f, k));
             write_text(" ");
@@ -197,9 +196,9 @@ void draw_byte_line(const Field& f, TextAttr a)
 void draw_text_line(const Field& f, TextAttr a)
 {
     set_attr(a);
-    put_string_at(" Text : ", 8, text_row);
+    put_string_at(" Text : ", 8, bar_lower_row());
     for (std::size_t k = 0; k <= field_capacity; ++k) {
-        go_to(first_column + static_cast<int>(k), text_row);
+        go_to(first_column + static_cast<int>(k), bar_lower_row());
         if (k < f.line.text.size())
             put_cell(text_cell(byte_at(f, k), known_at(f, k)), a);
         else
@@ -217,17 +216,17 @@ void redraw(const Field& f)
     const bool on_a_byte = f.line.pos < f.line.text.size();
     if (!f.text_line) {
         if (on_a_byte) {
-            go_to(first_column + pos, text_row);
+            go_to(first_column + pos, bar_lower_row());
             put_cell(text_cell(byte_at(f, f.line.pos), known_at(f, f.line.pos)), attr_selected);
         }
-        go_to(first_column + 3 * pos, byte_row);
+        go_to(first_column + 3 * pos, bar_upper_row());
     } else {
         if (on_a_byte) {
-            go_to(first_column + 3 * pos, byte_row);
+            go_to(first_column + 3 * pos, bar_upper_row());
             set_attr(attr_selected);
             write_field_byte(byte_at(f, f.line.pos), known_at(f, f.line.pos));
         }
-        go_to(first_column + pos, text_row);
+        go_to(first_column + pos, bar_lower_row());
     }
     set_cursor_shape(f.line.overwrite ? cursor_underline : cursor_block);
 }
@@ -237,10 +236,10 @@ void redraw(const Field& f)
 void open_slot(int x, int t)
 {
     std::array<Cell, field_right - first_column + 1> image{};
-    save_rect(x, byte_row, field_right, byte_row, image.data());
-    restore_rect(x + 3, byte_row, field_right, byte_row, image.data());
-    save_rect(t, text_row, field_right, text_row, image.data());
-    restore_rect(t + 1, text_row, field_right, text_row, image.data());
+    save_rect(x, bar_upper_row(), field_right, bar_upper_row(), image.data());
+    restore_rect(x + 3, bar_upper_row(), field_right, bar_upper_row(), image.data());
+    save_rect(t, bar_lower_row(), field_right, bar_lower_row(), image.data());
+    restore_rect(t + 1, bar_lower_row(), field_right, bar_lower_row(), image.data());
 }
 
 }  // namespace
@@ -262,7 +261,7 @@ HexByteEnd enter_hex_byte(std::optional<FieldByte> old, std::uint8_t digit, Text
     } else {
         open_slot(x, t);
     }
-    go_to(t, text_row);
+    go_to(t, bar_lower_row());
     put_cell(text_cell(byte.value, byte.known), attr);
     go_to(x, y);
     write_field_byte(byte.value, byte.known);
@@ -309,10 +308,10 @@ std::optional<Pattern> enter_pattern(bool masks_taken)
     Field f;
     f.masks_taken = masks_taken;
     set_attr(attr_selected);
-    put_string_at(" Byte : ", 8, byte_row);
-    go_to(first_column, byte_row);
+    put_string_at(" Byte : ", 8, bar_upper_row());
+    go_to(first_column, bar_upper_row());
     put_blanks(field_right - first_column + 1);
-    go_to(first_column, byte_row);
+    go_to(first_column, bar_upper_row());
     KeyWord key = key_none;
     while (key != key_esc && key != key_enter) {
         key = read_key();

@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "search/pattern_field.h"
 #include "window/command_bar.h"
+#include "window/geometry.h"
 
 namespace {
 
@@ -53,17 +54,17 @@ std::optional<Pattern> ask_pattern(const PatternPrompt& prompt)
 {
     int x0 = cursor_column();
     int y0 = cursor_row();
-    put_bar_line(first_line(prompt.title).c_str(), 23);
-    put_bar_line("        Text :", 24);
+    put_bar_line(first_line(prompt.title).c_str(), bar_upper_row());
+    put_bar_line("        Text :", bar_lower_row());
     std::optional<Pattern> pattern = enter_pattern(prompt.masks_taken);
     if (!pattern || (prompt.longer_than_file_refused && !holds_bytes(static_cast<FileOffset>(pattern->length)))) {
         end_prompt(x0, y0);
         return std::nullopt;
     }
     if (prompt.case_question) {
-        put_bar_line(" Case-Sensitive [Y/N] :", 23);
-        put_bar_line(" Press <ESC> To Abort.", 24);
-        go_to(25, 23);
+        put_bar_line(" Case-Sensitive [Y/N] :", bar_upper_row());
+        put_bar_line(" Press <ESC> To Abort.", bar_lower_row());
+        go_to(25, bar_upper_row());
         CaseAnswer answer = ask_case_rule();
         if (answer == CaseAnswer::escape) {
             end_prompt(x0, y0);

@@ -16,6 +16,7 @@
 #include "search/progress.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
+#include "window/geometry.h"
 #include "window/page.h"
 #include "window/render.h"
 
@@ -45,8 +46,8 @@ void put_count_line(const char* prompt)
     std::size_t gap = found_label - std::min(found_label, prompt_end);
     if (line.size() > screen_columns)
         line.erase(prompt_end, std::min(gap, line.size() - screen_columns));
-    put_bar_line(line.c_str(), 23);
-    go_to(static_cast<int>(std::min<std::size_t>(line.size() + 1, screen_columns)), 23);
+    put_bar_line(line.c_str(), bar_upper_row());
+    go_to(static_cast<int>(std::min<std::size_t>(line.size() + 1, screen_columns)), bar_upper_row());
 }
 
 void finish_stopped()
@@ -61,7 +62,7 @@ void finish_at_end()
 {
     show_page(search.saved_page_base);
     put_count_line(" Press Any Key To Continue.");
-    put_bar_line("", 24);
+    put_bar_line("", bar_lower_row());
     set_cursor_shape(cursor_hidden);
     read_char();
     search.search_window_offset = 0;
@@ -83,20 +84,22 @@ void set_position(std::uint64_t window, std::uint64_t start)
 // The last window of a file of length bytes: the first that reaches its end.
 std::uint64_t last_window(std::uint64_t length)
 {
-    if (length <= page_bytes)
+    std::uint64_t step = window_step();
+    if (length <= window_bytes())
         return 0;
-    return (length - page_bytes + window_step - 1) / window_step * window_step;
+    return (length - window_bytes() + step - 1) / step * step;
 }
 
-// The window that tests a start: the one at the start rounded down to 304, unless the
-// window before it already reaches the end of the file, whose starts 304-319 it tests
-// itself. Without a known end the scan's block holds bytes 16 past the start, so no
+// The window that tests a start: the one at the start rounded down to the step, unless
+// the window before it already reaches the end of the file, whose last 16 starts it
+// tests itself. Without a known end the scan's block holds bytes 16 past the start, so no
 // window before the start's own can be the last.
 std::uint64_t window_of(std::uint64_t start, std::uint64_t end)
 {
-    std::uint64_t window = start / window_step * window_step;
-    if (window >= window_step && end != unknown_end && end <= window + page_bytes - window_step)
-        window -= window_step;
+    std::uint64_t step = window_step();
+    std::uint64_t window = start / step * step;
+    if (window >= step && end != unknown_end && end <= window + window_bytes() - step)
+        window -= step;
     return window;
 }
 
@@ -163,7 +166,7 @@ public:
         search.saved_page_base = page.page_base;
         render_page();
         set_cursor_shape(cursor_hidden);
-        page.cursor_index = static_cast<std::int16_t>(search.search_index);
+        page.cursor_index = static_cast<int>(search.search_index);
         ++search.found_count;
         int answer = show_match();
         shown_window_ = window;
@@ -185,7 +188,7 @@ private:
     const PatternMatcher& matcher_;
     std::uint64_t position_ = 0;
     std::uint64_t end_ = unknown_end;
-    std::uint64_t shown_window_ = no_window;  // the window that row 23 speaks of
+    std::uint64_t shown_window_ = no_window;  // the window that the bar speaks of
     ScanThrottle throttle_;
     std::uint64_t looked_again_for_ = UINT64_MAX;
 };
@@ -219,8 +222,8 @@ int run_search()
 {
     search.saved_page_base = page.page_base;
     set_cursor_shape(cursor_hidden);
-    put_bar_line("", 23);
-    put_bar_line(" Press <ESC> To Stop Any Time.", 24);
+    put_bar_line("", bar_upper_row());
+    put_bar_line(" Press <ESC> To Stop Any Time.", bar_lower_row());
     if (scan_from_search_position() == ScanResult::stopped)
         finish_stopped();
     else
@@ -230,7 +233,7 @@ int run_search()
 
 int show_match()
 {
-    for (std::uint32_t j = 0; j < search.search_pattern.length && search.search_index + j < page_bytes; ++j)
+    for (std::uint32_t j = 0; j < search.search_pattern.length && static_cast<int>(search.search_index + j) < page_bytes(); ++j)
         draw_byte(page.cursor_index + static_cast<int>(j), page.buffer[search.search_index + j], attr_changed);
     put_count_line(" Press Enter To Continue.");
     for (;;) {
@@ -248,5 +251,5 @@ void draw_progress()
     // that grew since must not run the bar off the row.
     FileOffset q = document.file_length / 100;
     FileOffset p = q == 0 ? 0 : std::min<FileOffset>(search.search_window_offset / q, 101);
-    draw_progress_bar(static_cast<int>(p), 23);
+    draw_progress_bar(static_cast<int>(p), bar_upper_row());
 }

@@ -1,9 +1,10 @@
 // The search run: finds every occurrence of a pattern of 1 to 20 bytes in increasing
 // order of offset and shows them one at a time; Alt+R continues where it stopped.
 //
-// The file is searched in windows of up to 320 bytes at offsets 0, 304, 608, ...: a
-// window that does not reach the end of the file tests the starts 0-303, the last one
-// the starts from which the whole pattern fits. search_window_offset and search_index
+// The file is searched in windows a page long at offsets a page less 16 bytes apart (on
+// 25 rows windows of up to 320 bytes at offsets 0, 304, 608, ...): a window that does
+// not reach the end of the file tests its first starts up to the next window (0-303),
+// the last one the starts from which the whole pattern fits. search_window_offset and search_index
 // name the next start to test in those terms; the scan itself reads large blocks and
 // works out the window of each match from its offset.
 #pragma once
@@ -26,7 +27,9 @@ struct SearchState {
 
 extern SearchState search;
 
-inline constexpr std::uint32_t window_step = 304;
+// A search window's length, and the distance from one window to the next.
+inline std::uint64_t window_bytes() { return static_cast<std::uint64_t>(page_bytes()); }
+inline std::uint64_t window_step() { return window_bytes() - line_bytes; }
 
 // Asks for a pattern (a longer one than the file refused) and runs the search from the
 // start of the file; the pattern becomes the last one given.

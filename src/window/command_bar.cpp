@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "window/edit_state.h"
+#include "window/geometry.h"
 
 CommandBarState command_bar;
 
@@ -21,17 +22,17 @@ void draw_command_bar()
     int row = cursor_row();
     set_cursor_shape(cursor_hidden);
     set_attr(attr_bar);
-    put_string_at(bar_row_23, 1, 23);
-    put_string_at(bar_row_24, 1, 24);
+    put_string_at(bar_row_23, 1, bar_upper_row());
+    put_string_at(bar_row_24, 1, bar_lower_row());
     set_attr(attr_selected);
     if (!editing.enabled) {
-        put_string_at("Disable", 63, 24);
+        put_string_at("Disable", 63, bar_lower_row());
         set_attr(attr_bar);
-        put_string_at("Enable", 56, 24);
+        put_string_at("Enable", 56, bar_lower_row());
     } else {
-        put_string_at("Enable", 56, 24);
+        put_string_at("Enable", 56, bar_lower_row());
         set_attr(attr_bar);
-        put_string_at("Disable", 63, 24);
+        put_string_at("Disable", 63, bar_lower_row());
     }
     set_cursor_shape(cursor_block);
     go_to(column, row);
@@ -49,15 +50,15 @@ void show_bar_note(const char* text)
 {
     int column = cursor_column();
     int row = cursor_row();
-    put_bar_line(text, 23);
+    put_bar_line(text, bar_upper_row());
     go_to(column, row);
     command_bar.note_shown = true;
 }
 
 void show_bar_message(const char* row_23, const char* row_24)
 {
-    put_bar_line(row_23, 23);
-    put_bar_line(row_24, 24);
-    go_to(static_cast<int>(std::strlen(row_24)) + 1, 24);
+    put_bar_line(row_23, bar_upper_row());
+    put_bar_line(row_24, bar_lower_row());
+    go_to(static_cast<int>(std::strlen(row_24)) + 1, bar_lower_row());
     read_key();
 }

@@ -81,13 +81,13 @@ void toggle_edit_mode()
         editing.mode = char_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         put_byte_cell(shown_byte(highlight.highlight_index), attr_byte);
-        highlight.highlight_column = static_cast<std::int16_t>(digit_column_of_char(highlight.highlight_column));
+        highlight.highlight_column = static_cast<int>(digit_column_of_char(highlight.highlight_column));
     } else {
         editing.mode = hex_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         set_attr(attr_byte);
         write_hex_byte(shown_byte(highlight.highlight_index));
-        highlight.highlight_column = static_cast<std::int16_t>(char_column_of_digit(highlight.highlight_column));
+        highlight.highlight_column = static_cast<int>(char_column_of_digit(highlight.highlight_column));
     }
     refresh_cursor();
 }
@@ -97,7 +97,7 @@ void keep_cursor_in_page()
     // Every move stops at index 0, so the cursor can't stand before the page.
     assert(page.cursor_index >= 0);
     if (page.cursor_index >= page.page_length)
-        page.cursor_index = static_cast<std::int16_t>(page.page_length > 0 ? page.page_length - 1 : 0);
+        page.cursor_index = static_cast<int>(page.page_length > 0 ? page.page_length - 1 : 0);
 }
 
 void refresh_cursor()
@@ -114,7 +114,7 @@ void refresh_cursor()
         go_to(char_column(index), y);
         put_byte_cell(shown_byte(index), attr_highlight);
         go_to(digit_column(index), y);
-        highlight.highlight_column = static_cast<std::int16_t>(char_column(index));
+        highlight.highlight_column = static_cast<int>(char_column(index));
     } else {
         if (highlight.highlight_column != 0)
             remove_digit_highlight();
@@ -122,9 +122,9 @@ void refresh_cursor()
         set_attr(attr_highlight);
         write_hex_byte(shown_byte(index));
         go_to(char_column(index), y);
-        highlight.highlight_column = static_cast<std::int16_t>(digit_column(index));
+        highlight.highlight_column = static_cast<int>(digit_column(index));
     }
-    highlight.highlight_row = static_cast<std::int16_t>(y);
-    highlight.highlight_index = static_cast<std::int16_t>(index);
+    highlight.highlight_row = static_cast<int>(y);
+    highlight.highlight_index = static_cast<int>(index);
     set_cursor_shape(cursor_block);
 }

@@ -6,11 +6,11 @@
 #include "window/geometry.h"
 
 struct HighlightState {
-    std::int16_t highlight_index = 0;
+    int highlight_index = 0;
     // Column of the highlight drawn last: a char_column (65-80) when drawn in the
     // hexadecimal mode, a digit_column (17-62) in the character mode; 0 for none.
-    std::int16_t highlight_column = 0;
-    std::int16_t highlight_row = 0;
+    int highlight_column = 0;
+    int highlight_row = 0;
 };
 
 extern HighlightState highlight;

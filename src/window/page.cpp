@@ -1,5 +1,7 @@
 #include "window/page.h"
 
+#include <algorithm>
+
 PageState page;
 
 std::size_t read_at_cursor(std::uint8_t* bytes, std::size_t count)
@@ -12,9 +14,11 @@ void load_page(FileOffset offset)
 {
     // One read takes the page, the read-ahead byte that tells whether the file goes on,
     // and the few bytes a search compares beyond the page.
+    auto bytes = static_cast<std::size_t>(page_bytes());
+    page.buffer.resize(bytes + page_lookahead);
     std::size_t n = read_span(offset, page.buffer.data(), page.buffer.size());
     page.page_base = offset;
-    page.page_length = static_cast<std::int16_t>(n < page_bytes ? n : page_bytes);
-    page.lookahead_length = static_cast<std::int16_t>(n > page_bytes ? n - page_bytes : 0);
-    page.at_eof = n <= page_bytes;
+    page.page_length = static_cast<int>(std::min(n, bytes));
+    page.lookahead_length = static_cast<int>(n > bytes ? n - bytes : 0);
+    page.at_eof = n <= bytes;
 }

@@ -1,26 +1,33 @@
-// The 320-byte page shown of the document. Page indexes are 0-319, line k of the page
-// holding indexes 16k to 16k+15.
+// The page shown of the document: a line of 16 bytes for every row the screen has
+// between its two header rows and the command bar, 20 lines (320 bytes) on a screen of
+// 25 rows. Page indexes run from 0, line k of the page holding indexes 16k to 16k+15.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "console/screen.h"
 #include "document/document.h"
 
-inline constexpr int page_bytes = 320;
 inline constexpr int line_bytes = 16;
-// Bytes past the page that a search compares for a 20-byte pattern starting at 303.
+// The rows of the screen that are not the page's: the two header rows above it, the
+// command bar's two rows and the name line below it.
+inline constexpr int rows_beside_page = 5;
+inline int page_lines() { return screen_rows() - rows_beside_page; }
+inline int page_bytes() { return page_lines() * line_bytes; }
+// Bytes past the page that a search compares for a 20-byte pattern starting 17 bytes
+// before the page's end.
 inline constexpr int page_lookahead = 3;
 
 struct PageState {
     // The page, plus the bytes that follow it in the file (with the changes laid over
-    // them) so that a search can compare a pattern that runs past index 319.
-    std::array<std::uint8_t, page_bytes + page_lookahead> buffer{};
+    // them) so that a search can compare a pattern that runs past the page's last index.
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(static_cast<std::size_t>((least_screen_rows - rows_beside_page) * line_bytes + page_lookahead));
     FileOffset page_base = 0;
-    std::int16_t page_length = 0;
-    std::int16_t lookahead_length = 0;
+    int page_length = 0;
+    int lookahead_length = 0;
     bool at_eof = false;  // no byte of the file lies past the page
-    std::int16_t cursor_index = 0;
+    int cursor_index = 0;
 };
 
 extern PageState page;

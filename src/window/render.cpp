@@ -1,6 +1,7 @@
 #include "window/render.h"
 
 #include <array>
+#include <vector>
 
 #include "console/attr.h"
 #include "console/hex.h"
@@ -21,7 +22,7 @@ void draw_offset_column()
     bool sixteen_columns = document.file_length > sixteen_digit_offsets;
     go_to(1, first_pane_row);
     FileOffset offset = page.page_base;
-    for (int line = 0; line < pane_rows; ++line, offset += line_bytes) {
+    for (int line = 0; line < pane_rows(); ++line, offset += line_bytes) {
         std::string text = offset_line_text(offset);
         set_attr(attr_offset);
         write_text(text.c_str());
@@ -44,17 +45,19 @@ void draw_byte(int index, std::uint8_t value, TextAttr attr)
 
 // The two panes as cell images, as restore_rect takes them.
 struct PaneImages {
-    std::array<Cell, hex_pane_cells * pane_rows> hex_pane_image{};
-    std::array<Cell, char_pane_cells * pane_rows> char_pane_image{};
+    std::vector<Cell> hex_pane_image = std::vector<Cell>(static_cast<std::size_t>(hex_pane_cells * pane_rows()));
+    std::vector<Cell> char_pane_image = std::vector<Cell>(static_cast<std::size_t>(char_pane_cells * pane_rows()));
 };
 
 static void build_pane_images(PaneImages& panes)
 {
     auto& hex = panes.hex_pane_image;
     auto& chars = panes.char_pane_image;
-    std::array<bool, page_bytes> changed{};
-    for_each_change_in(page.page_base, page_bytes, [&](const Change& change) { changed[change.offset - page.page_base] = true; });
-    for (int i = 0; i < page_bytes; ++i) {
+    int bytes = page_bytes();
+    std::vector<bool> changed(static_cast<std::size_t>(bytes));
+    for_each_change_in(page.page_base, static_cast<FileOffset>(bytes),
+                       [&](const Change& change) { changed[change.offset - page.page_base] = true; });
+    for (int i = 0; i < bytes; ++i) {
         int hex_cell = (pane_row(i) - first_pane_row) * hex_pane_cells + digit_column(i) - hex_pane_left;
         if (i >= page.page_length) {
             for (int j = 0; j < 3; ++j)
@@ -70,7 +73,7 @@ static void build_pane_images(PaneImages& panes)
         hex[hex_cell + 2] = {' ', attr_byte};
         chars[i] = {v, a, true};
     }
-    for (int row = 0; row < pane_rows; ++row)
+    for (int row = 0; row < pane_rows(); ++row)
         hex[row * hex_pane_cells + separator_cell] = {'-', attr_offset};
 }
 
@@ -80,8 +83,8 @@ void render_page()
     draw_offset_column();
     PaneImages panes;
     build_pane_images(panes);
-    restore_rect(hex_pane_left, first_pane_row, hex_pane_right, last_pane_row, panes.hex_pane_image.data());
-    restore_rect(char_pane_left, first_pane_row, char_pane_right, last_pane_row, panes.char_pane_image.data());
+    restore_rect(hex_pane_left, first_pane_row, hex_pane_right, last_pane_row(), panes.hex_pane_image.data());
+    restore_rect(char_pane_left, first_pane_row, char_pane_right, last_pane_row(), panes.char_pane_image.data());
     set_cursor_shape(cursor_block);
 }
 
@@ -104,6 +107,6 @@ void show_page(FileOffset base)
 void draw_size_line()
 {
     set_attr(attr_bar);
-    go_to(53, 25);
+    go_to(53, name_row());
     write_text(size_line_text(document.file_length).c_str());
 }

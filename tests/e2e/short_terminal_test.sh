@@ -40,15 +40,22 @@ e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes) @ 123"
 e2e_keys Home Home
 e2e_wait_format '#{pane_title}' "qob: data.bin (4000 bytes) @ 0"
 
-# The help: its frame whole, its fourth row (only the sides) left out.
+# The help: its frame whole, its fourth row (only the sides) left out, on both pages.
 e2e_keys F1
 e2e_wait_for "Press Any Key To Continue."
 look
 [[ "$(row 1)" == "┌─┤ QOB 1.25 ├"* ]] || fail "help row 1: $(row 1)"
 [[ "$(row 3)" == *"Description"*"Key(s)"*"Explanation"* ]] || fail "help row 3: $(row 3)"
 [[ "$(row 4)" == *"Cursor Movement"* ]] || fail "help row 4: $(row 4)"
-[[ "$(row 22)" == *"Delete A Number Of Characters"* ]] || fail "help row 22: $(row 22)"
-[[ "$(row 24)" == "└┤ Press Any Key To Continue. ├"*"┘" ]] || fail "help row 24: $(row 24)"
+[[ "$(row 22)" == *"Finds The Last Pattern"* ]] || fail "help row 22: $(row 22)"
+[[ "$(row 24)" == "└┤ Press Any Key To Continue. ├"*"┤ PgDn: More Keys ├"*"┘" ]] || fail "help row 24: $(row 24)"
+e2e_keys NPage
+e2e_wait_for "PgUp: Back"
+look
+[[ "$(row 4)" == *"Backspace"* ]] || fail "second page row 4: $(row 4)"
+[[ "$(row 5)" == *"Esc"*"F10"*"Leaves, Asking First With Changes"* ]] || fail "second page row 5: $(row 5)"
+e2e_keys PPage
+e2e_wait_for "PgDn: More Keys"
 e2e_keys q
 e2e_wait_for "F1=Help"
 e2e_wait_cursor 16,2

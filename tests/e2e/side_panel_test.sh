@@ -17,6 +17,8 @@ e2e_wait_for "F1=Help"
 e2e_keys Right Right
 e2e_wait_cursor 22,2
 narrow="$(left_half 25)"
+narrow_page="$(echo "$narrow" | head -22)"
+narrow_bar="$(echo "$narrow" | tail -3)"
 e2e_stop
 
 E2E_WIDTH=120 E2E_HEIGHT=30
@@ -26,13 +28,16 @@ e2e_keys Right Right
 e2e_wait_for "Offset 2h"
 e2e_wait_cursor 22,2
 e2e_wait_format '#{pane_title}' "qob: $file (1488 bytes) @ 2"
-wide="$(left_half 25)"; [ "$wide" = "$narrow" ] || { diff <(echo "$narrow") <(echo "$wide") >&2; fail "the screen's 80 columns differ beside the panel"; }
+# 30 rows: the page runs on to row 27, the bar and the name line are the last three rows.
+wide="$(left_half 30)"
+[ "$(echo "$wide" | head -22)" = "$narrow_page" ] || { diff <(echo "$narrow_page") <(echo "$wide" | head -22) >&2; fail "the screen's 80 columns differ beside the panel"; }
+[ "$(echo "$wide" | tail -3)" = "$narrow_bar" ] || { diff <(echo "$narrow_bar") <(echo "$wide" | tail -3) >&2; fail "the bar and the name line are not on rows 28-30"; }
 [ "$(cells 1 81 81)" = "" ] || fail "column 81 is not blank"
 [ "$(cells 3 82 120)" = "Byte   02h 2 002o" ] || fail "byte line: $(cells 3 82 120)"
 [ "$(cells 4 82 120)" = "       00000010b ☻" ] || fail "glyph line: $(cells 4 82 120)"
 [ "$(cells 11 82 120)" = "Keys beyond the bar" ] || fail "row 11: $(cells 11 82 120)"
 [ "$(cells 25 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 25: $(cells 25 82 120)"
-[ "$(cells 26 1 120)" = "" ] || fail "row 26 is not blank"
+[ "$(cells 26 81 120)" = "" ] || fail "row 26 of the panel is not blank"
 
 # An edit: the byte, the numbers and the count follow.
 e2e_keys M-e 4 1 Left

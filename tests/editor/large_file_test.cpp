@@ -138,7 +138,7 @@ TEST_P(LastPage, EndShowsIt)
     const FileOffset size = GetParam().size;
     open_editor(sparse_file(size, {{size - 1, {0x7E}}}));
     press(key_end);
-    EXPECT_EQ(page.page_base, size - page_bytes);
+    EXPECT_EQ(page.page_base, size - page_bytes());
     EXPECT_TRUE(page.at_eof);
     press(key_end);
     EXPECT_EQ(page.cursor_index, 319);
@@ -149,7 +149,7 @@ TEST_P(LastPage, EndShowsIt)
     EXPECT_EQ(screen_text(22, 62, 64), "7E ");
     press(key_page_down);
     press(key_right);
-    EXPECT_EQ(page.page_base, size - page_bytes);
+    EXPECT_EQ(page.page_base, size - page_bytes());
     EXPECT_EQ(screen_text(25, 53, 80), GetParam().size_line);
 }
 
@@ -289,7 +289,7 @@ TEST_F(LargeFileTest, AFileThatGrowsPast4GiBWhileShownKeepsItsOffsets)
     }
     press(key_end);
     press(key_end);
-    EXPECT_EQ(page.page_base, four_gib + 0x200 - page_bytes);
+    EXPECT_EQ(page.page_base, four_gib + 0x200 - page_bytes());
     EXPECT_EQ(screen_text(3, 1, 15), "1000000C0-     ");
     // The byte at 4 GiB + 0x140 is shown under its own offset, on row 11, and an edit
     // there goes there, not to 0x140, where 32-bit offsets would wrap to.

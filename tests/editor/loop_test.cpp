@@ -193,16 +193,16 @@ TEST_F(LoopTest, HelpScreenShowsAndPutsEverythingBack)
     EXPECT_EQ(keyboard.ran_dry, 0u);
 }
 
-TEST_F(LoopTest, HelpScreenLayout)
+TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
 {
     start_at(100, 0, 0);
-    // Read the help screen while it waits for its key.
-    user.answer({key_enter});
+    auto before = console.cells;
+    // Read each page while it waits for its key: PgDn turns on, PgUp back, Enter leaves.
+    user.answer({key_page_down, key_page_up, key_enter});
     user.take_keyboard();
     press(key_f1);
-    ASSERT_EQ(user.waits.size(), 1u);
-    const Screen& shown = user.waits[0].screen;
-    EXPECT_TRUE(shows({.text = {
+    ASSERT_EQ(user.waits.size(), 3u);
+    const std::vector<std::string> first_page = {
         "┌─┤ QOB 1.25 ├─────────────────────────────────────────────────────────────────┐",
         "│                                     HELP                                     │",
         "│  Description               Key(s)          Explanation                       │",
@@ -223,14 +223,44 @@ TEST_F(LoopTest, HelpScreenLayout)
         "│                                                                              │",
         "│  Calculator                ALT-C           Self-Explanatory                  │",
         "│  File Browser              ALT-B           Browse Your Disk For Files        │",
-        "│  Insert Characters         INSERT          Insert A number Of Characters     │",
-        "│                                               At Cursor Position             │",
-        "│  Delete Characters         DELETE          Delete A Number Of Characters     │",
-        "│                                               At Cursor Position             │",
-        "└┤ Press Any Key To Continue. ├────────────────────────────────────────────────┘"}},
-                      shown));
-    for (const Cell& cell : shown)
-        EXPECT_EQ(cell.attr, 0x1F);
+        "│  Undo, Redo                ALT-U,ALT-Y     Takes An Edit Back,               │",
+        "│                                               Or Makes It Again              │",
+        "│  Next, Previous            ALT-N,ALT-P     Finds The Last Pattern            │",
+        "│                                               After, Before The Cursor       │",
+        "└┤ Press Any Key To Continue. ├─────────────────┤ PgDn: More Keys ├────────────┘"};
+    EXPECT_TRUE(shows({.text = first_page}, user.waits[0].screen));
+    EXPECT_TRUE(shows({.text = {
+        "┌─┤ QOB 1.25 ├─────────────────────────────────────────────────────────────────┐",
+        "│                                   MORE KEYS                                  │",
+        "│  Key                       F-Key Twin      Explanation                       │",
+        "│                                                                              │",
+        "│  Backspace                                 Moves Back A Byte, As ◄           │",
+        "│  Esc                       F10             Leaves, Asking First With Changes │",
+        "│  Insert                                    Notes That Nothing Is Inserted    │",
+        "│  Delete                                    Notes That Nothing Is Deleted     │",
+        "│  F1                                        Shows This Help                   │",
+        "│                                                                              │",
+        "│  F-Key Twins Of The First Page's Keys                                        │",
+        "│  F4 Alt+U           Shift+F4 Alt+Y     F3 Alt+N           Shift+F3 Alt+P     │",
+        "│  F9 Alt+C           Shift+F9 Alt+B     F2 Alt+S           F5 Alt+G           │",
+        "│  F6 Alt+M           F7 Alt+F           Shift+F7 Alt+R     F8 Alt+E           │",
+        "│  Shift+F8 Alt+A                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "│                                                                              │",
+        "└┤ Press Any Key To Continue. ├─────────────────┤ PgUp: Back ├─────────────────┘"}},
+                      user.waits[1].screen));
+    EXPECT_TRUE(shows({.text = first_page}, user.waits[2].screen));
+    for (const Wait& wait : user.waits)
+        for (const Cell& cell : wait.screen)
+            EXPECT_EQ(cell.attr, 0x1F);
+    EXPECT_EQ(console.cells, before);
 }
 
 struct RefusedKeyCase {
@@ -319,7 +349,7 @@ protected:
         bool editing_on;
         EditMode mode;
         std::uint32_t change_count;
-        std::int16_t cursor_index;
+        int cursor_index;
         std::size_t keys_left;
         bool operator==(const Outcome&) const = default;
     };

@@ -54,8 +54,8 @@ void check(bool ok, const char* what)
 
 void check_state(const std::vector<std::uint8_t>& model)
 {
-    check(page.page_length >= 0 && page.page_length <= page_bytes, "page_length within 0-320");
-    check(page.cursor_index >= 0 && page.cursor_index < page_bytes, "cursor_index within 0-319");
+    check(page.page_length >= 0 && page.page_length <= page_bytes(), "page_length within 0-320");
+    check(page.cursor_index >= 0 && page.cursor_index < page_bytes(), "cursor_index within 0-319");
     check(page.page_length == 0 ? page.cursor_index == 0 : page.cursor_index < page.page_length,
           "cursor_index inside the page");
     check(page.page_base % 16 == 0, "page_base a multiple of 16");

@@ -28,7 +28,7 @@ std::uint32_t rgb(const VTermColor& c)
 std::vector<int> every_row()
 {
     std::vector<int> rows;
-    for (int row = 1; row <= screen_rows; ++row)
+    for (int row = 1; row <= screen_rows(); ++row)
         rows.push_back(row);
     return rows;
 }
@@ -53,7 +53,7 @@ std::vector<int> every_row()
 
 void fill_every_code()
 {
-    for (int i = 0; i < screen_columns * screen_rows; ++i)
+    for (int i = 0; i < screen_columns * screen_rows(); ++i)
         console.cells[static_cast<std::size_t>(i)] = Cell{static_cast<std::uint8_t>(i), static_cast<TextAttr>(i % 128)};
 }
 
@@ -508,7 +508,7 @@ TEST_F(RendererTest, TwentyFourRowsLeaveOutTheSpareRow)
     short_frame();
     EXPECT_FALSE(short_term.cursor_visible);
 
-    console.spare_row = screen_rows;
+    console.spare_row = 0;
     cell_at(5, 24) = Cell{'Z', 0x4F};
     go_to(5, 24);
     short_frame();
@@ -516,7 +516,7 @@ TEST_F(RendererTest, TwentyFourRowsLeaveOutTheSpareRow)
     EXPECT_EQ(short_term.cursor(), std::make_pair(5, 24));
 
     // Grown to 25 rows, the whole screen shows again.
-    options.rows = screen_rows;
+    options.rows = screen_rows();
     frame(options);
     EXPECT_TRUE(shows_screen(term));
 }

@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, StalledTerminalTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // On a terminal of 120x30 the side panel and the window title follow the cursor and the
-// edits, frame by frame, as a terminal emulator gets them.
+// edits, frame by frame, as a terminal emulator gets them; the name line is the last row.
 TEST_F(TakeTerminalTest, SidePanelAndTitleFollowTheCursorOnAWideTerminal)
 {
     const char* binary = std::getenv("QOB_BINARY");
@@ -443,7 +443,7 @@ TEST_F(TakeTerminalTest, SidePanelAndTitleFollowTheCursorOnAWideTerminal)
     ASSERT_TRUE(qob.start(binary, file.string(), false));
     std::string title = "qob: " + file.string() + " (8192 bytes) @ ";
     auto panel = [&](int row) { return qob.term.text(row, 82, 120); };
-    ASSERT_TRUE(qob.read_until([&] { return qob.shows(25, "Filename : ") && qob.term.title == title + "0"; }));
+    ASSERT_TRUE(qob.read_until([&] { return qob.shows(30, "Filename : ") && qob.term.title == title + "0"; }));
     EXPECT_EQ(panel(1).substr(0, 9), "Offset 0h");
     qob.type("\x1b[B\x1b[C");  // Down, Right
     EXPECT_TRUE(qob.read_until([&] { return qob.term.title == title + "11"; })) << qob.term.title;

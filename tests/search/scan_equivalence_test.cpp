@@ -54,7 +54,8 @@ bool walk_match_at(std::uint32_t index, const std::vector<std::uint8_t>& pattern
 {
     for (std::size_t j = 0; j < pattern.size(); ++j) {
         std::size_t at = index + j;
-        if (at >= page_bytes && static_cast<int>(at - page_bytes) >= page.lookahead_length)
+        auto bytes = static_cast<std::size_t>(page_bytes());
+        if (at >= bytes && static_cast<int>(at - bytes) >= page.lookahead_length)
             return false;
         std::uint8_t a = pattern[j];
         std::uint8_t b = page.buffer[at];
@@ -129,7 +130,7 @@ struct Script {
     double esc_on_poll = 0;
     std::vector<Event> events;
     FileOffset expected_page = 0;
-    std::int16_t expected_cursor = 0;
+    int expected_cursor = 0;
     std::uint64_t now = 0;
 };
 
@@ -364,7 +365,7 @@ TEST_F(ScanEquivalenceTest, WindowsOnBothSidesOf4GiB)
         std::vector<std::pair<FileOffset, std::uint8_t>> pending = {{four_gib, pattern[0]}, {four_gib + 1, 'a'}};
         script_.esc_at_match = 0.2;
         script_.esc_on_poll = 0.1 * (round % 3);
-        FileOffset from_window = (at - 1000) / window_step * window_step;
+        FileOffset from_window = (at - 1000) / window_step() * window_step();
         compare(bytes, pattern, round % 2 == 1, pending, at, from_window);
         if (HasFatalFailure())
             return;

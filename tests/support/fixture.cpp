@@ -95,13 +95,13 @@ void QobTest::place_cursor(std::uint32_t base, int index)
 {
     if (base != page.page_base)
         show_page(base);
-    page.cursor_index = static_cast<std::int16_t>(index);
+    page.cursor_index = static_cast<int>(index);
     refresh_cursor();
 }
 
 void QobTest::place_cursor_on(std::uint32_t offset)
 {
-    bool shown = offset >= page.page_base && offset < page.page_base + page_bytes;
+    bool shown = offset >= page.page_base && offset < page.page_base + page_bytes();
     std::uint32_t base = shown ? page.page_base : offset / 16 * 16;
     place_cursor(base, static_cast<int>(offset - base));
 }

@@ -107,7 +107,7 @@ std::string glyphs_of(const Screen& screen, int row, int from, int to)
         int row = picture.row + static_cast<int>(k);
         std::vector<std::uint8_t> codes = codes_of(picture.text[k]);
         int last = picture.column + static_cast<int>(codes.size()) - 1;
-        if (row > screen_rows || last > screen_columns)
+        if (row > screen_rows() || last > screen_columns)
             return ::testing::AssertionFailure() << "picture row " << k << " lies off the screen";
         int differs = first_text_difference(screen, picture.column, row, codes);
         if (differs >= 0) {
@@ -124,7 +124,7 @@ std::string glyphs_of(const Screen& screen, int row, int from, int to)
         for (char letter : want)
             if (!picture.legend.count(letter))
                 return ::testing::AssertionFailure() << "colour letter '" << letter << "' is not in the legend";
-        if (row > screen_rows || picture.column + static_cast<int>(want.size()) - 1 > screen_columns)
+        if (row > screen_rows() || picture.column + static_cast<int>(want.size()) - 1 > screen_columns)
             return ::testing::AssertionFailure() << "colour row " << k << " lies off the screen";
         std::string got = colour_letters(screen, picture.column, row, want.size(), picture.legend);
         if (got != want)

@@ -24,7 +24,7 @@
 
 namespace qob_test {
 
-using Screen = std::array<Cell, screen_columns * screen_rows>;
+using Screen = std::vector<Cell>;
 
 struct Picture {
     int column = 1;

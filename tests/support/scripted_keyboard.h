@@ -20,7 +20,7 @@ struct Wait {
     int column;
     int row;
     std::uint64_t page_base;
-    std::int16_t cursor_index;
+    int cursor_index;
 
     std::string text(int row, int from = 1, int to = screen_columns) const;
     std::vector<std::uint8_t> attrs(int row, int from = 1, int to = screen_columns) const;

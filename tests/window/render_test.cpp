@@ -13,8 +13,8 @@ protected:
     void draw(FileOffset base, int length)
     {
         page.page_base = base;
-        page.page_length = static_cast<std::int16_t>(length);
-        for (int i = 0; i < page_bytes; ++i)
+        page.page_length = static_cast<int>(length);
+        for (int i = 0; i < page_bytes(); ++i)
             page.buffer[i] = static_cast<std::uint8_t>(i);
         render_page();
     }
