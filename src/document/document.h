@@ -76,6 +76,11 @@ bool take_length(FileOffset end);
 FileOffset content_end(FileOffset offset, FileOffset limit);
 // How far End, and Alt+N and Alt+P after it, read ahead at most for that end.
 inline constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
+// The larger of the length the file was opened with and the length it has now.
+FileOffset known_length();
+// One past the last byte End reaches: the end content_end finds from `from` on, reading
+// ahead at most end_search_limit bytes.
+FileOffset bytes_end(FileOffset from = known_length());
 
 // Reads up to count bytes of the file at offset into buffer, with the changes laid over
 // all count of them, and returns how many the file gave (0 past its end or when the read

@@ -55,6 +55,10 @@ bool take_length(FileOffset end)
     return true;
 }
 
+FileOffset known_length() { return std::max(document.file_length, current_file_length()); }
+
+FileOffset bytes_end(FileOffset from) { return content_end(from, end_search_limit); }
+
 FileOffset content_end(FileOffset offset, FileOffset limit)
 {
     std::vector<std::uint8_t> block(64 * 1024);

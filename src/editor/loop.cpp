@@ -7,7 +7,9 @@
 #include "console/screen.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
+#include "editor/mouse.h"
 #include "editor/save.h"
+#include "editor/select.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
@@ -18,6 +20,7 @@
 #include "window/page.h"
 #include "window/relayout.h"
 #include "window/render.h"
+#include "window/selection.h"
 
 namespace {
 
@@ -34,12 +37,12 @@ FileOffset page_base_ending_at(FileOffset end)
 // ends before it. Either way End shows a page that has bytes, past this one.
 FileOffset end_page_base()
 {
-    FileOffset end = std::max(document.file_length, current_file_length());
+    FileOffset end = known_length();
     std::uint8_t last = 0;
     FileOffset page_end = page.page_base + static_cast<FileOffset>(page_bytes());
     if (end <= page_end || read_span(end - 1, &last, 1) == 0)
         end = page_end;
-    return page_base_ending_at(content_end(end, end_search_limit));
+    return page_base_ending_at(bytes_end(end));
 }
 
 // The last page when the page shown lies past the end, as after another program cut the
@@ -145,6 +148,7 @@ void move_right()
 
 namespace {
 
+// A note on the bar lasts until the next key.
 void clear_bar_note()
 {
     if (!command_bar.note_shown)
@@ -172,11 +176,18 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    clear_bar_note();
+    key = selecting_move(key);
+    // An F-key twin goes on as its command's key, so that the edit tests see the same
+    // key whichever of the two was pressed.
     const Command* command = find_command(key);
     if (command)
         key = command->key;
-    clear_bar_note();
-    if (command && command->run)
+    if (key == key_esc)
+        end_selection_on_esc();
+    if (key == key_mouse)
+        handle_mouse(keyboard.mouse);
+    else if (command && command->run)
         command->run();
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
         edit_hex_digit(key);
@@ -185,6 +196,7 @@ void dispatch_key(KeyWord key)
     // Told once a byte is whole, so that the low digit's key doesn't take the note away.
     if (editing.next_digit == high_digit && tell_oldest_dropped())
         show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");
+    refresh_selection();
 }
 
 bool finish_editor()
@@ -211,11 +223,15 @@ void command_loop(std::optional<std::uint64_t> start_offset)
     start_editor();
     if (start_offset)
         go_to_file_offset(*start_offset);
+    // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
-        KeyWord key = command_word(read_key());
-        if (key == key_esc && finish_editor())
-            return;
-        if (key != key_esc)
-            dispatch_key(key);
+        KeyWord key = command_word(read_input());
+        // Esc ends a selection first, and only without one leaves.
+        if (key == key_esc && !selection_active()) {
+            if (finish_editor())
+                return;
+            continue;
+        }
+        dispatch_key(key);
     }
 }

@@ -28,6 +28,7 @@ std::string help_summary()
         "                       past the end, the last byte\n"
         "  -r, --readonly       open FILE read-only: editing stays off and nothing is\n"
         "                       written\n"
+        "  --no-mouse           leave the mouse to the terminal: no clicks or wheel in qob\n"
         "\n"
         "Keys (in brackets the F-key twin, for terminals whose Alt doesn't reach qob):\n";
     std::size_t width = 0;
@@ -88,6 +89,10 @@ CommandLine parse_command_line(int argc, char** argv)
             return refuse(Request::version, "");
         if (is(word, "-r") || is(word, "--readonly")) {
             line.read_only = true;
+            continue;
+        }
+        if (is(word, "--no-mouse")) {
+            line.mouse = false;
             continue;
         }
         std::string_view value;

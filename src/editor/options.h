@@ -17,6 +17,7 @@ struct CommandLine {
     Request request = Request::open;
     const char* name = "";  // the file name to open; "" when none was given
     bool read_only = false;                // -r, --readonly
+    bool mouse = true;                     // false with --no-mouse
     std::optional<std::uint64_t> seek;     // -s, --seek: the offset to start on
     std::string problem;                   // with bad_option or bad_offset: what was wrong
 };

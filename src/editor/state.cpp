@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/vga.h"
+#include "editor/mouse.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
 #include "hooks/fade.h"
@@ -16,6 +17,7 @@
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 void reset_file_state()
 {
@@ -27,6 +29,8 @@ void reset_file_state()
     search = {};
     scan_settings = {};
     pattern_field = {};
+    selection = {};
+    mouse_drag = {};
 }
 
 void reset_all_state()

@@ -143,8 +143,8 @@ FileOffset enter_number()
     open_field(f);
     KeyWord key = key_none;
     while (key != key_esc && key != key_enter) {
-        // read_key waits for the terminal, so there is no need to spin on key_waiting.
-        key = read_key();
+        // read_field_key waits for the terminal, so there is no need to spin on key_waiting.
+        key = read_field_key();
         if (apply_key(f, key))
             redraw(f);
     }

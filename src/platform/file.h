@@ -69,19 +69,16 @@ Status set_mode_fd(int fd, unsigned mode);
 // The write permission bit of the file's owner, the one a save may add for its writes.
 unsigned owner_write_bit();
 
-// The mode a save puts back: the mode read before it, when the mode now differs from it
-// only by the save's own doing (the owner's write bit it added, set-user-ID and
-// set-group-ID bits its writes cleared). false when there is nothing to put back, or when
-// another program changed the mode in between, whose change then stands.
-[[nodiscard]] bool mode_to_put_back(unsigned before, bool write_bit_added, unsigned now, unsigned& target);
-
 // The mode guard of a save. guard_mode notes the mode of the file behind fd just before
 // the save opens it for update; until put_back_mode, every way out puts that mode back:
 // put_back_mode on the normal way, put_back_mode_now from a fatal signal's handler.
 void guard_mode(int fd, unsigned before);
 // Adds the owner's write bit to the guarded file, noting it for the way back.
 Status add_owner_write_bit();
-// Puts back what the save changed, as mode_to_put_back says, and ends the guard.
+// Puts back what the save changed, and ends the guard: the mode read before it, when the
+// mode now differs from it only by the save's own doing (the owner's write bit it added,
+// set-user-ID and set-group-ID bits its writes cleared). A mode another program changed
+// in between stands.
 Status put_back_mode();
 // The same without retries or the device-error handler: only fstat and fchmod, both
 // safe inside a signal handler. Does nothing without a guard.

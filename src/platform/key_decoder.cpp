@@ -71,16 +71,20 @@ constexpr Sequence sequences[] = {
     {"\x1b[21~", key_f10},
     {"\x1b[23~", key_f11},
     {"\x1b[24~", key_f12},
-    // rxvt's Shift+F3-F10 (its Shift+F1 and F2 are F11 and F12). Shift+F5, F6 and F10
-    // have no twin of their own and give the plain key, as every modifier does.
+    // rxvt's and the Linux console's Shift+F3-F10 (their Shift+F1 and F2 are F11 and F12).
     {"\x1b[25~", key_shift_f3},
     {"\x1b[26~", key_shift_f4},
-    {"\x1b[28~", key_f5},
-    {"\x1b[29~", key_f6},
+    {"\x1b[28~", key_shift_f5},
+    {"\x1b[29~", key_shift_f6},
     {"\x1b[31~", key_shift_f7},
     {"\x1b[32~", key_shift_f8},
     {"\x1b[33~", key_shift_f9},
-    {"\x1b[34~", key_f10},
+    {"\x1b[34~", key_shift_f10},
+    // rxvt's Shift with the arrows.
+    {"\x1b[a", key_shift_up},
+    {"\x1b[b", key_shift_down},
+    {"\x1b[c", key_shift_right},
+    {"\x1b[d", key_shift_left},
     // The keypad in application mode, with the keypad's own scan codes (NumLock on);
     // its Enter is the Enter key, and 5 without NumLock has no character.
     {"\x1bOp", key_keypad_0},
@@ -115,7 +119,7 @@ KeyWord find_sequence(std::string_view bytes)
     return key_none;
 }
 
-// The F-keys that have a key word of their own with Shift; every other key keeps its
+// The keys that have a key word of their own with Shift; every other key keeps its
 // plain word whatever the modifier.
 struct ShiftTwin {
     KeyWord plain;
@@ -123,8 +127,12 @@ struct ShiftTwin {
 };
 
 constexpr ShiftTwin shift_twins[] = {
-    {key_f3, key_shift_f3}, {key_f4, key_shift_f4}, {key_f7, key_shift_f7},
-    {key_f8, key_shift_f8}, {key_f9, key_shift_f9},
+    {key_f1, key_shift_f1},       {key_f2, key_shift_f2},           {key_f3, key_shift_f3},
+    {key_f4, key_shift_f4},       {key_f5, key_shift_f5},           {key_f6, key_shift_f6},
+    {key_f7, key_shift_f7},       {key_f8, key_shift_f8},           {key_f9, key_shift_f9},
+    {key_f10, key_shift_f10},     {key_up, key_shift_up},           {key_down, key_shift_down},
+    {key_left, key_shift_left},   {key_right, key_shift_right},     {key_page_up, key_shift_page_up},
+    {key_page_down, key_shift_page_down}, {key_home, key_shift_home}, {key_end, key_shift_end},
 };
 
 // The modifier parameter is 1 plus a bit mask, Shift its lowest bit.
@@ -160,6 +168,78 @@ KeyWord find_modified(std::string_view params, char final_byte)
     return with_modifier(key != key_none ? key : find_sequence(ss3), modifier);
 }
 
+// The bracketed paste's markers, around the pasted bytes.
+constexpr std::string_view paste_start = "\x1b[200~";
+constexpr std::string_view paste_end = "\x1b[201~";
+
+DecodeResult mouse_result(std::size_t length, MouseEvent event)
+{
+    return {DecodeStatus::complete, length, key_mouse, event};
+}
+
+// A report's button number: the button in its two low bits (3: none, or a release in
+// the old form), 4, 8 and 16 the modifiers, 32 a motion, 64 the wheel. A report that
+// means nothing to the editor (motion without a button, the wheel sideways, a wheel's
+// release) gives no key.
+DecodeResult mouse_report(std::size_t length, unsigned code, unsigned x, unsigned y, bool released)
+{
+    if (x < 1 || y < 1)
+        return {DecodeStatus::not_sequence, length, key_none};
+    MouseEvent event;
+    event.button = static_cast<MouseButton>(code & 3);
+    event.column = static_cast<int>(x - 1);
+    event.row = static_cast<int>(y - 1);
+    if (code & 64) {
+        if (released || (code & 3) > 1)
+            return {DecodeStatus::complete, length, key_none};
+        event.action = (code & 3) == 0 ? MouseAction::wheel_up : MouseAction::wheel_down;
+        event.button = MouseButton::none;
+        return mouse_result(length, event);
+    }
+    if (code & 32) {
+        if (event.button == MouseButton::none)
+            return {DecodeStatus::complete, length, key_none};
+        event.action = MouseAction::drag;
+        return mouse_result(length, event);
+    }
+    event.action = released || event.button == MouseButton::none ? MouseAction::release : MouseAction::press;
+    return mouse_result(length, event);
+}
+
+// Reads the next number of a report's parameters, up to the ';' after it or the end.
+bool read_number(std::string_view& params, unsigned& value)
+{
+    std::size_t semicolon = params.find(';');
+    std::string_view digits = params.substr(0, semicolon);
+    const char* end = digits.data() + digits.size();
+    auto [stop, error] = std::from_chars(digits.data(), end, value);
+    params = semicolon == std::string_view::npos ? std::string_view() : params.substr(semicolon + 1);
+    return error == std::errc{} && stop == end;
+}
+
+// ESC[<b;x;yM (a press, a motion, the wheel) and ESC[<b;x;ym (a release): SGR reports,
+// whose coordinates have no upper limit. params holds what follows the '<'.
+DecodeResult decode_sgr_mouse(std::string_view params, std::size_t length, char final_byte)
+{
+    unsigned code = 0, x = 0, y = 0;
+    if (!read_number(params, code) || !read_number(params, x) || !read_number(params, y) || !params.empty())
+        return {DecodeStatus::not_sequence, length, key_none};
+    return mouse_report(length, code, x, y, final_byte == 'm');
+}
+
+// ESC[M and three bytes, each its value plus 32: the old form of a report, which a
+// terminal without SGR reports sends. Taken in, so its bytes never type characters.
+DecodeResult decode_old_mouse(const std::uint8_t* bytes, std::size_t count, std::size_t length)
+{
+    if (count < length + 3)
+        return {DecodeStatus::need_more, 0, key_none};
+    const std::uint8_t* report = bytes + length;
+    if (report[0] < 32 || report[1] < 32 || report[2] < 32)
+        return {DecodeStatus::not_sequence, length + 3, key_none};
+    unsigned code = report[0] - 32u;
+    return mouse_report(length + 3, code, report[1] - 32u, report[2] - 32u, false);
+}
+
 // ESC [ parameters intermediates final. start is the index of the '['.
 DecodeResult decode_csi(const std::uint8_t* bytes, std::size_t count, std::size_t start)
 {
@@ -181,10 +261,19 @@ DecodeResult decode_csi(const std::uint8_t* bytes, std::size_t count, std::size_
         return {DecodeStatus::not_sequence, i, key_none};
     std::size_t length = i + 1;
     std::string_view whole(reinterpret_cast<const char*>(bytes + start - 1), length - (start - 1));
-    KeyWord key = find_sequence(whole);
     std::string_view params(reinterpret_cast<const char*>(bytes + params_from), i - params_from);
+    auto final_byte = static_cast<char>(bytes[i]);
+    if (whole == paste_start)
+        return {DecodeStatus::complete, length, key_paste};
+    if (whole == paste_end)  // an end without a start: nothing to do
+        return {DecodeStatus::complete, length, key_none};
+    if (!params.empty() && params[0] == '<' && (final_byte == 'M' || final_byte == 'm'))
+        return decode_sgr_mouse(params.substr(1), length, final_byte);
+    if (params.empty() && final_byte == 'M')
+        return decode_old_mouse(bytes, count, length);
+    KeyWord key = find_sequence(whole);
     if (key == key_none && params.find(';') != std::string_view::npos)
-        key = find_modified(params, static_cast<char>(bytes[i]));
+        key = find_modified(params, final_byte);
     return {key ? DecodeStatus::complete : DecodeStatus::not_sequence, length, key};
 }
 
@@ -280,22 +369,57 @@ void emit(std::vector<KeyWord>& keys, KeyWord key)
         keys.push_back(key);
 }
 
+void end_paste(KeyDecoder& decoder, std::vector<KeyWord>& keys)
+{
+    decoder.in_paste = false;
+    decoder.pastes.push_back(std::move(decoder.paste));
+    decoder.paste.clear();
+    keys.push_back(key_paste);
+}
+
+// Takes bytes into the paste under way up to its end marker, which ends it; returns
+// how many it took (all of them while the paste goes on). The marker may straddle two
+// reads: the search starts far enough back in what the paste already holds.
+std::size_t take_paste_bytes(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count,
+                             std::vector<KeyWord>& keys)
+{
+    std::size_t held = decoder.paste.size();
+    decoder.paste.append(reinterpret_cast<const char*>(bytes), count);
+    std::size_t from = held >= paste_end.size() ? held - (paste_end.size() - 1) : 0;
+    std::size_t marker = decoder.paste.find(paste_end, from);
+    if (marker == std::string::npos)
+        return count;
+    decoder.paste.resize(marker);
+    end_paste(decoder, keys);
+    return marker + paste_end.size() - held;
+}
+
 // Decodes from the front of the pending bytes as far as they go.
 void drain(KeyDecoder& decoder, std::vector<KeyWord>& keys)
 {
     std::size_t used = 0;
     while (used < decoder.pending_count) {
         const std::uint8_t* at = decoder.pending.data() + used;
+        if (decoder.in_paste) {
+            used += take_paste_bytes(decoder, at, decoder.pending_count - used, keys);
+            continue;
+        }
         DecodeResult r = decode_key(at, decoder.pending_count - used, decoder.utf8);
         if (r.status == DecodeStatus::need_more)
             break;
-        if (r.status == DecodeStatus::complete) {
-            emit(keys, r.key);
-            // The rest of a UTF-8 character's bytes follow its first.
-            for (std::size_t i = 1; at[0] >= 0x80 && i < r.length; ++i)
-                emit(keys, utf8_follow_key(at[i]));
-        }
         used += r.length;
+        if (r.status != DecodeStatus::complete)
+            continue;
+        if (r.key == key_paste) {
+            decoder.in_paste = true;
+            continue;
+        }
+        if (r.key == key_mouse)
+            decoder.mouse_events.push_back(r.mouse);
+        emit(keys, r.key);
+        // The rest of a UTF-8 character's bytes follow its first.
+        for (std::size_t i = 1; at[0] >= 0x80 && i < r.length; ++i)
+            emit(keys, utf8_follow_key(at[i]));
     }
     std::copy(decoder.pending.begin() + static_cast<std::ptrdiff_t>(used),
               decoder.pending.begin() + static_cast<std::ptrdiff_t>(decoder.pending_count), decoder.pending.begin());
@@ -320,6 +444,13 @@ void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count
                std::vector<KeyWord>& keys)
 {
     while (count > 0) {
+        // A paste's bytes go straight into it, however many they are.
+        if (decoder.in_paste) {
+            std::size_t taken = take_paste_bytes(decoder, bytes, count, keys);
+            bytes += taken;
+            count -= taken;
+            continue;
+        }
         std::size_t room = decoder.pending.size() - decoder.pending_count;
         std::size_t take = std::min(room, count);
         std::memcpy(decoder.pending.data() + decoder.pending_count, bytes, take);
@@ -331,12 +462,17 @@ void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count
         if (decoder.pending_count == decoder.pending.size())
             decoder.pending_count = 0;
     }
-    if (decoder.pending_count > 0)
+    if (decoder.pending_count > 0 || decoder.in_paste)
         decoder.pending_since = now;
 }
 
 void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& keys)
 {
+    if (decoder.in_paste) {
+        if (now >= decoder.pending_since + paste_wait_ms)
+            end_paste(decoder, keys);
+        return;
+    }
     if (decoder.pending_count == 0 || now < decoder.pending_since + esc_wait_ms)
         return;
     const std::uint8_t* p = decoder.pending.data();
@@ -349,9 +485,9 @@ void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& k
 
 int key_wait_ms(const KeyDecoder& decoder, std::uint64_t now)
 {
-    if (decoder.pending_count == 0)
+    if (decoder.pending_count == 0 && !decoder.in_paste)
         return -1;
-    std::uint64_t due = decoder.pending_since + esc_wait_ms;
+    std::uint64_t due = decoder.pending_since + (decoder.in_paste ? paste_wait_ms : esc_wait_ms);
     return now >= due ? 0 : static_cast<int>(due - now);
 }
 

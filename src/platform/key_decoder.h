@@ -5,9 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "console/keys.h"
+#include "console/mouse.h"
 
 namespace platform {
 
@@ -20,7 +23,8 @@ enum class DecodeStatus {
 struct DecodeResult {
     DecodeStatus status;
     std::size_t length;
-    KeyWord key;
+    KeyWord key;         // key_paste: a paste begins (ESC[200~); key_mouse: a mouse report
+    MouseEvent mouse{};  // with key_mouse
 };
 
 // Decodes the key at the front of the bytes (count > 0). A character beyond ASCII is, on
@@ -32,21 +36,34 @@ DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count, bool utf8 
 // lone Esc alone. An unfinished sequence waits this long for the rest.
 inline constexpr std::uint64_t esc_wait_ms = 30;
 
-// The bytes of an unfinished sequence carried from one read to the next.
+// A paste whose end marker never comes (a terminal gone mid-paste) ends after this
+// long without a byte, with the bytes it has, so that the keys typed next are keys.
+inline constexpr std::uint64_t paste_wait_ms = 2000;
+
+// The bytes of an unfinished sequence carried from one read to the next, and the paste
+// under way; the pastes and mouse reports decoded, until the caller takes them.
 struct KeyDecoder {
     bool utf8 = true;  // the terminal's locale speaks UTF-8
     std::array<std::uint8_t, 64> pending{};
     std::size_t pending_count = 0;
-    std::uint64_t pending_since = 0;
+    std::uint64_t pending_since = 0;  // the last read, while bytes or a paste are pending
+    bool in_paste = false;   // between ESC[200~ and ESC[201~: every byte is data
+    std::string paste;       // the paste so far (its tail may be the start of ESC[201~)
+    std::deque<std::string> pastes;       // the bytes of each key_paste given out, in order
+    std::deque<MouseEvent> mouse_events;  // the event of each key_mouse given out
 };
 
 // Decodes bytes read at time now, appending the key words to keys; an unfinished
 // sequence at the end stays pending. A UTF-8 character gives its first byte's key word
-// and then utf8_follow_key of each byte after it.
+// and then utf8_follow_key of each byte after it. A bracketed paste, over as many reads
+// as it takes, gives key_paste once it ends, its bytes (ESC, Alt and F-key sequences
+// inside it included) appended to decoder.pastes; a mouse report gives key_mouse, its
+// event appended to decoder.mouse_events.
 void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::uint64_t now,
                std::vector<KeyWord>& keys);
 // With nothing more come by now, settles what is pending once it has waited long
-// enough: ESC alone is Esc, ESC with one byte Alt with that key, the rest is dropped.
+// enough: ESC alone is Esc, ESC with one byte Alt with that key, the rest is dropped; a
+// paste left open ends with the bytes it has.
 void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& keys);
 // Milliseconds until expire_keys settles the pending bytes; -1 when nothing is pending.
 int key_wait_ms(const KeyDecoder& decoder, std::uint64_t now);

@@ -76,6 +76,8 @@ constexpr NamedKey named_keys[] = {
     {key_alt_backspace, "Alt+Backspace"},
     {key_alt_enter, "Alt+Enter"},
     {key_alt_tab, "Alt+Tab"},
+    {key_paste, "Paste"},
+    {key_mouse, "Mouse"},
     {key_ctrl_2, "Ctrl+2"},
     {key_ctrl_6, "Ctrl+6"},
     {key_ctrl_minus, "Ctrl+-"},

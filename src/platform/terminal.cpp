@@ -34,6 +34,15 @@ constexpr char save_sequence[] = "\x1b[?1036s\x1b[22;0t";
 // Alternate screen; Alt sends ESC (xterm's metaSendsEscape); autowrap off. Sent at
 // every take, since a shell may have changed them while qob was stopped.
 constexpr char modes_sequence[] = "\x1b[?1049h\x1b[?1036h\x1b[?7l";
+// Bracketed paste, so that a paste arrives marked as one and nothing in it runs as a
+// key; and the mouse: reports of presses, releases and motion with a button held
+// (1002), in the SGR form (1006), which has no limit on the coordinates. Both go on at
+// every take and off at every give-back, a suspend included, so that the shell never
+// gets a report or a marked paste.
+constexpr char paste_on_sequence[] = "\x1b[?2004h";
+constexpr char paste_off_sequence[] = "\x1b[?2004l";
+constexpr char mouse_on_sequence[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char mouse_off_sequence[] = "\x1b[?1006l\x1b[?1002l";
 // The way back: default colours, default cursor shape, cursor shown, autowrap on, normal
 // cursor keys, numeric keypad; then metaSendsEscape as it was (XTRESTORE) and the title
 // as it was, when they were saved; then the main screen.
@@ -89,6 +98,9 @@ void give_back_terminal()
     sigaddset(&stop_on_output, SIGTTOU);
     ::sigprocmask(SIG_BLOCK, &stop_on_output, &before);
     if (held) {
+        if (terminal.mouse)
+            send(mouse_off_sequence, sizeof mouse_off_sequence - 1);
+        send(paste_off_sequence, sizeof paste_off_sequence - 1);
         send(restore_modes_sequence, sizeof restore_modes_sequence - 1);
         if (terminal.saved_on_terminal)
             send(put_back_saved_sequence, sizeof put_back_saved_sequence - 1);
@@ -113,6 +125,9 @@ void take_terminal()
         terminal.saved_on_terminal = 1;
     }
     send(modes_sequence, sizeof modes_sequence - 1);
+    send(paste_on_sequence, sizeof paste_on_sequence - 1);
+    if (terminal.mouse)
+        send(mouse_on_sequence, sizeof mouse_on_sequence - 1);
     terminal.title_shown = 0;
     terminal.taking = 0;
 }
@@ -177,6 +192,12 @@ void terminal_reset()
     bool exit_hook_set = terminal.exit_hook_set;
     terminal = {};
     terminal.exit_hook_set = exit_hook_set;
+}
+
+void terminal_use_mouse(bool on)
+{
+    if (!terminal.active)
+        terminal.mouse = on ? 1 : 0;
 }
 
 void terminal_set_title(const std::string& title)

@@ -12,6 +12,10 @@ namespace platform {
 // keyboard pump and the presenter into the console. false, with a reason, when there
 // is no usable terminal.
 bool terminal_start(std::string& problem);
+// Whether qob asks the terminal for mouse reports (on unless told otherwise); set before
+// terminal_start, which takes it. With them off the terminal's own selection works as
+// it does without qob.
+void terminal_use_mouse(bool on);
 // Gives the terminal back: cooked mode, main screen, default cursor. Safe to call twice.
 void terminal_stop();
 // Gives the terminal back if qob has it and forgets all it knew of it: the options, the

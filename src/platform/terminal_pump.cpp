@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keyboard.h"
@@ -86,17 +87,30 @@ bool screen_seen()
 // edits or saves unseen; only Esc goes through, to leave. Esc changes no byte anywhere:
 // it cancels a dialog, and the way-out question it raises with changes pending waits,
 // like every other dialog, for a screen that can be seen before it takes an answer.
+// A paste and a mouse report go with their bytes and event, or are dropped with them.
 void deliver_keys()
 {
     std::vector<KeyWord> keys;
     keys.swap(terminal.keys);
+    KeyDecoder& decoder = terminal.decoder;
     for (KeyWord key : keys) {
         // Ctrl+Z suspends qob as it would any program in a cooked terminal; the resume
         // redraws.
-        if (key == key_ctrl_z)
+        if (key == key_ctrl_z) {
             ::raise(SIGTSTP);
-        else if (key == key_esc || screen_seen())
+        } else if (key == key_paste) {
+            std::string bytes = std::move(decoder.pastes.front());
+            decoder.pastes.pop_front();
+            if (screen_seen())
+                push_paste(std::move(bytes));
+        } else if (key == key_mouse) {
+            MouseEvent event = decoder.mouse_events.front();
+            decoder.mouse_events.pop_front();
+            if (screen_seen())
+                push_mouse(event);
+        } else if (key == key_esc || screen_seen()) {
             push_key(key);
+        }
     }
 }
 

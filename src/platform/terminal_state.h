@@ -27,6 +27,7 @@ struct TerminalState {
     volatile std::sig_atomic_t redraw = 0;
     volatile std::sig_atomic_t taking = 0;      // a take of the terminal is under way
     volatile std::sig_atomic_t take_later = 0;  // continued in the background: the loop takes it
+    volatile std::sig_atomic_t mouse = 1;       // mouse reports on while qob holds the terminal
     int in_fd = 0;
     int out_fd = 1;
     int wake[2] = {-1, -1};  // self-pipe: the signal handlers wake the input poll

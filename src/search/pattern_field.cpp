@@ -267,7 +267,7 @@ HexByteEnd enter_hex_byte(std::optional<FieldByte> old, std::uint8_t digit, Text
     write_field_byte(byte.value, byte.known);
     go_to(x + 1, y);
     for (;;) {
-        KeyWord key = read_key();
+        KeyWord key = read_field_key();
         pattern_field.hex_byte_value = byte.value;
         pattern_field.hex_byte_known = byte.known;
         switch (key) {
@@ -314,7 +314,7 @@ std::optional<Pattern> enter_pattern(bool masks_taken)
     go_to(first_column, bar_upper_row());
     KeyWord key = key_none;
     while (key != key_esc && key != key_enter) {
-        key = read_key();
+        key = read_field_key();
         // Every typed key redraws, whether it changed anything or not.
         bool changed = true;
         if (!is_field_key(key))

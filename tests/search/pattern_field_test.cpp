@@ -141,6 +141,21 @@ TEST_P(WhatTheKeysMake, Bytes)
 
 INSTANTIATE_TEST_SUITE_P(PatternFieldTest, WhatTheKeysMake, ::testing::ValuesIn(field_cases), case_name<FieldCase>);
 
+// A paste types what the line takes: hex digits on the Byte line, whatever their
+// separators; characters on the Text line, a UTF-8 character whole. Its line breaks and
+// ESC neither end the field nor switch the line.
+TEST_F(PatternFieldTest, PasteTypesWhatTheLineTakes)
+{
+    push_paste("de ad\r\n0xbe\x1b");
+    push_key(key_enter);
+    EXPECT_EQ(bytes_of(enter_pattern()), (Bytes{0xDE, 0xAD, 0x0B, 0xE0})) << "0x: the 0 and the x are typed too";
+    push_key(key_down);
+    push_paste("a\x1b[B\r\xc3\xa9");
+    push_key(key_enter);
+    EXPECT_EQ(bytes_of(enter_pattern()), (Bytes{'a', '[', 'B', 0xC3, 0xA9}));
+    EXPECT_EQ(keyboard.ran_dry, 0u);
+}
+
 TEST_F(PatternFieldTest, BothLinesShowTheBytesWithTheCursorByteLitOnTheInactiveLine)
 {
     auto bytes = run({"41", "4a", key_left, key_enter});
