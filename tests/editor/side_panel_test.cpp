@@ -71,5 +71,28 @@ TEST_F(SidePanelTest, TheLastBytesReadOnlyWhatTheFileHolds)
     EXPECT_EQ(lines[6], "u64    --");
 }
 
+// On the panel's narrowest terminal (19 columns) a number cut by the width ends in », so
+// that it can't be read as another number; a word cut, or a line cut at a blank, stays
+// as it is.
+TEST_F(SidePanelTest, ANumberCutByTheWidthSaysSo)
+{
+    struct Cut {
+        const char* line;
+        const char* shown;
+    };
+    const Cut cuts[] = {
+        {"u64    12424134256648791945", "u64    12424134256\xAF"},
+        {"       17592186040319", "       17592186040\xAF"},
+        {"Offset FFFFFFFEFFF1h", "Offset FFFFFFFEFFF\xAF"},
+        {"Offset FFFFFFFEFFFh", "Offset FFFFFFFEFFFh"},  // a number that fits
+        {"Alt+E F8 edit on/off", "Alt+E F8 edit on/of"},
+        {"Alt+E F8 edit on/of f", "Alt+E F8 edit on/of"},
+    };
+    for (const Cut& cut : cuts)
+        EXPECT_EQ(cut_panel_line(cut.line, 19), cut.shown) << cut.line;
+    open_editor(std::vector<std::uint8_t>(16, 0));
+    EXPECT_EQ(side_panel_lines(25, 19)[24], "Alt+A Shift+F8 disc") << "the panel's own lines come cut";
+}
+
 }  // namespace
 }  // namespace qob_test
