@@ -265,7 +265,7 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
         shadow.cells.assign(wanted.size(), ShownCell{});
     }
     if (!shadow.valid) {
-        // Clear in the terminal's default colours: the space beyond column 80 and row 25.
+        // Clear in the terminal's default colours: the space beyond column 80 and the last row.
         out += "\x1b[0m\x1b[H\x1b[2J";
         shadow.pen_fg = shadow.pen_bg = colour_unknown;
         shadow.column = shadow.row = 1;

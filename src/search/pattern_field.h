@@ -1,6 +1,6 @@
-// The two-line pattern field on rows 23-24: the Byte line shows each byte as two
-// hexadecimal digits (byte k at columns 16+3k and 17+3k of row 23), the Text line the
-// same bytes as characters (byte k at column 16+k of row 24). Both are views of one
+// The two-line pattern field on the command bar's rows: the Byte line shows each byte as two
+// hexadecimal digits (byte k at columns 16+3k and 17+3k of the upper row), the Text line the
+// same bytes as characters (byte k at column 16+k of the lower row). Both are views of one
 // buffer of at most 20 bytes with one cursor position. On the Byte line `?` may stand
 // for either digit: a byte with a digit unknown shows as `?` on the Text line, where a
 // `?` typed is the byte 3F.
