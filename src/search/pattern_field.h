@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/attr.h"
 #include "search/pattern.h"
@@ -40,6 +41,9 @@ struct FieldByte {
     std::uint8_t value = 0;
     std::uint8_t known = known_whole;
 };
+
+// The pattern as the Byte line shows it: "DE ?? BE EF".
+std::string byte_line_text(const Pattern& pattern);
 
 // Runs the field until Esc or Enter: the bytes typed, with the exact rule, or nothing
 // after Esc or Enter on an empty field. Without masks_taken `?` is no digit.
