@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "console/vga.h"
 #include "document/other_file.h"
+#include "editor/clipboard.h"
 #include "editor/mouse.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
@@ -46,6 +47,7 @@ void reset_all_state()
     vga = {};
     reset_file_state();
     startup = {};
+    clipboard = {};
     fade = {};
     critical_error = {};
     platform::set_device_error_handler(nullptr);

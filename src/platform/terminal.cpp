@@ -200,6 +200,10 @@ void terminal_use_mouse(bool on)
         terminal.mouse = on ? 1 : 0;
 }
 
+void terminal_send_clipboard(const std::string& text) { terminal.clipboard = clipboard_sequence(text); }
+
+const std::string& terminal_pending_clipboard() { return terminal.clipboard; }
+
 void terminal_set_title(const std::string& title)
 {
     if (title == terminal.title)
@@ -216,7 +220,7 @@ void terminal_set_too_small_advice(const std::string& advice)
 
 void terminal_set_title_source(std::function<std::string()> source) { terminal.title_source = std::move(source); }
 
-void terminal_set_panel_source(std::function<std::vector<std::string>(int rows)> source)
+void terminal_set_panel_source(std::function<std::vector<std::string>(int rows, int room)> source)
 {
     terminal.panel_source = std::move(source);
 }

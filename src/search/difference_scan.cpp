@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t block_starts = 256 * 1024;
 constexpr std::size_t block_read = block_starts + 1;
 
-void prepare_block(void* context, ReadBlock& block);
+bool prepare_block(void* context, ReadBlock& block);
 
 struct Scan {
     explicit Scan(bool back)
@@ -32,14 +32,17 @@ struct Scan {
 };
 
 // On the thread that read a whole block of FILE: the changes laid over it, and its run.
-void prepare_block(void* context, ReadBlock& block)
+// A block without one is done with: the scan needs only to know that, whatever part of
+// its starts it looks at.
+bool prepare_block(void* context, ReadBlock& block)
 {
     const Scan& scan = *static_cast<const Scan*>(context);
     if (block.other_err != 0)
-        return;
+        return true;
     lay_changes_over(block.base, block.bytes, block_read);
     ByteStretch stretch{block.bytes, block.other_bytes, block_read, block.other_length};
     block.found = scan.backward ? last_run_start(stretch, 1, block_starts) : first_run_start(stretch, 1);
+    return block.found != no_run;
 }
 
 // A block as the scan judges it.
@@ -60,7 +63,9 @@ Loaded next_block(Scan& scan, std::uint64_t ahead_end)
     Loaded loaded;
     loaded.base = block.base;
     if (block.length == block_read && block.other_err == 0) {
-        loaded.stretch = {block.bytes, block.other_bytes, block_read, block.other_length};
+        // Without its bytes (dropped, as it has no run) the block is its outcome alone.
+        if (block.bytes != nullptr)
+            loaded.stretch = {block.bytes, block.other_bytes, block_read, block.other_length};
         loaded.found_known = true;
         loaded.found = block.found;
         return loaded;

@@ -40,10 +40,10 @@ TextAttr page_byte_look(int index)
 ShownByte shown_byte(int index)
 {
     if (index >= page.page_length)
-        return {false, 0};
+        return {true, 0};
     if (!compare_view.showing_other)
         return {false, page.buffer[index]};
     if (index >= compare_view.other_length)
-        return {true, 0};
+        return {true, ' '};
     return {false, compare_view.other_bytes[index]};
 }

@@ -29,12 +29,12 @@ inline bool differs_at(int index) { return differs_at(index, page.buffer[index])
 TextAttr page_byte_look(int index, std::uint8_t value, bool changed);
 // The look of the byte at index as the page holds it now, its change looked up.
 TextAttr page_byte_look(int index);
-// What the cursor's cells show at index: the document's byte, or OTHER's while OTHER
-// shows, blank past OTHER's end. Past the end of the page, where the cursor rests on an
-// empty page, the buffer may still hold the last page's byte: the cells show byte 0 there,
-// as on an empty file.
+// What the cells of the byte at index show: the document's byte, or OTHER's while OTHER
+// shows. Past OTHER's end the digits are blank and the glyph a blank. Past the end of the
+// page, where the cursor rests on an empty page, the buffer may still hold the last page's
+// byte: the digits are blank there and the glyph byte 0, as on an empty file.
 struct ShownByte {
-    bool blank = false;
-    std::uint8_t value = 0;
+    bool blank = false;  // no digits
+    std::uint8_t value = 0;  // the glyph's byte
 };
 ShownByte shown_byte(int index);

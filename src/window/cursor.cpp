@@ -39,8 +39,7 @@ void show_change_status()
 // The glyph cell and the two digits of the byte at a page index, at the console's cursor.
 static void put_glyph(int index, TextAttr attr)
 {
-    ShownByte b = shown_byte(index);
-    put_byte_cell(b.blank ? ' ' : b.value, attr);
+    put_byte_cell(shown_byte(index).value, attr);
 }
 
 static void put_digits(int index, TextAttr attr)
