@@ -11,6 +11,7 @@
 #include "editor/commands.h"
 #include "entry/inspector.h"
 #include "platform/key_names.h"
+#include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/page.h"
 #include "window/selection.h"
@@ -60,6 +61,8 @@ std::string pattern_line()
     const Pattern& pattern = search.last_pattern;
     if (pattern.length == 0)
         return "Search --";
+    if (pattern.masked())
+        return "Search " + byte_line_text(pattern);
     std::string text(pattern.bytes.begin(), pattern.bytes.begin() + static_cast<std::ptrdiff_t>(pattern.length));
     return "Search " + text;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/base64.h"
 #include "platform/colour_match.h"
 #include "platform/cp437.h"
 
@@ -264,7 +265,7 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
         shadow.cells.assign(wanted.size(), ShownCell{});
     }
     if (!shadow.valid) {
-        // Clear in the terminal's default colours: the space beyond column 80 and row 25.
+        // Clear in the terminal's default colours: the space beyond column 80 and the last row.
         out += "\x1b[0m\x1b[H\x1b[2J";
         shadow.pen_fg = shadow.pen_bg = colour_unknown;
         shadow.column = shadow.row = 1;
@@ -331,6 +332,12 @@ std::string render_too_small(int width, int height, const std::string& advice, S
     shadow = Shadow{};
     shadow.cursor_visible = 0;
     return out;
+}
+
+std::string clipboard_sequence(const std::string& text)
+{
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return "\x1b]52;c;" + base64_encode(bytes) + "\x07";
 }
 
 }  // namespace platform

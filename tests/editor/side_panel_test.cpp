@@ -39,6 +39,9 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     EXPECT_EQ(lines[4], "u16    65345");
     EXPECT_EQ(lines[7], "Changes 1/1000");
     EXPECT_EQ(lines[8], "Search ELF");
+    search.last_pattern.known[1] = 0x00;
+    search.last_pattern.bytes[1] = 0x00;
+    EXPECT_EQ(side_panel_lines(25)[8], "Search 45 ?? 46");  // a masked one as its Byte line
 
     // Undone (by F4, the undo's twin), the edit goes, and the cursor is on its byte.
     press(key_f4);
