@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/base64.h"
 #include "platform/colour_match.h"
 #include "platform/cp437.h"
 
@@ -302,6 +303,12 @@ std::string title_sequence(const std::string& text, bool utf8)
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
         std::size_t length = utf8 ? utf8_length_at(text, i) : (b < 0x80 ? 1 : 0);
+        char32_t ch = 0;
+        if (length > 1 && utf8_sequence_length(std::string_view(text).substr(i), ch) > 0 && is_bidi_control(ch)) {
+            out += '?';  // one for the whole character: it is one in the name
+            i += length;
+            continue;
+        }
         if (b < 0x20 || b == 0x7F || length == 0) {
             out += '?';
             ++i;
@@ -331,6 +338,12 @@ std::string render_too_small(int width, int height, const std::string& advice, S
     shadow = Shadow{};
     shadow.cursor_visible = 0;
     return out;
+}
+
+std::string clipboard_sequence(const std::string& text)
+{
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return "\x1b]52;c;" + base64_encode(bytes) + "\x07";
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ wide="$(left_half 30)"
 [ "$(cells 11 82 120)" = "Keys beyond the bar" ] || fail "row 11: $(cells 11 82 120)"
 [ "$(cells 25 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 25: $(cells 25 82 120)"
 [ "$(cells 26 82 120)" = "Alt+K Shift+F5 select" ] || fail "row 26: $(cells 26 82 120)"
-[ "$(cells 27 81 120)" = "" ] || fail "row 27 of the panel is not blank"
+[ "$(cells 27 82 120)" = "Alt+W Shift+F6 copy" ] || fail "row 27: $(cells 27 82 120)"
 
 # An edit: the byte, the numbers and the count follow.
 e2e_keys M-e 4 1 Left
@@ -55,7 +55,17 @@ e2e_wait_for "Changes 1/1000"
 [ "$(cells 12 82 100)" = "Alt+U F4 undo" ] || fail "row 12 at 100 columns: $(cells 12 82 100)"
 [ "$(cells 14 82 100)" = "Alt+N F3 next match" ] || fail "row 14 at 100 columns: $(cells 14 82 100)"
 [ "$(cells 24 82 100)" = "Alt+E F8 edit on/of" ] || fail "on 24 rows the last key should go: $(cells 24 82 100)"
-e2e_keys M-a Escape
+# On the way out the file is closed before the fade: the panel must not show the
+# cursor's byte as missing meanwhile.
+e2e_keys M-a
+e2e_wait_for "Changes 0/1000"
+e2e_keys Escape
+for _ in $(seq 1 300); do
+    screen="$(e2e_screen)"
+    grep -qF "Byte   --" <<<"$screen" && fail "the panel showed no byte during the exit fade"
+    grep -qF "EXIT=0" <<<"$screen" && break
+    sleep 0.01
+done
 e2e_wait_for "EXIT=0"
 e2e_stop
 

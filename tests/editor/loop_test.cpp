@@ -240,14 +240,14 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Delete                                    Notes That Nothing Is Deleted     │",
         "│  F1                                        Shows This Help                   │",
         "│  Alt+K                     Shift+F5        Starts Or Ends A Selection        │",
+        "│  Alt+W                     Shift+F6        Copies The Selection              │",
+        "│  Alt+V                     Shift+F10       Pastes What Alt+W Copied          │",
+        "│  Alt+L                     Shift+F1        Fills The Selection               │",
         "│                                                                              │",
         "│  F-Key Twins Of The First Page's Keys                                        │",
         "│  F4 Alt+U       Shift+F4 Alt+Y F3 Alt+N       Shift+F3 Alt+P F9 Alt+C        │",
         "│  Shift+F9 Alt+B F2 Alt+S       F5 Alt+G       F6 Alt+M       F7 Alt+F        │",
         "│  Shift+F7 Alt+R F8 Alt+E       Shift+F8 Alt+A                                │",
-        "│                                                                              │",
-        "│                                                                              │",
-        "│                                                                              │",
         "│                                                                              │",
         "│                                                                              │",
         "│                                                                              │",
@@ -311,9 +311,10 @@ TEST_F(LoopTest, ReadOnlyKeepsEditingOffWithANoteTheNextKeyClears)
         EXPECT_FALSE(editing.enabled);
         EXPECT_EQ(cursor_column(), 17 + 3 * 5);
     }
+    // Typing says why nothing changes.
     press({char_key('4'), char_key('1')});
     EXPECT_EQ(change_count(), 0u);
-    expect_bar_as(bar);
+    EXPECT_EQ(screen_text(23), note);
     press({key_alt_e, key_right});
     EXPECT_EQ(page.cursor_index, 22);
     EXPECT_EQ(cell_at(1, 23), bar[22 * 80]);
