@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "document/document.h"
 #include "editor/commands.h"
 #include "editor/loop.h"
@@ -102,6 +103,19 @@ TEST_F(MouseTest, DragMovesTheCursorWithThePointerInsideThePage)
     EXPECT_EQ(page.page_base, 0u);
     report(MouseAction::drag, 16, 2);  // no button held any more
     EXPECT_EQ(page.cursor_index, 306);
+}
+
+// On a taller screen the page has a line for every row but the five of the header, the
+// command bar and the name line: a click reaches the last of them, not the bar below.
+TEST_F(MouseTest, ClicksReachEveryLineOfATallPage)
+{
+    ASSERT_TRUE(resize_screen(40));
+    start_at(10000, 0, 0);
+    click(64, 36);
+    EXPECT_EQ(page.cursor_index, 34 * 16);
+    click(16, 37);
+    EXPECT_EQ(page.cursor_index, 34 * 16);
+    EXPECT_EQ(editing.mode, char_mode);
 }
 
 // Each notch moves as three Up or Down presses would, at the page's edges too.
