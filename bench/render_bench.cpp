@@ -2,11 +2,17 @@
 // change list full against the same page with the list empty. Of the 1000 entries, 100
 // lie on the page drawn and 900 elsewhere in the file, so both the bytes found and the
 // bytes not found are looked up.
+//
+// And a page move on a screen of 80x60 (55 lines) against one of 80x25 (20 lines): the
+// page drawn and the frame that brings a terminal up to date, each move to the other of
+// two pages so that every frame has the whole page to write.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "console/screen.h"
+#include "console/vga.h"
 #include "document/document.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
@@ -14,6 +20,7 @@
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/page.h"
+#include "platform/renderer.h"
 #include "window/render.h"
 
 namespace {
@@ -73,11 +80,37 @@ void draw_page(benchmark::State& state, bool full_list)
     reset_all_state();
 }
 
+void move_on_screen(benchmark::State& state, int rows)
+{
+    reset_all_state();
+    resize_screen(rows);
+    if (!open_editor_on(bench_file())) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    platform::Shadow shadow;
+    platform::RenderOptions options;
+    options.rows = rows;
+    FileOffset other = page_drawn + static_cast<FileOffset>(page_bytes());
+    std::size_t bytes_out = 0;
+    for (auto _ : state) {
+        show_page(page.page_base == page_drawn ? other : page_drawn);
+        refresh_cursor();
+        bytes_out += platform::render_frame(console, vga, shadow, options).size();
+    }
+    benchmark::DoNotOptimize(bytes_out);
+    reset_all_state();
+}
+
 void BM_page_no_entries(benchmark::State& state) { draw_page(state, false); }
+void BM_move_80x25(benchmark::State& state) { move_on_screen(state, 25); }
+void BM_move_80x60(benchmark::State& state) { move_on_screen(state, 60); }
 void BM_page_1000_entries(benchmark::State& state) { draw_page(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_page_no_entries);
 BENCHMARK(BM_page_1000_entries);
+BENCHMARK(BM_move_80x25);
+BENCHMARK(BM_move_80x60);
 BENCHMARK_MAIN();

@@ -148,9 +148,9 @@ static void lay_out_cells(int rows)
     int old_rows = console.rows;
     console.cells = laid_out(console.cells, rows);
     console.rows = rows;
+    // A cursor on a row cut off stays there for the layers to see where it stood.
     if (console.row > old_rows - bottom_rows)
         console.row += rows - old_rows;
-    console.row = std::clamp(console.row, 1, rows);
     set_window(1, 1, screen_columns, rows);
 }
 
@@ -168,6 +168,7 @@ bool resize_screen(int rows)
         if (redraw)
             redraw();
     }
+    console.row = std::clamp(console.row, 1, rows);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/file.h"
 #include "window/command_bar.h"
 #include "window/edit_state.h"
+#include "window/cursor.h"
 #include "window/geometry.h"
 
 namespace {
@@ -225,14 +226,13 @@ std::string folder_of_open_file()
 
 void show_browser()
 {
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     Browser browser;
     platform::Result<std::string> folder = platform::absolute_folder(folder_of_open_file());
     if (!folder.ok() || !load_folder(browser, folder.value)) {
         if (!browser.message_shown)
             say(browser, " Can't find the folder of %s: %s.", startup.file_path, std::strerror(folder.err));
-        go_to(column, row);
+        put_cursor_back(place);
         command_bar.note_shown = true;  // the editor's next key puts the bar back
         return;
     }
@@ -240,19 +240,27 @@ void show_browser()
     BoxImage saved;
     save_rect(box_left, box_top, box_right, box_bottom, saved.data());
     bool opened = false;
-    for (;;) {
-        draw_list(browser);
-        KeyWord key = read_key();
-        if (browser.message_shown) {
-            browser.message_shown = false;
-            draw_command_bar();
+    {
+        // Drawn again over the page laid out again when the screen's height changes,
+        // and what lies under it taken again.
+        ScreenLayer layer([&saved, &browser] {
+            save_rect(box_left, box_top, box_right, box_bottom, saved.data());
+            draw_list(browser);
+        });
+        for (;;) {
+            draw_list(browser);
+            KeyWord key = read_key();
+            if (browser.message_shown) {
+                browser.message_shown = false;
+                draw_command_bar();
+            }
+            if (handle_key(browser, key, opened))
+                break;
         }
-        if (handle_key(browser, key, opened))
-            break;
     }
     if (opened)
         return;
     restore_rect(box_left, box_top, box_right, box_bottom, saved.data());
-    go_to(column, row);
+    put_cursor_back(place);
     set_cursor_shape(cursor_block);
 }

@@ -43,12 +43,11 @@ bool entry_available(FileOffset count = 1)
 
 void show_list_full()
 {
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     show_bar_message(" The change list is full: save (Alt+S) or discard (Alt+A) to change more bytes.",
                      " Press Any Key To Continue.");
     draw_command_bar();
-    go_to(column, row);
+    put_cursor_back(place);
 }
 
 KeyCheck check_hex_key(KeyWord key)

@@ -214,15 +214,14 @@ void show_saved_file()
 
 SaveOutcome save_changes(bool leaving)
 {
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     set_attr(attr_bar);
     // A mode that can't be read gets the stronger question, as a file that may be read-only.
     platform::FileMode mode = file_mode();
     Answer answer = ask_save(!mode.ok || mode.read_only, leaving);
     if (answer != Answer::yes) {
         draw_command_bar();
-        go_to(column, row);
+        put_cursor_back(place);
         return answer == Answer::back ? SaveOutcome::back : SaveOutcome::done;
     }
     SaveResult result = write_changes();
@@ -232,7 +231,7 @@ SaveOutcome save_changes(bool leaving)
     if (!written) {
         // Every entry stays, so the user can try again or discard.
         draw_command_bar();
-        go_to(column, row);
+        put_cursor_back(place);
         return SaveOutcome::failed;
     }
     changes_saved();

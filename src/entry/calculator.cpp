@@ -15,6 +15,7 @@
 #include "entry/expression.h"
 #include "entry/goto.h"
 #include "entry/inspector.h"
+#include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/page.h"
 
@@ -130,10 +131,8 @@ bool edit_line(LineEditor& field, KeyWord key)
 }
 
 // Reads keys until Esc or Enter on a value; returns true with the value to go to.
-bool run_box(std::uint64_t& target)
+bool run_box(LineEditor& field, std::uint64_t& target)
 {
-    LineEditor field{line_limit};
-    draw_line(field);
     for (;;) {
         // '=' is the line's command: a paste types everything else it can.
         KeyWord key = read_field_key("=");
@@ -163,16 +162,26 @@ bool run_box(std::uint64_t& target)
 
 void show_calculator()
 {
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     BoxImage saved;
-    save_rect(box_left, box_top, box_right, box_bottom, saved.data());
-    draw_frame_and_labels();
-    draw_inspector();
+    LineEditor field{line_limit};
+    // Drawn again over the page laid out again when the screen's height changes, and
+    // what lies under it taken again.
+    auto draw_box = [&saved, &field] {
+        save_rect(box_left, box_top, box_right, box_bottom, saved.data());
+        draw_frame_and_labels();
+        draw_inspector();
+        draw_line(field);
+    };
+    draw_box();
     std::uint64_t target = 0;
-    bool go = run_box(target);
+    bool go = false;
+    {
+        ScreenLayer layer(draw_box);
+        go = run_box(field, target);
+    }
     restore_rect(box_left, box_top, box_right, box_bottom, saved.data());
-    go_to(column, row);
+    put_cursor_back(place);
     set_cursor_shape(cursor_block);
     if (go)
         go_to_file_offset(target);

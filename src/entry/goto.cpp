@@ -39,8 +39,7 @@ void go_to_file_offset(std::uint64_t target)
 
 void goto_offset()
 {
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     put_bar_line("", bar_upper_row());
     put_bar_line("", bar_lower_row());
 
@@ -48,9 +47,8 @@ void goto_offset()
     // An empty file has no byte to show, so any offset leaves it as it is.
     if (target != page.page_base && document.file_length != 0) {
         go_to_file_offset(target);
-        column = cursor_column();
-        row = cursor_row();
+        place = cursor_place();
     }
     draw_command_bar();
-    go_to(column, row);
+    put_cursor_back(place);
 }

@@ -79,6 +79,9 @@ int critical_error_box(std::uint16_t error_word)
 {
     int drive = error_word & 0xFF;
     int code = error_word >> 8;
+    // The box may stand in the middle of a read of the page or a save: nothing under it
+    // can be drawn again until it is answered, so the screen keeps its height till then.
+    ResizeHold hold;
     SavedCells saved;
     save_rect(save_left, save_top, save_right, save_bottom, saved.data());
     int column = cursor_column();

@@ -14,6 +14,7 @@
 #include "search/search.h"
 #include "window/command_bar.h"
 #include "document/document.h"
+#include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/page.h"
 
@@ -120,8 +121,7 @@ FindResult find_from_cursor(SearchDirection direction)
         search.last_pattern = *pattern;
     }
     PatternMatcher matcher = make_matcher(search.last_pattern);
-    int column = cursor_column();
-    int row = cursor_row();
+    CursorPlace place = cursor_place();
     std::uint64_t cursor = cursor_file_offset();
     std::uint64_t end = std::max(bytes_end(), cursor + 1);
     bool backward = direction == SearchDirection::backward;
@@ -139,7 +139,7 @@ FindResult find_from_cursor(SearchDirection direction)
         result = {FindOutcome::stopped, 0};
     if (asked || report.bar_shown()) {
         draw_command_bar();
-        go_to(column, row);
+        put_cursor_back(place);
     }
     return result;
 }

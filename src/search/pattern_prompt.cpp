@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "search/pattern_field.h"
 #include "window/command_bar.h"
+#include "window/cursor.h"
 #include "window/geometry.h"
 
 namespace {
@@ -21,10 +22,10 @@ bool holds_bytes(FileOffset count)
     return count <= document.file_length || content_end(document.file_length, count) >= count;
 }
 
-void end_prompt(int x0, int y0)
+void end_prompt(const CursorPlace& place)
 {
     draw_command_bar();
-    go_to(x0, y0);
+    put_cursor_back(place);
 }
 
 // The first line: the title, and the Byte line's label from column 9 on.
@@ -52,13 +53,12 @@ CaseAnswer ask_case_rule()
 
 std::optional<Pattern> ask_pattern(const PatternPrompt& prompt)
 {
-    int x0 = cursor_column();
-    int y0 = cursor_row();
+    CursorPlace place = cursor_place();
     put_bar_line(first_line(prompt.title).c_str(), bar_upper_row());
     put_bar_line("        Text :", bar_lower_row());
     std::optional<Pattern> pattern = enter_pattern(prompt.masks_taken);
     if (!pattern || (prompt.longer_than_file_refused && !holds_bytes(static_cast<FileOffset>(pattern->length)))) {
-        end_prompt(x0, y0);
+        end_prompt(place);
         return std::nullopt;
     }
     if (prompt.case_question) {
@@ -67,12 +67,12 @@ std::optional<Pattern> ask_pattern(const PatternPrompt& prompt)
         go_to(25, bar_upper_row());
         CaseAnswer answer = ask_case_rule();
         if (answer == CaseAnswer::escape) {
-            end_prompt(x0, y0);
+            end_prompt(place);
             return std::nullopt;
         }
         pattern->case_rule = answer == CaseAnswer::either_case ? CaseRule::either_case : CaseRule::exact;
     }
     set_attr(attr_bar);
-    go_to(x0, y0);
+    put_cursor_back(place);
     return pattern;
 }

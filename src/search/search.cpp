@@ -221,6 +221,8 @@ void start_search()
 int run_search()
 {
     search.saved_page_base = page.page_base;
+    // The run ends on the page it shows; one laid out again moved its first byte.
+    ScreenLayer layer([] { search.saved_page_base = page.page_base; });
     set_cursor_shape(cursor_hidden);
     put_bar_line("", bar_upper_row());
     put_bar_line(" Press <ESC> To Stop Any Time.", bar_lower_row());
@@ -233,9 +235,15 @@ int run_search()
 
 int show_match()
 {
-    for (std::uint32_t j = 0; j < search.search_pattern.length && static_cast<int>(search.search_index + j) < page_bytes(); ++j)
-        draw_byte(page.cursor_index + static_cast<int>(j), page.buffer[search.search_index + j], attr_changed);
+    // The match in the page from the cursor on, as far as the page goes; drawn again on
+    // a page laid out again, which keeps the cursor on the match.
+    auto draw_match = [] {
+        for (int j = 0; j < static_cast<int>(search.search_pattern.length) && page.cursor_index + j < page_bytes(); ++j)
+            draw_byte(page.cursor_index + j, page.buffer[static_cast<std::size_t>(page.cursor_index + j)], attr_changed);
+    };
+    draw_match();
     put_count_line(" Press Enter To Continue.");
+    ScreenLayer layer(draw_match);
     for (;;) {
         KeyWord key = read_key();
         if (key == key_esc)

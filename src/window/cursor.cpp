@@ -128,3 +128,27 @@ void refresh_cursor()
     highlight.highlight_index = static_cast<int>(index);
     set_cursor_shape(cursor_block);
 }
+
+CursorPlace cursor_place() { return {cursor_column(), cursor_row(), screen_rows()}; }
+
+void put_cursor_back(const CursorPlace& place)
+{
+    if (place.rows == screen_rows()) {
+        go_to(place.column, place.row);
+        return;
+    }
+    int old_last_pane_row = first_pane_row + place.rows - rows_beside_page - 1;
+    if (place.row > old_last_pane_row) {
+        go_to(place.column, place.row + screen_rows() - place.rows);
+        return;
+    }
+    if (place.row < first_pane_row) {
+        go_to(place.column, place.row);
+        return;
+    }
+    // On the page: the hexadecimal mode edits in the digits, the character mode in the glyphs.
+    int index = page.cursor_index;
+    int column = editing.mode == hex_mode ? digit_column(index) + (editing.next_digit == low_digit ? 1 : 0)
+                                          : char_column(index);
+    go_to(column, pane_row(index));
+}

@@ -26,3 +26,15 @@ void show_change_status();
 void keep_cursor_in_page();
 // Callers that redraw the panes forget the old highlight, which the render overwrote.
 void forget_highlight();
+
+// Where the hardware cursor stood before something opened over the page, to put it back
+// when that closes. Should the screen's height change meanwhile, a cursor on the bar or
+// the name line goes to the same place on the new bottom rows, and one on the page to
+// its byte, wherever the page laid out again put it.
+struct CursorPlace {
+    int column = 1;
+    int row = 1;
+    int rows = 0;  // the screen's rows then
+};
+CursorPlace cursor_place();
+void put_cursor_back(const CursorPlace& place);

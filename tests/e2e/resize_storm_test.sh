@@ -36,8 +36,9 @@ import sys
 data = open(sys.argv[1], 'rb').read()
 lines = sys.argv[2].split('\n')
 base = int(lines[2][:6], 16)
-if base == 0 or base > 64000:
-    sys.exit(f"page {base:#x}: no PageDown got through, or more than were sent")
+# A PageDown on a taller screen moves further, up to the file's end.
+if base == 0 or base >= len(data):
+    sys.exit(f"page {base:#x}: no PageDown got through, or the page lies past the file")
 for n in range(20):
     line = lines[2 + n]
     offset = int(line[:6], 16)

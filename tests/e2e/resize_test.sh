@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A terminal too small for the screen (below 80x24) shows why instead, and no key but Esc acts
 # while it does: nothing moves, edits or saves unseen. Grown back, the whole screen is
-# drawn again. In a larger terminal the screen stands at the top left.
+# drawn again. In a larger terminal the screen stands at the top left, its page as tall
+# as the terminal lets it be.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
@@ -64,11 +65,13 @@ e2e_wait_for "Filename : DATA.BIN"
 
 tmux -L "$E2E_SOCKET" resize-window -t main -x 100 -y 30
 e2e_wait_format '#{window_width}' 100
-e2e_wait_for "Filename : DATA.BIN"
+# Taller, the page fills the rows down to the bar, which moves to the new bottom rows.
+e2e_wait_for "000180-00000384"
 screen="$(e2e_screen)"
 [[ "$(sed -n 1p <<<"$screen")" == "Offset "* ]] || fail "row 1 moved"
-[[ "$(sed -n 25p <<<"$screen")" == "Filename : DATA.BIN"* ]] || fail "row 25 moved"
-[ -z "$(sed -n 26,30p <<<"$screen" | tr -d ' ')" ] || fail "drawn below row 25"
+[[ "$(sed -n 27p <<<"$screen")" == "000180-00000384 00"* ]] || fail "row 27: $(sed -n 27p <<<"$screen")"
+[[ "$(sed -n 28p <<<"$screen")" == "Alt+ "* ]] || fail "the bar is not on row 28"
+[[ "$(sed -n 30p <<<"$screen")" == "Filename : DATA.BIN"* ]] || fail "the name line is not on row 30"
 e2e_wait_cursor 22,2
 e2e_keys M-a
 sleep 0.3

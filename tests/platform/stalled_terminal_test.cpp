@@ -456,5 +456,49 @@ TEST_F(TakeTerminalTest, SidePanelAndTitleFollowTheCursorOnAWideTerminal)
     EXPECT_NE(qob.wait_exit(), -1);
 }
 
+// The page and the bar as a terminal emulator shows them at each size: on 24 rows the
+// page keeps its 20 lines and the name line is left out; from 25 rows on, the page has a
+// line for every row between the header and the bar, and PgDn moves by its bytes.
+struct SizeCase {
+    int rows;
+    int columns;
+};
+
+class TerminalSizeTest : public QobTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(TerminalSizeTest, ThePageFillsTheRowsBetweenTheHeaderAndTheBar)
+{
+    const char* binary = std::getenv("QOB_BINARY");
+    if (!binary)
+        GTEST_SKIP() << "QOB_BINARY not set";
+    const auto [rows, columns] = GetParam();
+    auto file = make_file(pattern_bytes(0x8000));
+    PtyProgram qob(rows, columns);
+    ASSERT_TRUE(qob.start(binary, file.string(), false));
+    int bar_row = rows == 24 ? 23 : rows - 2;
+    int lines = rows == 24 ? 20 : rows - 5;
+    ASSERT_TRUE(qob.read_until([&] { return qob.shows(bar_row + 1, "F1=Help"); })) << qob.term.text(bar_row + 1);
+    EXPECT_TRUE(qob.shows(bar_row, "Alt+ \u2502 (G)oto File Offset"));
+    if (rows >= 25) {
+        EXPECT_TRUE(qob.shows(rows, "Filename : "));
+    }
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%06X", 16 * (lines - 1));
+    EXPECT_EQ(qob.term.text(2 + lines, 1, 6), offset) << "the page's last line";
+    EXPECT_EQ(qob.term.text(3 + lines, 1, 6), "Alt+ \u2502") << "the bar right below it";
+    qob.type("\x1b[6~");  // PgDn
+    std::snprintf(offset, sizeof offset, "%06X", 16 * lines);
+    EXPECT_TRUE(qob.read_until([&] { return qob.term.text(3, 1, 6) == offset; })) << qob.term.text(3);
+    qob.type("\x1b");
+    EXPECT_NE(qob.wait_exit(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizeTest,
+                         ::testing::Values(SizeCase{25, 80}, SizeCase{24, 80}, SizeCase{26, 80}, SizeCase{40, 80},
+                                           SizeCase{50, 120}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
 }  // namespace
 }  // namespace qob_test
