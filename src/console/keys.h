@@ -44,6 +44,10 @@ inline constexpr KeyWord key_alt_n = 0x3100;
 inline constexpr KeyWord key_alt_p = 0x1900;
 inline constexpr KeyWord key_alt_u = 0x1600;
 inline constexpr KeyWord key_alt_y = 0x1500;
+inline constexpr KeyWord key_alt_k = 0x2500;
+inline constexpr KeyWord key_alt_w = 0x1100;
+inline constexpr KeyWord key_alt_v = 0x2F00;
+inline constexpr KeyWord key_alt_l = 0x2600;
 inline constexpr KeyWord key_space = 0x3920;
 inline constexpr KeyWord key_shift_tab = 0x0F00;
 
@@ -61,11 +65,26 @@ inline constexpr KeyWord key_f12 = 0x8600;
 
 // F-keys with Shift: the PC keyboard's own scan codes for them.
 inline constexpr KeyWord key_shift_f1 = 0x5400;
+inline constexpr KeyWord key_shift_f2 = 0x5500;
+inline constexpr KeyWord key_shift_f5 = 0x5800;
+inline constexpr KeyWord key_shift_f6 = 0x5900;
+inline constexpr KeyWord key_shift_f10 = 0x5D00;
 inline constexpr KeyWord key_shift_f3 = 0x5600;
 inline constexpr KeyWord key_shift_f4 = 0x5700;
 inline constexpr KeyWord key_shift_f7 = 0x5A00;
 inline constexpr KeyWord key_shift_f8 = 0x5B00;
 inline constexpr KeyWord key_shift_f9 = 0x5C00;
+
+// The moving keys with Shift, which the PC keyboard doesn't tell from the plain ones:
+// codes of our own, the plain key's scan code with its top bit set.
+inline constexpr KeyWord key_shift_up = 0xC800;
+inline constexpr KeyWord key_shift_down = 0xD000;
+inline constexpr KeyWord key_shift_left = 0xCB00;
+inline constexpr KeyWord key_shift_right = 0xCD00;
+inline constexpr KeyWord key_shift_page_up = 0xC900;
+inline constexpr KeyWord key_shift_page_down = 0xD100;
+inline constexpr KeyWord key_shift_home = 0xC700;
+inline constexpr KeyWord key_shift_end = 0xCF00;
 
 // The keypad with NumLock on: the keypad's own scan codes with the character.
 inline constexpr KeyWord key_keypad_0 = 0x5230;

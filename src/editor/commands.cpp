@@ -11,6 +11,7 @@
 #include "editor/help.h"
 #include "editor/loop.h"
 #include "editor/save.h"
+#include "editor/select.h"
 #include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
@@ -104,6 +105,8 @@ constexpr Command command_table[] = {
     {key_delete, key_none, nullptr, "a note: qob edits in place, it never deletes", "Notes That Nothing Is Deleted",
      show_in_place_note},
     {key_f1, key_none, nullptr, "help", "Shows This Help", show_help},
+    {key_alt_k, key_shift_f5, "select", "start or end a selection (Shift with a move starts one too)",
+     "Starts Or Ends A Selection", toggle_selection},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "editor/edit.h"
 #include "editor/mouse.h"
 #include "editor/save.h"
+#include "editor/select.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
@@ -19,6 +20,7 @@
 #include "window/page.h"
 #include "window/relayout.h"
 #include "window/render.h"
+#include "window/selection.h"
 
 namespace {
 
@@ -174,12 +176,15 @@ void start_editor()
 
 void dispatch_key(KeyWord key)
 {
+    clear_bar_note();
+    key = selecting_move(key);
     // An F-key twin goes on as its command's key, so that the edit tests see the same
     // key whichever of the two was pressed.
     const Command* command = find_command(key);
     if (command)
         key = command->key;
-    clear_bar_note();
+    if (key == key_esc)
+        end_selection_on_esc();
     if (key == key_mouse)
         handle_mouse(keyboard.mouse);
     else if (command && command->run)
@@ -191,6 +196,7 @@ void dispatch_key(KeyWord key)
     // Told once a byte is whole, so that the low digit's key doesn't take the note away.
     if (editing.next_digit == high_digit && tell_oldest_dropped())
         show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");
+    refresh_selection();
 }
 
 bool finish_editor()
@@ -220,9 +226,12 @@ void command_loop(std::optional<std::uint64_t> start_offset)
     // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
         KeyWord key = command_word(read_input());
-        if (key == key_esc && finish_editor())
-            return;
-        if (key != key_esc)
-            dispatch_key(key);
+        // Esc ends a selection first, and only without one leaves.
+        if (key == key_esc && !selection_active()) {
+            if (finish_editor())
+                return;
+            continue;
+        }
+        dispatch_key(key);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/key_names.h"
 #include "search/search.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 namespace {
 
@@ -61,6 +62,18 @@ std::string pattern_line()
     return "Search " + text;
 }
 
+// The selection's first and last offset and its length, while there is one.
+void add_selection_lines(std::vector<std::string>& lines)
+{
+    std::optional<ByteRange> range = selection_range();
+    if (!range)
+        return;
+    lines.push_back("Selection");
+    lines.push_back(format("First  %" PRIX64 "h", range->first));
+    lines.push_back(format("Last   %" PRIX64 "h", range->last));
+    lines.push_back(format("Length %" PRIu64, range->length()));
+}
+
 }  // namespace
 
 std::vector<std::string> side_panel_lines(int rows)
@@ -69,6 +82,7 @@ std::vector<std::string> side_panel_lines(int rows)
     add_cursor_lines(lines);
     lines.push_back(format("Changes %u/%u", change_count(), change_limit));
     lines.push_back(pattern_line());
+    add_selection_lines(lines);
     lines.push_back("");
     lines.push_back("Keys beyond the bar");
     for (const Command& command : commands())

@@ -22,6 +22,7 @@
 #include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/render.h"
+#include "window/selection.h"
 
 StartupState startup;
 
@@ -154,7 +155,7 @@ int run_program(int argc, char** argv)
         return 1;
     }
     platform::terminal_set_title_source(
-        [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()); });
+        [] { return window_title(startup.file_path, document.file_length, cursor_file_offset()) + selected_count_text(); });
     platform::terminal_set_panel_source(side_panel_lines);
     // While the terminal is too small, the terminal lets only Esc through to the loop.
     platform::terminal_set_too_small_advice("Keys are ignored until it is larger,\n"

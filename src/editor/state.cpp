@@ -17,6 +17,7 @@
 #include "window/cursor.h"
 #include "window/edit_state.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 void reset_file_state()
 {
@@ -28,6 +29,7 @@ void reset_file_state()
     search = {};
     scan_settings = {};
     pattern_field = {};
+    selection = {};
     mouse_drag = {};
 }
 

@@ -71,16 +71,20 @@ constexpr Sequence sequences[] = {
     {"\x1b[21~", key_f10},
     {"\x1b[23~", key_f11},
     {"\x1b[24~", key_f12},
-    // rxvt's Shift+F3-F10 (its Shift+F1 and F2 are F11 and F12). Shift+F5, F6 and F10
-    // have no twin of their own and give the plain key, as every modifier does.
+    // rxvt's and the Linux console's Shift+F3-F10 (their Shift+F1 and F2 are F11 and F12).
     {"\x1b[25~", key_shift_f3},
     {"\x1b[26~", key_shift_f4},
-    {"\x1b[28~", key_f5},
-    {"\x1b[29~", key_f6},
+    {"\x1b[28~", key_shift_f5},
+    {"\x1b[29~", key_shift_f6},
     {"\x1b[31~", key_shift_f7},
     {"\x1b[32~", key_shift_f8},
     {"\x1b[33~", key_shift_f9},
-    {"\x1b[34~", key_f10},
+    {"\x1b[34~", key_shift_f10},
+    // rxvt's Shift with the arrows.
+    {"\x1b[a", key_shift_up},
+    {"\x1b[b", key_shift_down},
+    {"\x1b[c", key_shift_right},
+    {"\x1b[d", key_shift_left},
     // The keypad in application mode, with the keypad's own scan codes (NumLock on);
     // its Enter is the Enter key, and 5 without NumLock has no character.
     {"\x1bOp", key_keypad_0},
@@ -115,7 +119,7 @@ KeyWord find_sequence(std::string_view bytes)
     return key_none;
 }
 
-// The F-keys that have a key word of their own with Shift; every other key keeps its
+// The keys that have a key word of their own with Shift; every other key keeps its
 // plain word whatever the modifier.
 struct ShiftTwin {
     KeyWord plain;
@@ -123,8 +127,12 @@ struct ShiftTwin {
 };
 
 constexpr ShiftTwin shift_twins[] = {
-    {key_f3, key_shift_f3}, {key_f4, key_shift_f4}, {key_f7, key_shift_f7},
-    {key_f8, key_shift_f8}, {key_f9, key_shift_f9},
+    {key_f1, key_shift_f1},       {key_f2, key_shift_f2},           {key_f3, key_shift_f3},
+    {key_f4, key_shift_f4},       {key_f5, key_shift_f5},           {key_f6, key_shift_f6},
+    {key_f7, key_shift_f7},       {key_f8, key_shift_f8},           {key_f9, key_shift_f9},
+    {key_f10, key_shift_f10},     {key_up, key_shift_up},           {key_down, key_shift_down},
+    {key_left, key_shift_left},   {key_right, key_shift_right},     {key_page_up, key_shift_page_up},
+    {key_page_down, key_shift_page_down}, {key_home, key_shift_home}, {key_end, key_shift_end},
 };
 
 // The modifier parameter is 1 plus a bit mask, Shift its lowest bit.

@@ -8,6 +8,7 @@
 #include "window/edit_state.h"
 #include "window/geometry.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 HighlightState highlight;
 
@@ -39,23 +40,25 @@ void show_change_status()
 // the cells show what they show on an empty file.
 static std::uint8_t shown_byte(int index) { return index < page.page_length ? page.buffer[index] : 0; }
 
-static bool highlighted_byte_changed()
-{
-    return change_at(page.page_base + static_cast<FileOffset>(highlight.highlight_index)) != nullptr;
-}
+static FileOffset highlighted_offset() { return page.page_base + static_cast<FileOffset>(highlight.highlight_index); }
 
-// Hexadecimal mode: the highlight is on the character cell.
+static bool highlighted_byte_changed() { return change_at(highlighted_offset()) != nullptr; }
+
+// The look of the byte under the old highlight.
+static TextAttr highlighted_look() { return byte_look(highlighted_offset(), highlighted_byte_changed()); }
+
+// Hexadecimal mode: the highlight is on the character cell. An unchanged, unselected
+// byte's digits were never drawn over, so only its glyph goes back.
 static void remove_char_highlight()
 {
     std::uint8_t b = shown_byte(highlight.highlight_index);
+    TextAttr look = highlighted_look();
     go_to(highlight.highlight_column, highlight.highlight_row);
-    if (!highlighted_byte_changed()) {
-        put_byte_cell(b, attr_byte);
+    put_byte_cell(b, look);
+    if (look == attr_byte)
         return;
-    }
-    put_byte_cell(b, attr_changed);
     go_to(digit_column_of_char(highlight.highlight_column), highlight.highlight_row);
-    set_attr(attr_changed);
+    set_attr(look);
     write_hex_byte(b);
 }
 
@@ -63,16 +66,14 @@ static void remove_char_highlight()
 static void remove_digit_highlight()
 {
     std::uint8_t b = shown_byte(highlight.highlight_index);
+    TextAttr look = highlighted_look();
     go_to(highlight.highlight_column, highlight.highlight_row);
-    if (!highlighted_byte_changed()) {
-        set_attr(attr_byte);
-        write_hex_byte(b);
-        return;
-    }
-    set_attr(attr_changed);
+    set_attr(look);
     write_hex_byte(b);
+    if (look == attr_byte)
+        return;
     go_to(char_column_of_digit(highlight.highlight_column), highlight.highlight_row);
-    put_byte_cell(b, attr_changed);
+    put_byte_cell(b, look);
 }
 
 void toggle_edit_mode()
@@ -80,12 +81,12 @@ void toggle_edit_mode()
     if (editing.mode == hex_mode) {
         editing.mode = char_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
-        put_byte_cell(shown_byte(highlight.highlight_index), attr_byte);
+        put_byte_cell(shown_byte(highlight.highlight_index), selected_look(highlighted_offset(), attr_byte));
         highlight.highlight_column = static_cast<int>(digit_column_of_char(highlight.highlight_column));
     } else {
         editing.mode = hex_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
-        set_attr(attr_byte);
+        set_attr(selected_look(highlighted_offset(), attr_byte));
         write_hex_byte(shown_byte(highlight.highlight_index));
         highlight.highlight_column = static_cast<int>(char_column_of_digit(highlight.highlight_column));
     }

@@ -11,6 +11,7 @@
 #include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 // The blank after the eighth byte of each line shows '-' in the offsets' colour.
 constexpr int separator_cell = 3 * (line_bytes / 2) - 1;
@@ -36,6 +37,7 @@ void draw_offset_column()
 
 void draw_byte(int index, std::uint8_t value, TextAttr attr)
 {
+    attr = selected_look(page.page_base + static_cast<FileOffset>(index), attr);
     set_attr(attr);
     go_to(digit_column(index), pane_row(index));
     write_hex_byte(value);
@@ -66,7 +68,7 @@ static void build_pane_images(PaneImages& panes)
             continue;
         }
         std::uint8_t v = page.buffer[i];
-        TextAttr a = changed[i] ? attr_changed : attr_byte;
+        TextAttr a = byte_look(page.page_base + static_cast<FileOffset>(i), changed[i]);
         std::array<char, 3> digits = hex_byte_text(v);
         hex[hex_cell] = {static_cast<std::uint8_t>(digits[0]), a};
         hex[hex_cell + 1] = {static_cast<std::uint8_t>(digits[1]), a};
@@ -85,6 +87,7 @@ void render_page()
     build_pane_images(panes);
     restore_rect(hex_pane_left, first_pane_row, hex_pane_right, last_pane_row(), panes.hex_pane_image.data());
     restore_rect(char_pane_left, first_pane_row, char_pane_right, last_pane_row(), panes.char_pane_image.data());
+    note_selection_drawn();
     set_cursor_shape(cursor_block);
 }
 

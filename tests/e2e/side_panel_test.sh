@@ -37,7 +37,8 @@ wide="$(left_half 30)"
 [ "$(cells 4 82 120)" = "       00000010b ☻" ] || fail "glyph line: $(cells 4 82 120)"
 [ "$(cells 11 82 120)" = "Keys beyond the bar" ] || fail "row 11: $(cells 11 82 120)"
 [ "$(cells 25 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 25: $(cells 25 82 120)"
-[ "$(cells 26 81 120)" = "" ] || fail "row 26 of the panel is not blank"
+[ "$(cells 26 82 120)" = "Alt+K Shift+F5 select" ] || fail "row 26: $(cells 26 82 120)"
+[ "$(cells 27 81 120)" = "" ] || fail "row 27 of the panel is not blank"
 
 # An edit: the byte, the numbers and the count follow.
 e2e_keys M-e 4 1 Left

@@ -239,13 +239,13 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Insert                                    Notes That Nothing Is Inserted    │",
         "│  Delete                                    Notes That Nothing Is Deleted     │",
         "│  F1                                        Shows This Help                   │",
+        "│  Alt+K                     Shift+F5        Starts Or Ends A Selection        │",
         "│                                                                              │",
         "│  F-Key Twins Of The First Page's Keys                                        │",
         "│  F4 Alt+U           Shift+F4 Alt+Y     F3 Alt+N           Shift+F3 Alt+P     │",
         "│  F9 Alt+C           Shift+F9 Alt+B     F2 Alt+S           F5 Alt+G           │",
         "│  F6 Alt+M           F7 Alt+F           Shift+F7 Alt+R     F8 Alt+E           │",
         "│  Shift+F8 Alt+A                                                              │",
-        "│                                                                              │",
         "│                                                                              │",
         "│                                                                              │",
         "│                                                                              │",
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(LoopTest, FKeyTwin, ::testing::ValuesIn(commands_with_t
 TEST_F(LoopTest, F10LeavesAsEscAndOtherKeysStayThemselves)
 {
     EXPECT_EQ(command_word(key_f10), key_esc);
-    for (KeyWord key : {key_f1, key_f11, key_f12, key_shift_f1, key_esc, key_alt_s, char_key('a')})
+    for (KeyWord key : {key_f1, key_f11, key_f12, key_shift_f2, key_esc, key_alt_s, char_key('a')})
         EXPECT_EQ(command_word(key), key);
 }
 

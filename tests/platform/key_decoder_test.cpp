@@ -47,10 +47,11 @@ const KeyCase key_cases[] = {
     {"keypad_application_mode", "\x1bOp\x1bOu\x1bOo\x1bOj\x1bOm\x1bOk\x1bOn\x1bOM",
      {0x5230, 0x4C35, 0xE02F, 0x372A, 0x4A2D, 0x4E2B, 0x532E, 0x1C0D}},
     {"keypad_5_without_numlock", "\x1b[E\x1b[G", {0x4C00, 0x4C00}},
-    {"modified_keys_give_the_plain_key", "\x1b[1;2A\x1b[1;5D\x1b[1;3A\x1b[1;5H\x1b[1;2P\x1b[5;5~",
+    {"modified_keys_give_the_plain_key", "\x1b[1;5A\x1b[1;5D\x1b[1;3A\x1b[1;5H\x1b[1;5P\x1b[5;5~",
      {0x4800, 0x4B00, 0x4800, 0x4700, 0x3B00, 0x4900}},
-    // Shift+F3, F4, F7, F8 and F9 have twins of their own in every form they come in;
-    // Ctrl or Alt alongside Shift keeps the twin. F-keys without a twin drop Shift.
+    // Shift with a moving key has a word of its own (it selects), with Ctrl or Alt too.
+    {"shift_moves_every_form", "\x1b[1;2A\x1b[1;2B\x1b[1;2C\x1b[1;2D\x1b[5;2~\x1b[6;2~\x1b[1;2H\x1b[1;2F\x1b[a\x1b[d\x1b[1;6A",
+     {0xC800, 0xD000, 0xCD00, 0xCB00, 0xC900, 0xD100, 0xC700, 0xCF00, 0xC800, 0xCB00, 0xC800}},
     {"shift_f3_every_form", "\x1b[1;2R\x1b[13;2~\x1bO2R\x1b[25~\x1b[1;6R",
      {0x5600, 0x5600, 0x5600, 0x5600, 0x5600}},
     {"shift_f4_every_form", "\x1b[1;2S\x1b[14;2~\x1bO2S\x1b[26~\x1b[14;4~",
@@ -59,9 +60,10 @@ const KeyCase key_cases[] = {
      {0x5A00, 0x5B00, 0x5C00, 0x5A00, 0x5B00, 0x5C00}},
     {"f3_f4_without_shift_stay_plain", "\x1b[1;5R\x1b[13;3~\x1bO5S\x1b[14;1~\x1b[1;9R",
      {0x3D00, 0x3D00, 0x3E00, 0x3E00, 0x3D00}},
-    {"shift_without_a_twin_gives_the_plain_key",
-     "\x1b[1;2Q\x1b[15;2~\x1b[17;2~\x1b[21;2~\x1b[28~\x1b[29~\x1b[34~\x1bO2P\x1b[23;2~",
-     {0x3C00, 0x3F00, 0x4000, 0x4400, 0x3F00, 0x4000, 0x4400, 0x3B00, 0x8500}},
+    {"shift_f1_f2_f5_f6_f10_every_form",
+     "\x1b[1;2P\x1bO2P\x1b[1;2Q\x1b[15;2~\x1b[28~\x1b[17;2~\x1b[29~\x1b[21;2~\x1b[34~",
+     {0x5400, 0x5400, 0x5500, 0x5800, 0x5800, 0x5900, 0x5900, 0x5D00, 0x5D00}},
+    {"shift_without_a_twin_gives_the_plain_key", "\x1b[23;2~\x1b[24;2~", {0x8500, 0x8600}},
     {"rxvt_alt_special_key", "\x1b\x1b[A", {0x4800}},
     {"utf8_characters_come_as_their_bytes", "\xc3\xa9\xe2\x94\x82\xc2\xa0",
      {0x00C3, 0xF8A9, 0x00E2, 0xF894, 0xF882, 0x00C2, 0xF8A0}},

@@ -1,0 +1,64 @@
+// The selection: a range of the file's bytes from an anchor to the cursor, both ends
+// included. The anchor stays where the selection started; the other end is the cursor
+// itself, so every move of the cursor (keys, go to, a match, the mouse) moves that end
+// and nothing has to follow it. Nothing here reads the file: a selection of the whole
+// file costs two offsets until a command asks for its bytes.
+//
+// Calls, for the editor's keys and the mouse alike:
+//   start_selection(anchor)  a selection from anchor to the cursor (Alt+K, Shift+move,
+//                            a mouse press: the anchor where the press was)
+//   end_selection()          none any more (Alt+K again, Esc, another file)
+//   selection_range()        its first and last offset, or none
+//   is_selected(offset)      whether a byte is in it, for the looks
+// The window draws it through byte_look and refresh_selection.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "console/attr.h"
+#include "document/document.h"
+
+struct SelectionState {
+    bool active = false;
+    FileOffset anchor = 0;
+    // The range last drawn on the page, so that a move redraws the panes only when the
+    // selected bytes there changed.
+    bool drawn = false;
+    FileOffset drawn_first = 0;
+    FileOffset drawn_last = 0;
+};
+
+extern SelectionState selection;
+
+// The bytes first to last, both included.
+struct ByteRange {
+    FileOffset first = 0;
+    FileOffset last = 0;
+    [[nodiscard]] FileOffset length() const { return last - first + 1; }
+};
+
+void start_selection(FileOffset anchor);
+void end_selection();
+[[nodiscard]] bool selection_active();
+// The selection's range, from the anchor to the cursor in file order, or none.
+[[nodiscard]] std::optional<ByteRange> selection_range();
+[[nodiscard]] bool is_selected(FileOffset offset);
+
+// The window title's words for it: ", 256 bytes selected", ", 1 byte selected", or
+// nothing without a selection.
+[[nodiscard]] std::string selected_count_text();
+
+// The look of a byte of the page: unchanged, changed, and either of them selected.
+inline constexpr TextAttr attr_selection = 0x30;          // black on cyan: a selected byte
+inline constexpr TextAttr attr_selection_changed = 0x3C;  // light red on cyan: a selected changed byte
+[[nodiscard]] TextAttr byte_look(FileOffset offset, bool changed);
+// The look attr takes when the byte at offset is selected: the selection's look for the
+// byte looks, attr itself otherwise (a found byte's look over a selection, the cursor's).
+[[nodiscard]] TextAttr selected_look(FileOffset offset, TextAttr attr);
+
+// Draws the panes again when the selected bytes on the page differ from those drawn
+// last (a move that extended or shrank the selection, one started or ended), and the
+// cursor with them. Called after each command; does nothing while they are the same.
+void refresh_selection();
+// The render's record of the selected bytes it drew.
+void note_selection_drawn();
