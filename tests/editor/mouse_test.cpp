@@ -11,6 +11,7 @@
 #include "editor/loop.h"
 #include "window/edit_state.h"
 #include "window/page.h"
+#include "window/selection.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -103,6 +104,25 @@ TEST_F(MouseTest, DragMovesTheCursorWithThePointerInsideThePage)
     EXPECT_EQ(page.page_base, 0u);
     report(MouseAction::drag, 16, 2);  // no button held any more
     EXPECT_EQ(page.cursor_index, 306);
+}
+
+TEST_F(MouseTest, DragSelectsFromThePressAndWithASelectionMovesItsCursorEnd)
+{
+    start_at(1000, 0, 0);
+    click(16 + 3 * 4, 2);
+    EXPECT_FALSE(selection_active()) << "a click selects nothing";
+    report(MouseAction::press, 16 + 3 * 4, 3);
+    report(MouseAction::drag, 16 + 3 * 9, 3);
+    report(MouseAction::release, 64 + 12, 4);
+    ASSERT_TRUE(selection_range());
+    EXPECT_EQ(selection_range()->first, 20u);
+    EXPECT_EQ(selection_range()->last, 44u);
+    // With one: the press and the drag move the cursor end; the anchor stays.
+    report(MouseAction::press, 16, 2);
+    report(MouseAction::drag, 16 + 3, 2);
+    report(MouseAction::release, 16 + 3, 2);
+    EXPECT_EQ(selection_range()->first, 1u);
+    EXPECT_EQ(selection_range()->last, 20u);
 }
 
 // On a taller screen the page has a line for every row but the five of the header, the
