@@ -63,7 +63,7 @@ constexpr HelpText second_page_texts[] = {
 
 // The first row of the second page's list, and where its grid of twins puts each pair.
 constexpr int list_row = 5;
-constexpr int twin_columns[] = {4, 23, 42, 61};
+constexpr int twin_columns[] = {4, 19, 34, 49, 64};
 
 constexpr int help_spare_row = 4;
 
