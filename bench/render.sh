@@ -2,7 +2,7 @@
 # Drawing a page with 1000 entries in the change list against the same page with none
 # (bench/render_bench, in-process); goal: a ratio of at most 1.1. And a page move, the
 # page drawn and the terminal's frame made, on 80x60 against 80x25: the page has 55
-# lines instead of 20, so a ratio near 2.75 says the cost goes with the lines alone.
+# lines instead of 20, so a ratio near 2.75 says the cost goes with the lines.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench_dir="${QOB_BENCH_DIR:-$root/build/bench}"
@@ -23,4 +23,5 @@ small="$(median_ns BM_move_80x25)"
 tall="$(median_ns BM_move_80x60)"
 printf 'page move at 80x25:        %8.0f ns (median of 5)\n' "$small"
 printf 'page move at 80x60:        %8.0f ns (median of 5)\n' "$tall"
-printf 'ratio 80x60 / 80x25: %.2f (55 lines against 20: 2.75)\n' "$(echo "$tall / $small" | bc -l)"
+# awk, not bc: Google Benchmark may print a large time in exponent form.
+printf 'ratio 80x60 / 80x25: %.2f (55 lines against 20: 2.75)\n' "$(awk -v a="$tall" -v b="$small" 'BEGIN {print a / b}')"

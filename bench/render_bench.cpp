@@ -39,9 +39,10 @@ std::filesystem::path bench_file()
     return path;
 }
 
-bool open_editor_on(const std::filesystem::path& path)
+bool open_editor_on(const std::filesystem::path& path, int rows = least_screen_rows)
 {
     reset_all_state();
+    resize_screen(rows);
     startup.file_path = path.string();
     if (open_file(path.c_str()) != 0)
         return false;
@@ -82,15 +83,15 @@ void draw_page(benchmark::State& state, bool full_list)
 
 void move_on_screen(benchmark::State& state, int rows)
 {
-    reset_all_state();
-    resize_screen(rows);
-    if (!open_editor_on(bench_file())) {
+    if (!open_editor_on(bench_file(), rows)) {
         state.SkipWithError("open failed");
         return;
     }
     platform::Shadow shadow;
     platform::RenderOptions options;
     options.rows = rows;
+    if (page_lines() != rows - 5)
+        state.SkipWithError("the screen is not as planned");
     FileOffset other = page_drawn + static_cast<FileOffset>(page_bytes());
     std::size_t bytes_out = 0;
     for (auto _ : state) {

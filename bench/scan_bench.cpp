@@ -3,6 +3,8 @@
 // message), or Alt+N or Alt+P from offset 0 (round the whole file to " Not found.").
 //
 //   scan_bench FILE PATTERN y|n f|n|p [THREADS]
+//
+// PATTERN is typed on the Text line, or, written hex:DE??BEEF, on the Byte line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,8 +45,13 @@ void answer_end_message(bool wait)
 
 int main(int argc, char** argv)
 {
-    if (argc < 5 || std::strlen(argv[2]) == 0 || std::strlen(argv[2]) > 20 || std::strchr("fnp", argv[4][0]) == nullptr) {
-        std::fprintf(stderr, "usage: scan_bench FILE PATTERN(1-20 chars) y|n f|n|p [THREADS]\n");
+    std::string pattern = argv[2];
+    bool on_byte_line = pattern.starts_with("hex:");
+    if (on_byte_line)
+        pattern.erase(0, 4);
+    std::size_t bytes = on_byte_line ? pattern.size() / 2 : pattern.size();
+    if (argc < 5 || bytes == 0 || bytes > 20 || std::strchr("fnp", argv[4][0]) == nullptr) {
+        std::fprintf(stderr, "usage: scan_bench FILE PATTERN(1-20 chars, or hex:1-20 bytes) y|n f|n|p [THREADS]\n");
         return 2;
     }
     reset_all_state();
@@ -58,9 +65,10 @@ int main(int argc, char** argv)
     draw_frame();
     draw_command_bar();
     start_editor();
-    push_key(key_down);
-    for (const char* p = argv[2]; *p; ++p)
-        push_key(platform::key_for_char(static_cast<unsigned char>(*p)));
+    if (!on_byte_line)
+        push_key(key_down);
+    for (char c : pattern)
+        push_key(platform::key_for_char(static_cast<unsigned char>(c)));
     push_key(key_enter);
     push_key(platform::key_for_char(static_cast<unsigned char>(argv[3][0])));
     keyboard.pump = answer_end_message;

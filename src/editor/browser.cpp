@@ -56,7 +56,7 @@ std::string path_in(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A message on row 23 until the next key; the name is cut so that the reason still fits.
+// A message on the bar's upper row until the next key; the name is cut so that the reason still fits.
 void say(Browser& browser, const char* format, const std::string& name, const char* reason = "")
 {
     int fixed = std::snprintf(nullptr, 0, format, "", reason);

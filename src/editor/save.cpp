@@ -191,7 +191,7 @@ void describe_failure(const SaveResult& result, char* text, std::size_t size)
     }
 }
 
-// The reason on row 23, what became of the changes on row 24, until a key is pressed.
+// The reason on the bar's upper row, what became of the changes on its lower row, until a key is pressed.
 void show_failure(const SaveResult& result)
 {
     char text[160];

@@ -1,14 +1,17 @@
 #include "editor/side_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cinttypes>
 #include <cstdio>
+#include <string_view>
 
 #include "document/document.h"
 #include "editor/commands.h"
 #include "entry/inspector.h"
 #include "platform/key_names.h"
+#include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/page.h"
 #include "window/selection.h"
@@ -58,6 +61,8 @@ std::string pattern_line()
     const Pattern& pattern = search.last_pattern;
     if (pattern.length == 0)
         return "Search --";
+    if (pattern.masked())
+        return "Search " + byte_line_text(pattern);
     std::string text(pattern.bytes.begin(), pattern.bytes.begin() + static_cast<std::ptrdiff_t>(pattern.length));
     return "Search " + text;
 }
@@ -74,9 +79,36 @@ void add_selection_lines(std::vector<std::string>& lines)
     lines.push_back(format("Length %" PRIu64, range->length()));
 }
 
+// Whether text is a number as the panel writes one: hexadecimal or decimal digits, at
+// least one of them decimal, and perhaps an h or o after them.
+bool is_number(std::string_view text)
+{
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'o'))
+        text.remove_suffix(1);
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto is_hex_digit = [&](char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); };
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_hex_digit) &&
+           std::any_of(text.begin(), text.end(), is_digit);
+}
+
 }  // namespace
 
-std::vector<std::string> side_panel_lines(int rows)
+std::string cut_panel_line(const std::string& line, std::size_t room)
+{
+    if (line.size() <= room)
+        return line;
+    std::string shown = line.substr(0, room);
+    if (room == 0 || line[room - 1] == ' ' || line[room] == ' ')
+        return shown;
+    std::size_t start = line.rfind(' ', room - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    std::size_t end = std::min(line.find(' ', room), line.size());
+    if (is_number(std::string_view(line).substr(start, end - start)))
+        shown.back() = '\xAF';
+    return shown;
+}
+
+std::vector<std::string> side_panel_lines(int rows, int room)
 {
     std::vector<std::string> lines;
     add_cursor_lines(lines);
@@ -90,5 +122,7 @@ std::vector<std::string> side_panel_lines(int rows)
             lines.push_back(panel_key_line(command));
     if (lines.size() > static_cast<std::size_t>(rows))
         lines.resize(static_cast<std::size_t>(rows));
+    for (std::string& line : lines)
+        line = cut_panel_line(line, static_cast<std::size_t>(room));
     return lines;
 }

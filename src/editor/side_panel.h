@@ -3,10 +3,14 @@
 // the change count, the last search pattern, and the keys beyond the command bar, one a
 // line with its F-key twin; with fewer rows the key list is cut first.
 #pragma once
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
 // The panel's lines for a terminal of the rows given, in code page 437 codes (the
-// byte's glyph is its own code); lines longer than the panel is wide are cut by whoever
-// shows them.
-std::vector<std::string> side_panel_lines(int rows);
+// byte's glyph is its own code), each cut to the room the panel has.
+std::vector<std::string> side_panel_lines(int rows, int room = std::numeric_limits<int>::max());
+// A panel line cut to the room it has. A number cut short would read as another number,
+// so a cut inside one ends in a » (code page 437's AFh) in place of its last digit shown.
+std::string cut_panel_line(const std::string& line, std::size_t room);

@@ -1,4 +1,4 @@
-// Go to offset: the number field on rows 23-24, then the page holding the offset with
+// Go to offset: the number field on the command bar's rows, then the page holding the offset with
 // its line as the 11th of the page and the cursor on the byte.
 #pragma once
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The two-line number field on rows 23-24: the Hex line takes up to 8 hexadecimal
+// The two-line number field on the command bar's rows: the Hex line takes up to 8 hexadecimal
 // digits, the Dec line up to 10 decimal digits (16 and 20 for a file of 4 GiB or more),
 // and after every change the line not being typed on shows the same value in its own
 // base.

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/colour_match.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -24,32 +23,6 @@ void append_number(std::string& out, unsigned n)
     char digits[12];
     int length = std::snprintf(digits, sizeof digits, "%u", n);
     out.append(digits, static_cast<std::size_t>(length));
-}
-
-// The resolved foreground and background of each of the 16 colours for this frame.
-struct Palette {
-    std::uint32_t fg[16];
-    std::uint32_t bg[8];
-};
-
-std::uint32_t resolve(const VgaState& colours, ColourMode mode, int colour)
-{
-    switch (mode) {
-    case ColourMode::direct: return rgb_of_colour(colours, colour);
-    case ColourMode::indexed256: return static_cast<std::uint32_t>(nearest_256(rgb_of_colour(colours, colour)));
-    case ColourMode::ansi16: return static_cast<std::uint32_t>(colour);
-    }
-    return 0;
-}
-
-Palette make_palette(const VgaState& colours, ColourMode mode)
-{
-    Palette p{};
-    for (int n = 0; n < 16; ++n)
-        p.fg[n] = resolve(colours, mode, n);
-    for (int n = 0; n < 8; ++n)
-        p.bg[n] = resolve(colours, mode, n);
-    return p;
 }
 
 // One SGR colour parameter: 38/48;2;r;g;b, 38/48;5;n, or 30-37/90-97/40-47.
@@ -233,69 +206,6 @@ void draw_cursor(std::string& out, Shadow& shadow, const ConsoleState& screen)
     shadow.cursor_style = style;
 }
 
-}  // namespace
-
-std::uint32_t rgb_of_colour(const VgaState& colours, int colour)
-{
-    const std::uint8_t* rgb = &colours.dac[static_cast<std::size_t>(3 * colours.palette[static_cast<std::size_t>(colour)])];
-    return static_cast<std::uint32_t>(dac_to_8bit(rgb[0]) << 16 | dac_to_8bit(rgb[1]) << 8 | dac_to_8bit(rgb[2]));
-}
-
-int nearest_256(std::uint32_t rgb)
-{
-    static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
-    int component[3] = {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                        static_cast<int>(rgb & 0xFF)};
-    int cube_index = 0;
-    int cube_distance = 0;
-    for (int v : component) {
-        int best = 0;
-        for (int i = 1; i < 6; ++i)
-            if (std::abs(levels[i] - v) < std::abs(levels[best] - v))
-                best = i;
-        cube_index = cube_index * 6 + best;
-        cube_distance += (levels[best] - v) * (levels[best] - v);
-    }
-    int average = (component[0] + component[1] + component[2]) / 3;
-    int grey = average < 8 ? 0 : average > 238 ? 23 : (average - 8 + 5) / 10;
-    int grey_value = 8 + 10 * grey;
-    int grey_distance = 0;
-    for (int v : component)
-        grey_distance += (grey_value - v) * (grey_value - v);
-    return grey_distance < cube_distance ? 232 + grey : 16 + cube_index;
-}
-
-namespace {
-
-// Whether text is a number as the panel writes one: hexadecimal or decimal digits, at
-// least one of them decimal, and perhaps an h or o after them.
-bool is_number(std::string_view text)
-{
-    if (!text.empty() && (text.back() == 'h' || text.back() == 'o'))
-        text.remove_suffix(1);
-    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-    auto is_hex_digit = [&](char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); };
-    return !text.empty() && std::all_of(text.begin(), text.end(), is_hex_digit) &&
-           std::any_of(text.begin(), text.end(), is_digit);
-}
-
-// A panel line cut to the room it has. A number cut short would read as another number,
-// so a cut inside one ends in a » (code page 437's AFh) in place of its last digit shown.
-std::string cut_panel_line(const std::string& line, std::size_t room)
-{
-    if (line.size() <= room)
-        return line;
-    std::string shown = line.substr(0, room);
-    if (room == 0 || line[room - 1] == ' ' || line[room] == ' ')
-        return shown;
-    std::size_t start = line.rfind(' ', room - 1);
-    start = start == std::string::npos ? 0 : start + 1;
-    std::size_t end = std::min(line.find(' ', room), line.size());
-    if (is_number(std::string_view(line).substr(start, end - start)))
-        shown.back() = '\xAF';
-    return shown;
-}
-
 // The panel's lines that differ from those shown, each drawn from column 82 to the end
 // of its row in the default colours (ESC[K clears what a longer line left).
 void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, const SidePanel& panel)
@@ -304,12 +214,12 @@ void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, 
         shadow.panel.clear();  // a terminal this narrow has no such columns to clear
         return;
     }
-    auto room = static_cast<std::size_t>(panel.width - side_panel_column + 1);
+    auto room = static_cast<std::size_t>(side_panel_room(panel.width));
     std::size_t rows = std::min(std::max(panel.lines.size(), shadow.panel.size()), static_cast<std::size_t>(options.rows));
     std::vector<std::string> shown(rows);
     for (std::size_t row = 0; row < rows; ++row) {
         if (row < panel.lines.size())
-            shown[row] = cut_panel_line(panel.lines[row], room);
+            shown[row] = panel.lines[row].substr(0, room);
         bool unchanged = row < shadow.panel.size() ? shown[row] == shadow.panel[row] : shown[row].empty();
         if (unchanged)
             continue;
@@ -354,7 +264,7 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
         shadow.cells.assign(wanted.size(), ShownCell{});
     }
     if (!shadow.valid) {
-        // Clear in the terminal's default colours: the space beyond column 80 and row 25.
+        // Clear in the terminal's default colours: the space beyond column 80 and the last row.
         out += "\x1b[0m\x1b[H\x1b[2J";
         shadow.pen_fg = shadow.pen_bg = colour_unknown;
         shadow.column = shadow.row = 1;

@@ -11,14 +11,9 @@
 
 #include "console/screen.h"
 #include "console/vga.h"
+#include "platform/colour_match.h"
 
 namespace platform {
-
-enum class ColourMode {
-    ansi16,      // the 8 ANSI colours and the bright foregrounds 90-97
-    indexed256,  // the nearest entries of the 6x6x6 cube and the grey ramp
-    direct,      // 24-bit colour: the DAC registers exactly
-};
 
 struct RenderOptions {
     ColourMode colours = ColourMode::direct;
@@ -63,6 +58,8 @@ struct Shadow {
 // at its last column. No line: no panel, and what one showed is cleared.
 inline constexpr int side_panel_column = 82;
 inline constexpr int side_panel_least_width = 100;
+// The panel's columns on a terminal this wide.
+inline constexpr int side_panel_room(int width) { return width - side_panel_column + 1; }
 struct SidePanel {
     std::vector<std::string> lines;
     int width = 0;  // the terminal's columns
@@ -90,9 +87,5 @@ int terminal_row_of(int screen_row, int rows, int screen_rows, int spare_row);
 // that don't form UTF-8 (any byte beyond ASCII when utf8 is false), become '?', so that
 // no part of a file name can end the sequence or reach the terminal as a command.
 std::string title_sequence(const std::string& text, bool utf8);
-
-// Colour resolution, shared with the tests.
-std::uint32_t rgb_of_colour(const VgaState& colours, int colour);
-int nearest_256(std::uint32_t rgb);
 
 }  // namespace platform

@@ -216,7 +216,7 @@ void terminal_set_too_small_advice(const std::string& advice)
 
 void terminal_set_title_source(std::function<std::string()> source) { terminal.title_source = std::move(source); }
 
-void terminal_set_panel_source(std::function<std::vector<std::string>(int rows)> source)
+void terminal_set_panel_source(std::function<std::vector<std::string>(int rows, int room)> source)
 {
     terminal.panel_source = std::move(source);
 }

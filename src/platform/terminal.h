@@ -33,7 +33,7 @@ void terminal_set_title_source(std::function<std::string()> source);
 // On a terminal of at least 100 columns, takes the side panel's lines (code page 437
 // codes, as many as the rows given at most) from source before each frame and shows
 // them from column 82 on; narrower, it shows none.
-void terminal_set_panel_source(std::function<std::vector<std::string>(int rows)> source);
+void terminal_set_panel_source(std::function<std::vector<std::string>(int rows, int room)> source);
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 // Test seam: the next count frames fail as a write the terminal refused.

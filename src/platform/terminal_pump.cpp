@@ -219,7 +219,7 @@ void present_now()
         terminal.options.rows = std::min(terminal.height, screen_rows());
         SidePanel panel{{}, terminal.width};
         if (terminal.panel_source && terminal.width >= side_panel_least_width)
-            panel.lines = terminal.panel_source(terminal.options.rows);
+            panel.lines = terminal.panel_source(terminal.options.rows, side_panel_room(terminal.width));
         frame = render_frame(console, vga, terminal.shadow, terminal.options, panel);
         terminal.message_width = terminal.message_height = 0;
     }

@@ -21,12 +21,12 @@ void BlockReader::AlignedDelete::operator()(std::uint8_t* p) const
 
 BlockReader::BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers, BlockPrepare prepare)
     : block_size_(block_size), read_size_(read_size), helper_count_(helpers), prepare_(prepare),
-      slot_count_(3 * helpers + 2), slots_(std::make_unique<Slot[]>(slot_count_))
+      buffer_count_(helpers + 3)
 {
     std::size_t stride = (read_size + buffer_alignment - 1) / buffer_alignment * buffer_alignment;
-    memory_.reset(static_cast<std::uint8_t*>(::operator new[](stride * slot_count_, std::align_val_t{buffer_alignment})));
-    for (std::size_t i = 0; i < slot_count_; ++i)
-        slots_[i].block.bytes = memory_.get() + i * stride;
+    memory_.reset(static_cast<std::uint8_t*>(::operator new[](stride * buffer_count_, std::align_val_t{buffer_alignment})));
+    for (std::size_t i = 0; i < buffer_count_; ++i)
+        free_.push_back(memory_.get() + i * stride);
 }
 
 BlockReader::~BlockReader() { stop(); }
@@ -38,20 +38,21 @@ void BlockReader::start(std::uint64_t first_base, std::uint64_t ahead_end)
     start_at(first_base / block_size_, (ahead_end + block_size_ - 1) / block_size_);
 }
 
-void BlockReader::start_backward(std::uint64_t first_base)
+void BlockReader::start_backward(std::uint64_t first_base, std::uint64_t ahead_floor)
 {
     stop();
     backward_ = true;
-    start_at(top_order - first_base / block_size_, top_order + 1);
+    start_at(top_order - first_base / block_size_, top_order - ahead_floor / block_size_ + 1);
 }
 
 void BlockReader::start_at(std::uint64_t first_order, std::uint64_t ahead_limit)
 {
+    first_ = first_order;
     wanted_ = first_order;
     ahead_limit_ = ahead_limit;
-    claimed_.store(wanted_);
-    released_.store(wanted_);
-    stopping_.store(false);
+    claimed_ = first_order;
+    horizon_ = UINT64_MAX;
+    stopping_ = false;
     if (ahead_limit_ <= wanted_ + 1)
         return;  // nothing to read ahead
     std::uint64_t helpers = std::min<std::uint64_t>(helper_count_, ahead_limit_ - wanted_ - 1);
@@ -66,82 +67,121 @@ void BlockReader::start_at(std::uint64_t first_order, std::uint64_t ahead_limit)
 void BlockReader::stop()
 {
     if (!helpers_.empty()) {
-        stopping_.store(true);
-        signal_.fetch_add(1);
-        signal_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        room_.notify_all();
         for (std::thread& helper : helpers_)
             helper.join();
         helpers_.clear();
     }
-    for (std::size_t i = 0; i < slot_count_; ++i)
-        slots_[i].ready.store(0);
-}
-
-// Takes the next block to read ahead, if its buffer is free and it lies below the limit.
-// Of the slots one stays with the block the caller holds (the one below released_).
-bool BlockReader::claim_ahead(std::uint64_t& block)
-{
-    block = claimed_.load();
-    for (;;) {
-        std::uint64_t released = released_.load(std::memory_order_acquire);
-        if (block >= ahead_limit_ || block >= released + slot_count_ - 1)
-            return false;
-        if (claimed_.compare_exchange_weak(block, block + 1))
-            return true;
+    // Every buffer but the held block's is free again.
+    for (Entry& entry : entries_) {
+        if (entry.stage == Stage::ready && entry.block.bytes != nullptr && entry.block.bytes != held_)
+            free_.push_back(entry.block.bytes);
+        entry = {};
     }
 }
 
-void BlockReader::fill(std::uint64_t block)
+// Whether a block may be read ahead now: it lies below the limit and the horizon, its
+// entry is free, and a buffer is.
+bool BlockReader::may_claim_ahead() const
 {
-    Slot& slot = slot_of(block);
-    slot.block.base = block_at(block) * block_size_;
-    platform::Result<std::size_t> read = read_file_quietly(slot.block.base, slot.block.bytes, read_size_);
-    slot.block.length = read.value;
-    slot.block.err = read.err;
-    if (prepare_.step && slot.block.length == read_size_)
-        prepare_.step(prepare_.context, slot.block);
-    slot.ready.store(block + 1, std::memory_order_release);
-    slot.ready.notify_one();
+    return claimed_ < ahead_limit_ && claimed_ <= horizon_ && claimed_ < wanted_ + orders_ahead && !free_.empty();
+}
+
+// Wakes the helpers that wait for room, if any do.
+void BlockReader::make_room()
+{
+    if (helpers_waiting_ > 0)
+        room_.notify_all();
+}
+
+void BlockReader::fill(std::unique_lock<std::mutex>& lock, std::uint64_t order, std::uint8_t* buffer)
+{
+    entry_of(order) = {order, Stage::reading, {}};
+    lock.unlock();
+    ReadBlock block;
+    block.bytes = buffer;
+    block.base = block_at(order) * block_size_;
+    platform::Result<std::size_t> read = read_file_quietly(block.base, block.bytes, read_size_);
+    block.length = read.value;
+    block.err = read.err;
+    bool kept = true;
+    if (prepare_.step && block.length == read_size_)
+        kept = prepare_.step(prepare_.context, block) || order == first_;
+    lock.lock();
+    if (!kept) {
+        free_.push_back(buffer);
+        block.bytes = nullptr;
+        make_room();
+    } else if (order != first_) {
+        // The caller stops at a kept block (a match, the end, a failed read) and starts the
+        // reads again after it: blocks read past it would be read again then.
+        horizon_ = std::min(horizon_, order);
+    }
+    entry_of(order) = {order, Stage::ready, block};
+    if (caller_waits_)
+        ready_.notify_one();
 }
 
 void BlockReader::help()
 {
     platform::block_signals_in_this_thread();
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        std::uint32_t seen = signal_.load(std::memory_order_acquire);
-        if (stopping_.load())
+        if (stopping_ || claimed_ >= ahead_limit_ || claimed_ > horizon_)
             return;
-        std::uint64_t block = 0;
-        if (claim_ahead(block)) {
-            fill(block);
+        if (!may_claim_ahead()) {
+            ++helpers_waiting_;
+            room_.wait(lock);  // until the caller moves on or a buffer is free
+            --helpers_waiting_;
             continue;
         }
-        if (block >= ahead_limit_)
-            return;
-        signal_.wait(seen, std::memory_order_acquire);  // until the caller frees a buffer
+        std::uint64_t order = claimed_++;
+        std::uint8_t* buffer = free_.back();
+        free_.pop_back();
+        fill(lock, order, buffer);
     }
 }
 
 ReadBlock& BlockReader::next()
 {
-    std::uint64_t wanted = wanted_++;
-    released_.store(wanted, std::memory_order_release);
-    signal_.fetch_add(1, std::memory_order_release);
-    signal_.notify_all();
-    Slot& slot = slot_of(wanted);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (held_ != nullptr) {
+        free_.push_back(held_);
+        held_ = nullptr;
+    }
+    const std::uint64_t wanted = wanted_;
     for (;;) {
-        std::uint64_t ready = slot.ready.load(std::memory_order_acquire);
-        if (ready == wanted + 1)
-            return slot.block;
-        std::uint64_t block = wanted;
-        if (claimed_.compare_exchange_strong(block, wanted + 1)) {
-            fill(wanted);  // nobody has taken it yet
+        Entry& entry = entry_of(wanted);
+        if (entry.stage == Stage::ready && entry.order == wanted) {
+            given_ = entry.block;
+            held_ = given_.bytes;
+            entry = {};
+            ++wanted_;
+            make_room();
+            return given_;
+        }
+        if (claimed_ == wanted) {
+            // Nobody has taken it yet: every block before it is done with, so a buffer is free.
+            ++claimed_;
+            std::uint8_t* buffer = free_.back();
+            free_.pop_back();
+            fill(lock, wanted, buffer);
             continue;
         }
-        // The helper is reading it: read a later one meanwhile, or wait.
-        if (claim_ahead(block))
-            fill(block);
-        else
-            slot.ready.wait(ready, std::memory_order_acquire);
+        // A helper is reading it: read a later one meanwhile, or wait.
+        if (may_claim_ahead()) {
+            std::uint64_t order = claimed_++;
+            std::uint8_t* buffer = free_.back();
+            free_.pop_back();
+            fill(lock, order, buffer);
+        } else if (entry.stage != Stage::ready) {
+            caller_waits_ = true;
+            ready_.wait(lock);
+            caller_waits_ = false;
+        }
     }
 }

@@ -1,25 +1,28 @@
-// The reads of the search's scan: the document's file's blocks in order, forward or backward, each
-// read whole into a buffer of its own. Helper threads read blocks ahead into a small ring
-// while the caller tests the block it holds, and each prepares the block it read (the
-// scan lays the changes over it and looks for its match), so the copies out of the page
-// cache and the matching run on several cores at once; the caller takes the blocks in
-// order. When the block it wants is still being read, the caller reads the next free one
-// itself. A block nobody has taken yet the caller reads itself: a helper that isn't
-// scheduled never holds the scan up.
+// The reads of the search's scan: a file's blocks in order, forward or backward, each
+// read whole into a buffer. Helper threads read blocks ahead and each prepares the block
+// it read (the scan lays the changes over it and looks for its match), so the copies out
+// of the page cache and the matching run on several cores at once; the caller takes the
+// blocks in order. A block whose prepare step finds nothing to keep gives its buffer back
+// at once and comes to the caller as its outcome alone: the buffers are only as many as
+// the reads at once and the blocks kept, and a helper that isn't scheduled holds up no
+// other, which read on far ahead of it meanwhile. A block nobody has taken yet the caller
+// reads itself: a helper that isn't scheduled never holds the scan up for long.
 //
 // The reads never call the device-error handler: a failed block carries its error to the
 // caller, which answers it on its own thread.
 #pragma once
-#include <atomic>
+#include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
 
 struct ReadBlock {
-    std::uint8_t* bytes = nullptr;  // the read's bytes, as the file gave them
+    std::uint8_t* bytes = nullptr;  // the read's bytes, as the file gave them; null if not kept
     std::uint64_t base = 0;         // file offset of bytes[0]
     std::size_t length = 0;         // bytes read; 0 when the read failed with err
     int err = 0;
@@ -27,9 +30,10 @@ struct ReadBlock {
 };
 
 // The step each whole block goes through on the thread that read it, before the caller
-// gets it.
+// gets it: true when the caller wants its bytes, false when its outcome says all. The
+// first block after a start is always kept.
 struct BlockPrepare {
-    void (*step)(void* context, ReadBlock& block) = nullptr;
+    bool (*step)(void* context, ReadBlock& block) = nullptr;
     void* context = nullptr;
 };
 
@@ -39,6 +43,9 @@ public:
     // helpers threads reading ahead (none: the caller reads every block).
     BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers = 1,
                 BlockPrepare prepare = {});
+    // The most blocks read ahead of the one the caller wants next: far enough that the
+    // helpers read on for some milliseconds while the caller's thread isn't scheduled.
+    static constexpr std::size_t orders_ahead = 512;
     ~BlockReader();
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
@@ -48,8 +55,9 @@ public:
     // the caller holds stays its own, as long as the direction stays.
     void start(std::uint64_t first_base, std::uint64_t ahead_end);
     // The same toward the start of the file: the block at first_base, then the one before
-    // it, down to the first block.
-    void start_backward(std::uint64_t first_base);
+    // it, down to the first block; the helpers read ahead only blocks that end above
+    // ahead_floor.
+    void start_backward(std::uint64_t first_base, std::uint64_t ahead_floor = 0);
     // The next block in order, the first being the one at first_base. It stays the
     // caller's until the next call, which gives it back.
     ReadBlock& next();
@@ -58,8 +66,10 @@ public:
     void stop();
 
 private:
-    struct Slot {
-        std::atomic<std::uint64_t> ready{0};  // 1 + the number of the block it holds, or 0
+    enum class Stage { free, reading, ready };
+    struct Entry {
+        std::uint64_t order = 0;
+        Stage stage = Stage::free;
         ReadBlock block;
     };
     struct AlignedDelete {
@@ -71,27 +81,39 @@ private:
     static constexpr std::uint64_t top_order = UINT64_MAX / 2;
     std::uint64_t block_at(std::uint64_t order) const { return backward_ ? top_order - order : order; }
     void start_at(std::uint64_t first_order, std::uint64_t ahead_limit);
-    Slot& slot_of(std::uint64_t order) { return slots_[order % slot_count_]; }
-    bool claim_ahead(std::uint64_t& block);
-    void fill(std::uint64_t block);
+    Entry& entry_of(std::uint64_t order) { return entries_[order % orders_ahead]; }
+    bool may_claim_ahead() const;
+    void make_room();
+    // Reads the block of the order claimed into buffer, unlocking meanwhile, and files it
+    // ready in its entry; its buffer goes back to the pool unless the block is kept.
+    void fill(std::unique_lock<std::mutex>& lock, std::uint64_t order, std::uint8_t* buffer);
     void help();
 
     std::size_t block_size_;
     std::size_t read_size_;
     std::size_t helper_count_;
     BlockPrepare prepare_;
-    // The buffer the caller holds, and for each helper two read ahead and one being read,
-    // and one more: five with one helper.
-    std::size_t slot_count_;
-    std::unique_ptr<Slot[]> slots_;
+    // A buffer for each helper's read, one for the caller's, the block the caller holds,
+    // and one kept block more.
+    std::size_t buffer_count_;
     std::unique_ptr<std::uint8_t[], AlignedDelete> memory_;
+    std::mutex mutex_;
+    std::condition_variable ready_;  // for the caller: a block became ready
+    std::condition_variable room_;   // for the helpers: an entry or a buffer is free, or the stop
+    bool caller_waits_ = false;
+    std::size_t helpers_waiting_ = 0;
+    std::array<Entry, orders_ahead> entries_{};
+    std::vector<std::uint8_t*> free_;  // the buffers no read and no block holds
+    std::uint8_t* held_ = nullptr;     // the buffer of the block the caller holds
+    ReadBlock given_;                  // the block next() gave last
     bool backward_ = false;
+    bool stopping_ = false;
     // The counters below are orders, not block numbers.
-    std::uint64_t wanted_ = 0;                  // the block the next call of next() returns
-    std::uint64_t ahead_limit_ = 0;             // the first block the helpers leave alone
-    std::atomic<std::uint64_t> claimed_{0};     // blocks below it are read or being read
-    std::atomic<std::uint64_t> released_{0};    // the caller is done with the blocks below it
-    std::atomic<std::uint32_t> signal_{0};      // moves on each release and at the stop
-    std::atomic<bool> stopping_{false};
+    std::uint64_t first_ = 0;        // the first block after the start, always kept
+    std::uint64_t wanted_ = 0;       // the block the next call of next() returns (or the
+                                     // current one is waiting for)
+    std::uint64_t ahead_limit_ = 0;  // the first block the helpers leave alone
+    std::uint64_t claimed_ = 0;      // blocks below it are read or being read
+    std::uint64_t horizon_ = 0;      // no block past the first kept one is read ahead
     std::vector<std::thread> helpers_;
 };

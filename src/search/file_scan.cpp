@@ -33,7 +33,7 @@ std::size_t scan_threads()
 }
 
 struct Scan;
-void prepare_block(void* scan, ReadBlock& block);
+bool prepare_block(void* scan, ReadBlock& block);
 
 struct Scan {
     Scan(const PatternMatcher& m, bool back)
@@ -46,6 +46,8 @@ struct Scan {
     // Blocks past this are read when the scan gets there: the length when the run
     // began, so that nothing is read ahead past the end.
     std::uint64_t read_ahead_end = 0;
+    // Backward, blocks below this are read when the scan gets there.
+    std::uint64_t read_ahead_floor = 0;
     std::uint8_t* bytes = nullptr;  // the block under test, block_read bytes
     std::uint64_t base = 0;  // file offset of bytes[0]
     std::size_t length = 0;  // bytes the read gave
@@ -61,12 +63,14 @@ struct Scan {
 };
 
 // On the thread that read a whole block: the changes laid over it, and its match.
-void prepare_block(void* context, ReadBlock& block)
+bool prepare_block(void* context, ReadBlock& block)
 {
     const Scan& scan = *static_cast<const Scan*>(context);
     lay_changes_over(block.base, block.bytes, block_read);
     block.found = scan.backward ? find_last_match(scan.matcher, block.bytes, block_read, block_starts)
                                 : find_match(scan.matcher, block.bytes, block_read, block_starts);
+    // A block without a match is done with: the scan only needs to know that.
+    return block.found != no_match;
 }
 
 std::uint64_t file_end(const Scan& scan) { return scan.base + scan.length; }
@@ -86,7 +90,7 @@ void read_on(Scan& scan)
     if (!scan.backward)
         scan.reader.start(scan.base + block_starts, scan.read_ahead_end);
     else if (scan.base > 0)
-        scan.reader.start_backward(scan.base - block_starts);
+        scan.reader.start_backward(scan.base - block_starts, scan.read_ahead_floor);
 }
 
 // Reads the block under test again, here and now, as any page read is done.
@@ -167,7 +171,7 @@ ScanResult scan_file(const PatternMatcher& matcher, std::uint64_t from, ScanRepo
     Scan scan(matcher, false);
     scan.position = from;
     advise_reading_from(scan.position);
-    scan.read_ahead_end = current_file_length();
+    scan.read_ahead_end = std::min(current_file_length(), report.last_start_wanted() + 1);
     scan.reader.start(scan.position / block_starts * block_starts, scan.read_ahead_end);
     for (;;) {
         // The scan moves on block by block: the next one begins where this one ends.
@@ -200,8 +204,9 @@ ScanResult scan_file_backward(const PatternMatcher& matcher, std::uint64_t below
 {
     Scan scan(matcher, true);
     scan.position = below;
+    scan.read_ahead_floor = report.first_start_wanted();
     if (below > 0)
-        scan.reader.start_backward((below - 1) / block_starts * block_starts);
+        scan.reader.start_backward((below - 1) / block_starts * block_starts, scan.read_ahead_floor);
     while (scan.position > 0) {
         if (!scan.loaded || scan.position <= scan.base)
             next_block(scan);

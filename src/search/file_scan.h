@@ -40,6 +40,10 @@ public:
     // A match at start. After look_again the scan reads the block again and tests its
     // starts from this one on.
     virtual MatchAnswer match(std::uint64_t start, std::uint64_t end) = 0;
+    // The starts the one who asked cares about, at most (the rest stop the scan as its
+    // end would): blocks beyond them are read only when the scan gets there.
+    virtual std::uint64_t last_start_wanted() const { return UINT64_MAX - 1; }
+    virtual std::uint64_t first_start_wanted() const { return 0; }
 
 protected:
     ~ScanReport() = default;

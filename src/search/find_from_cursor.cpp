@@ -80,6 +80,9 @@ public:
         return MatchAnswer::stop;
     }
 
+    std::uint64_t last_start_wanted() const override { return backward_ ? leg_.from : leg_.to; }
+    std::uint64_t first_start_wanted() const override { return backward_ ? leg_.to : leg_.from; }
+
     bool found() const { return found_; }
     std::uint64_t found_at() const { return found_at_; }
     bool stopped() const { return stopped_; }

@@ -114,28 +114,36 @@ __attribute__((target("avx2"))) inline WideTest wide_test(const PatternMatcher& 
             _mm256_set1_epi8(static_cast<char>(t.value)), matcher.anchor_at[k]};
 }
 
+// Plain anchors (bytes known whole, not folded) need the compare alone.
+template <bool plain>
 __attribute__((target("avx2"))) inline __m256i wide_pass(const WideTest& t, const std::uint8_t* s)
 {
     __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + t.at));
-    return _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_or_si256(b, t.set), t.keep), t.value);
+    if constexpr (!plain)
+        b = _mm256_and_si256(_mm256_or_si256(b, t.set), t.keep);
+    return _mm256_cmpeq_epi8(b, t.value);
 }
 
 // A bit for each of the 32 starts from s that pass both anchors.
+template <bool plain>
 __attribute__((target("avx2"))) inline std::uint32_t wide_hits(const WideTest& a, const WideTest& b, const std::uint8_t* s)
 {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(wide_pass(a, s), wide_pass(b, s))));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(wide_pass<plain>(a, s), wide_pass<plain>(b, s))));
 }
 
 // Sixty-four starts a pass on processors with AVX2: the anchors give a bit a start, and
 // only the starts whose bits are set are compared in full. Gives the first match, or
 // no_match with done set to the starts tested.
+template <bool plain>
 __attribute__((target("avx2"))) std::size_t find_wide(const PatternMatcher& matcher, const std::uint8_t* bytes,
                                                       std::size_t starts, std::size_t& done)
 {
     const WideTest a = wide_test(matcher, 0), b = wide_test(matcher, 1);
     std::size_t s = 0;
     for (; s + 64 <= starts; s += 64) {
-        std::uint64_t bits = wide_hits(a, b, bytes + s) | std::uint64_t{wide_hits(a, b, bytes + s + 32)} << 32;
+        std::uint64_t bits =
+            wide_hits<plain>(a, b, bytes + s) | std::uint64_t{wide_hits<plain>(a, b, bytes + s + 32)} << 32;
         for (; bits != 0; bits &= bits - 1) {
             std::size_t at = s + static_cast<std::size_t>(__builtin_ctzll(bits));
             if (matches_at(matcher, bytes + at))
@@ -157,7 +165,12 @@ std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes,
     std::size_t s = 0;
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2")) {
-        std::size_t at = find_wide(matcher, bytes, starts, s);
+        auto is_plain = [&](int k) {
+            const ByteTest& t = matcher.tests[matcher.anchor_at[k]];
+            return t.set == 0 && t.keep == 0xFF;
+        };
+        std::size_t at = is_plain(0) && is_plain(1) ? find_wide<true>(matcher, bytes, starts, s)
+                                                    : find_wide<false>(matcher, bytes, starts, s);
         if (at != no_match)
             return at;
     }

@@ -291,6 +291,18 @@ HexByteEnd enter_hex_byte(std::optional<FieldByte> old, std::uint8_t digit, Text
     }
 }
 
+std::string byte_line_text(const Pattern& pattern)
+{
+    std::string text;
+    for (std::size_t j = 0; j < pattern.length; ++j) {
+        if (j > 0)
+            text += ' ';
+        text += digit_shown(pattern.bytes[j], pattern.known[j], 4);
+        text += digit_shown(pattern.bytes[j], pattern.known[j], 0);
+    }
+    return text;
+}
+
 std::optional<Pattern> enter_pattern(bool masks_taken)
 {
     Field f;

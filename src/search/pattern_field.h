@@ -1,6 +1,6 @@
-// The two-line pattern field on rows 23-24: the Byte line shows each byte as two
-// hexadecimal digits (byte k at columns 16+3k and 17+3k of row 23), the Text line the
-// same bytes as characters (byte k at column 16+k of row 24). Both are views of one
+// The two-line pattern field on the command bar's rows: the Byte line shows each byte as two
+// hexadecimal digits (byte k at columns 16+3k and 17+3k of the upper row), the Text line the
+// same bytes as characters (byte k at column 16+k of the lower row). Both are views of one
 // buffer of at most 20 bytes with one cursor position. On the Byte line `?` may stand
 // for either digit: a byte with a digit unknown shows as `?` on the Text line, where a
 // `?` typed is the byte 3F.
@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/attr.h"
 #include "search/pattern.h"
@@ -40,6 +41,9 @@ struct FieldByte {
     std::uint8_t value = 0;
     std::uint8_t known = known_whole;
 };
+
+// The pattern as the Byte line shows it: "DE ?? BE EF".
+std::string byte_line_text(const Pattern& pattern);
 
 // Runs the field until Esc or Enter: the bytes typed, with the exact rule, or nothing
 // after Esc or Enter on an empty field. Without masks_taken `?` is no digit.

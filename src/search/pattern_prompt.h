@@ -1,4 +1,4 @@
-// The pattern prompt on rows 23-24: a title and the pattern field, then, when asked for,
+// The pattern prompt on the command bar's rows: a title and the pattern field, then, when asked for,
 // the case question. It hands back the pattern given and keeps none: the caller decides
 // what becomes of it. The cursor is put back where it was, and the bar is redrawn after
 // Esc.

@@ -24,7 +24,7 @@ SearchState search;
 
 namespace {
 
-// Row 23 with the prompt and the counts: "Found :" at column 39 with the match count
+// The bar's upper row with the prompt and the counts: "Found :" at column 39 with the match count
 // right-aligned in columns 47-55, "Bytes :" at column 62 with the byte count in 70-78.
 // A count too wide for its columns pushes what follows it right, and when the row is
 // full, the counts left into the blanks after the prompt, so no digit is ever lost.

@@ -36,7 +36,7 @@ inline std::uint64_t window_step() { return window_bytes() - line_bytes; }
 void start_search();
 // The search with the state's pattern from the state's position on.
 int run_search();
-// The bar on row 23 for the window at search_window_offset: 50 cells of two percent each.
+// The bar on the command bar's upper row for the window at search_window_offset: 50 cells of two percent each.
 void draw_progress();
 // Highlights the match at search_index of the page just drawn and waits for Enter (0) or
 // Esc (1).

@@ -16,7 +16,7 @@ inline constexpr FileOffset sixteen_digit_offsets = FileOffset{1} << 60;
 // the hexadecimal digits it needs, then '-' and blanks while the 15 columns hold them.
 // Always 15 characters, but 16 for offsets of 2^60 and more.
 std::string offset_line_text(FileOffset offset);
-// Columns 53-80 of row 25, 28 characters: below 4 GiB "│ Size : " (│ is code 0xB3),
+// Columns 53-80 of the name line, 28 characters: below 4 GiB "│ Size : " (│ is code 0xB3),
 // eight hexadecimal digits, '-' and ten decimal digits; from 4 GiB on both bases no
 // longer fit, and the length shows whole in hexadecimal, padded with blanks.
 std::string size_line_text(FileOffset length);

@@ -1,4 +1,4 @@
-// Draws the file window, rows 3-22: the offset column (columns 1-15), the hexadecimal
+// Draws the file window, rows 3 to the fourth from the bottom (3-22 on 25 rows): the offset column (columns 1-15), the hexadecimal
 // pane (17-64, three cells a byte) and the character pane (65-80), changed bytes in
 // their own colour. It draws no cursor highlight; callers follow it with refresh_cursor.
 #pragma once
@@ -11,10 +11,10 @@
 void render_page();
 // Loads the page at base and draws it; the highlight the render overwrote is forgotten,
 // so the next refresh_cursor draws the new one without removing the old. A page whose
-// bytes run on past the length known makes that the length, and row 25 shows it.
+// bytes run on past the length known makes that the length, and the name line shows it.
 void show_page(FileOffset base);
 void draw_offset_column();
-// Columns 53-80 of row 25: the file's size.
+// Columns 53-80 of the name line: the file's size.
 void draw_size_line();
 // The byte at a page index as shown: its two digits and its glyph in attr.
 void draw_byte(int index, std::uint8_t value, TextAttr attr);

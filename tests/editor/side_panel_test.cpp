@@ -39,6 +39,9 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     EXPECT_EQ(lines[4], "u16    65345");
     EXPECT_EQ(lines[7], "Changes 1/1000");
     EXPECT_EQ(lines[8], "Search ELF");
+    search.last_pattern.known[1] = 0x00;
+    search.last_pattern.bytes[1] = 0x00;
+    EXPECT_EQ(side_panel_lines(25)[8], "Search 45 ?? 46");  // a masked one as its Byte line
 
     // Undone (by F4, the undo's twin), the edit goes, and the cursor is on its byte.
     press(key_f4);
@@ -69,6 +72,29 @@ TEST_F(SidePanelTest, TheLastBytesReadOnlyWhatTheFileHolds)
     EXPECT_EQ(lines[4], "u16    12320");
     EXPECT_EQ(lines[5], "u32    --");
     EXPECT_EQ(lines[6], "u64    --");
+}
+
+// On the panel's narrowest terminal (19 columns) a number cut by the width ends in », so
+// that it can't be read as another number; a word cut, or a line cut at a blank, stays
+// as it is.
+TEST_F(SidePanelTest, ANumberCutByTheWidthSaysSo)
+{
+    struct Cut {
+        const char* line;
+        const char* shown;
+    };
+    const Cut cuts[] = {
+        {"u64    12424134256648791945", "u64    12424134256\xAF"},
+        {"       17592186040319", "       17592186040\xAF"},
+        {"Offset FFFFFFFEFFF1h", "Offset FFFFFFFEFFF\xAF"},
+        {"Offset FFFFFFFEFFFh", "Offset FFFFFFFEFFFh"},  // a number that fits
+        {"Alt+E F8 edit on/off", "Alt+E F8 edit on/of"},
+        {"Alt+E F8 edit on/of f", "Alt+E F8 edit on/of"},
+    };
+    for (const Cut& cut : cuts)
+        EXPECT_EQ(cut_panel_line(cut.line, 19), cut.shown) << cut.line;
+    open_editor(std::vector<std::uint8_t>(16, 0));
+    EXPECT_EQ(side_panel_lines(25, 19)[24], "Alt+A Shift+F8 disc") << "the panel's own lines come cut";
 }
 
 }  // namespace

@@ -182,28 +182,6 @@ TEST_F(RendererTest, SidePanelSendsOnlyItsChangedLinesBesideTheScreen)
     EXPECT_TRUE(shows_screen(wide));
 }
 
-// On the panel's narrowest terminal a number cut by the width ends in », so that it
-// can't be read as another number; a word cut, or a line cut at a blank, stays as it is.
-TEST_F(RendererTest, SidePanelNumberCutByTheWidthSaysSo)
-{
-    Emulator narrow(25, 100);
-    fill_every_code();
-    platform::SidePanel panel{{"u64    12424134256648791945", "       17592186040319", "Offset FFFFFFFEFFF1h",
-                               "Offset FFFFFFFEFFFh", "Alt+E F8 edit on/off", "Alt+E F8 edit on/of f"},
-                              100};
-    narrow.feed(platform::render_frame(console, vga, shadow, {}, panel));
-    auto panel_text = [&](int row) {
-        std::string text = narrow.text(row, 82, 100);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    };
-    EXPECT_EQ(panel_text(1), "u64    12424134256\u00BB");
-    EXPECT_EQ(panel_text(2), "       17592186040\u00BB");
-    EXPECT_EQ(panel_text(3), "Offset FFFFFFFEFFF\u00BB");
-    EXPECT_EQ(panel_text(4), "Offset FFFFFFFEFFFh") << "a number that fits";
-    EXPECT_EQ(panel_text(5), "Alt+E F8 edit on/of");
-    EXPECT_EQ(panel_text(6), "Alt+E F8 edit on/of");
-}
-
 // A frame the terminal never got (a write that failed) leaves the shadow wrong; once it
 // is invalidated, the next frame repairs the whole screen, cells the lost frame changed
 // and cells it didn't alike.
