@@ -7,9 +7,12 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/copy.h"
 #include "editor/edit.h"
+#include "editor/fill.h"
 #include "editor/help.h"
 #include "editor/loop.h"
+#include "editor/paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
 #include "editor/startup.h"
@@ -107,6 +110,11 @@ constexpr Command command_table[] = {
     {key_f1, key_none, nullptr, "help", "Shows This Help", show_help},
     {key_alt_k, key_shift_f5, "select", "start or end a selection (Shift with a move starts one too)",
      "Starts Or Ends A Selection", toggle_selection},
+    {key_alt_w, key_shift_f6, "copy", "copy the selection: hex, C array, base64, or a new file",
+     "Copies The Selection", copy_selection},
+    {key_alt_v, key_shift_f10, "paste", "paste what Alt+W copied over the bytes from the cursor",
+     "Pastes What Alt+W Copied", paste_clipboard},
+    {key_alt_l, key_shift_f1, "fill", "fill the selection with a pattern", "Fills The Selection", fill_selection},
 };
 
 }  // namespace

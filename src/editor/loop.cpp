@@ -8,7 +8,7 @@
 #include "editor/commands.h"
 #include "editor/edit.h"
 #include "editor/mouse.h"
-#include "editor/paste.h"
+#include "editor/terminal_paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
 #include "editor/undo.h"

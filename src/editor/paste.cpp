@@ -1,11 +1,6 @@
 #include "editor/paste.h"
 
-#include <algorithm>
-#include <optional>
-#include <vector>
-
-#include "document/document.h"
-#include "editor/hex_paste.h"
+#include "editor/clipboard.h"
 #include "editor/run_edit.h"
 #include "editor/startup.h"
 #include "window/command_bar.h"
@@ -17,51 +12,53 @@
 
 namespace {
 
-// The bytes the paste gives in the pane that takes edits, or nothing, with the note
-// shown, when the hexadecimal pane can't read it.
-std::optional<std::vector<std::uint8_t>> pasted_bytes(std::string_view text)
+// Typing count bytes from the cursor moves it on a byte each, but never past the file's
+// last byte, and scrolls the page a line whenever it would leave the page's last line.
+void place_cursor_as_typed(FileOffset from, FileOffset count)
 {
-    if (editing.mode == char_mode)
-        return std::vector<std::uint8_t>(text.begin(), text.end());
-    std::optional<std::vector<std::uint8_t>> bytes = parse_hex_paste(text);
-    if (!bytes)
-        show_bar_note(" Not hex bytes: nothing pasted.");
-    return bytes;
-}
-
-// The cursor where typing count bytes from offset on would have left it: on the byte
-// after them, or on the file's last byte when they end the file; the page scrolled by
-// whole lines, as typing past its last byte scrolls it, until that byte is on it.
-void place_cursor_after(FileOffset offset, FileOffset count)
-{
-    FileOffset target = std::min(offset + count, document.file_length - 1);
+    FileOffset last = document.file_length - 1;
+    FileOffset to = std::min(from + count, last);
     FileOffset base = page.page_base;
-    auto bytes_on_page = static_cast<FileOffset>(page_bytes());
-    if (target >= base + bytes_on_page)
-        base = target - target % line_bytes - (bytes_on_page - line_bytes);
-    if (base != page.page_base)
-        show_page(base);
-    page.cursor_index = static_cast<std::int16_t>(target - base);
+    FileOffset past = to - base;
+    auto page_last = static_cast<FileOffset>(last_page_index());
+    if (past > page_last)
+        base += (past - page_last + line_bytes - 1) / line_bytes * line_bytes;
+    page.cursor_index = static_cast<int>(to - base);
+    show_page(base);
     refresh_cursor();
 }
 
 }  // namespace
 
-void paste_from_terminal(std::string_view text)
+bool editing_on_or_say_so()
 {
-    if (!editing.enabled) {
-        show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off."
-                                        : " Editing is off: Alt+E (F8) turns it on.");
+    if (editing.enabled)
+        return true;
+    show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off."
+                                    : " Editing is off: Alt+E (F8) turns it on.");
+    return false;
+}
+
+void paste_bytes(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty())
         return;
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = pasted_bytes(text);
-    if (!bytes || bytes->empty())
-        return;
-    FileOffset offset = cursor_file_offset();
-    RunResult result = write_bytes_shown(offset, *bytes);
+    FileOffset from = cursor_file_offset();
+    RunResult result = write_bytes_shown(from, bytes);
     switch (result.outcome) {
-    case RunOutcome::done: place_cursor_after(offset, bytes->size()); break;
-    case RunOutcome::list_full: show_bar_note(list_full_note(result, "The paste").c_str()); break;
+    case RunOutcome::done: place_cursor_as_typed(from, bytes.size()); break;
     case RunOutcome::past_end: show_bar_note(" The paste runs past the end of the file."); break;
+    case RunOutcome::list_full: show_bar_note(list_full_note(result, "The paste").c_str()); break;
     }
+}
+
+void paste_clipboard()
+{
+    if (!editing_on_or_say_so())
+        return;
+    if (!clipboard.held) {
+        show_bar_note(" Nothing copied yet: Alt+W copies a selection.");
+        return;
+    }
+    paste_bytes(clipboard.bytes);
 }

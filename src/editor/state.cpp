@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/vga.h"
+#include "editor/clipboard.h"
 #include "editor/mouse.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
@@ -42,6 +43,7 @@ void reset_all_state()
     vga = {};
     reset_file_state();
     startup = {};
+    clipboard = {};
     fade = {};
     critical_error = {};
     platform::set_device_error_handler(nullptr);

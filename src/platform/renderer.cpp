@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/base64.h"
 #include "platform/colour_match.h"
 #include "platform/cp437.h"
 
@@ -331,6 +332,12 @@ std::string render_too_small(int width, int height, const std::string& advice, S
     shadow = Shadow{};
     shadow.cursor_visible = 0;
     return out;
+}
+
+std::string clipboard_sequence(const std::string& text)
+{
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return "\x1b]52;c;" + base64_encode(bytes) + "\x07";
 }
 
 }  // namespace platform

@@ -87,5 +87,8 @@ int terminal_row_of(int screen_row, int rows, int screen_rows, int spare_row);
 // that don't form UTF-8 (any byte beyond ASCII when utf8 is false), become '?', so that
 // no part of a file name can end the sequence or reach the terminal as a command.
 std::string title_sequence(const std::string& text, bool utf8);
+// The bytes that put text on the terminal's clipboard: OSC 52 with the text in base64,
+// ended by BEL, which xterm, tmux (set-clipboard on), kitty, foot and others take.
+std::string clipboard_sequence(const std::string& text);
 
 }  // namespace platform

@@ -200,6 +200,10 @@ void terminal_use_mouse(bool on)
         terminal.mouse = on ? 1 : 0;
 }
 
+void terminal_send_clipboard(const std::string& text) { terminal.clipboard = clipboard_sequence(text); }
+
+const std::string& terminal_pending_clipboard() { return terminal.clipboard; }
+
 void terminal_set_title(const std::string& title)
 {
     if (title == terminal.title)

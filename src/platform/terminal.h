@@ -34,6 +34,10 @@ void terminal_set_title_source(std::function<std::string()> source);
 // codes, as many as the rows given at most) from source before each frame and shows
 // them from column 82 on; narrower, it shows none.
 void terminal_set_panel_source(std::function<std::vector<std::string>(int rows, int room)> source);
+// Puts text on the terminal's clipboard with the next frame.
+void terminal_send_clipboard(const std::string& text);
+// The clipboard sequence waiting for the next frame (empty: none), for tests.
+const std::string& terminal_pending_clipboard();
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 // Test seam: the next count frames fail as a write the terminal refused.

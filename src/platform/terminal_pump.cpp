@@ -229,10 +229,14 @@ void present_now()
         frame += title_sequence(terminal.title, terminal.options.utf8);
         terminal.title_shown = 1;
     }
+    std::size_t clipboard_from = frame.size();
+    frame += terminal.clipboard;
     bool taken = terminal.frames_to_fail > 0 ? (--terminal.frames_to_fail, false)
                                              : write_all(terminal.out_fd, frame.data(), frame.size(), true);
     if (taken) {
         terminal.shows_screen = fits;
+        if (clipboard_from < frame.size())
+            terminal.clipboard.clear();
     } else {
         // The terminal did not take the frame: draw it whole next time, title and all.
         terminal.shadow.valid = false;

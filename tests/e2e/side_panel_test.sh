@@ -38,7 +38,7 @@ wide="$(left_half 30)"
 [ "$(cells 11 82 120)" = "Keys beyond the bar" ] || fail "row 11: $(cells 11 82 120)"
 [ "$(cells 25 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 25: $(cells 25 82 120)"
 [ "$(cells 26 82 120)" = "Alt+K Shift+F5 select" ] || fail "row 26: $(cells 26 82 120)"
-[ "$(cells 27 81 120)" = "" ] || fail "row 27 of the panel is not blank"
+[ "$(cells 27 82 120)" = "Alt+W Shift+F6 copy" ] || fail "row 27: $(cells 27 82 120)"
 
 # An edit: the byte, the numbers and the count follow.
 e2e_keys M-e 4 1 Left

@@ -265,6 +265,34 @@ TEST_F(TallScreenTest, TheCalculatorStaysOverThePageThroughAResizeAndBack)
     EXPECT_EQ(cursor_row(), pane_row(page.cursor_index));
 }
 
+TEST_F(TallScreenTest, AMatchShownDuringAResizeStaysShownOnItsByte)
+{
+    std::vector<std::uint8_t> bytes(3000, '.');
+    std::copy_n("QOBX", 4, bytes.begin() + 500);  // line 31 of the first window on 40 rows
+    open_on(bytes, 40);
+    search.search_pattern = exact_pattern(reinterpret_cast<const std::uint8_t*>("QOBX"), 4);
+    user.take_keyboard();
+    user.answer({key_esc});
+    Screen shown_at_25;
+    user.on_wait = [&] {
+        resize_screen(25);
+        shown_at_25 = console.cells;
+    };
+    run_search();
+    // The cursor's line no longer fits: the page moves down until it is the last one.
+    EXPECT_EQ(user.waits.at(0).page_base, 0u);
+    int index = 500 - 192;
+    EXPECT_EQ(screen_text(shown_at_25, pane_row(index), digit_column(index), digit_column(index) + 10), "51 4F 42 58");
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(shown_at_25[static_cast<std::size_t>((pane_row(index) - 1) * 80 + char_column(index + j) - 1)].attr,
+                  attr_changed) << j;
+    EXPECT_NE(screen_text(shown_at_25, 23).find("Press Enter To Continue."), std::string::npos);
+    // Esc stops the run on the page it showed, the cursor on the match.
+    EXPECT_EQ(page.page_base, 192u);
+    EXPECT_EQ(cursor_file_offset(), 500u);
+    expect_layout(25);
+}
+
 TEST_F(TallScreenTest, TheHelpShowsOnItsRowsAndGivesBackTheScreenLaidOutAgain)
 {
     open_on(pattern_bytes(20000), 40);

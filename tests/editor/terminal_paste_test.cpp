@@ -1,7 +1,7 @@
 // A paste from the terminal over the bytes from the cursor on, through the command loop
 // as the terminal delivers it: the bytes each pane takes, the refusals that change
 // nothing, one undo step, and the cursor where typing the same bytes would leave it.
-#include "editor/paste.h"
+#include "editor/terminal_paste.h"
 
 #include <string>
 #include <vector>

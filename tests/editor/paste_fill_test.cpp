@@ -1,0 +1,147 @@
+// Alt+V and Alt+L: bytes written over the file from the cursor, or over the selection, as
+// one undo step, done whole or not at all with the notes that say why, and the cursor
+// where typing the same bytes leaves it.
+#include "editor/paste.h"
+
+#include "console/screen.h"
+#include "editor/clipboard.h"
+#include "editor/fill.h"
+#include "editor/loop.h"
+#include "entry/goto.h"
+#include "support/fixture.h"
+#include "window/page.h"
+#include "window/selection.h"
+
+namespace qob_test {
+namespace {
+
+class PasteFillTest : public QobTest {
+protected:
+    std::string note(const std::string& text) { return (text + std::string(80, ' ')).substr(0, 80); }
+    std::vector<std::uint8_t> shown(FileOffset offset, std::size_t count)
+    {
+        std::vector<std::uint8_t> bytes(count);
+        bytes.resize(read_span(offset, bytes.data(), count));
+        return bytes;
+    }
+    void hold(std::vector<std::uint8_t> bytes)
+    {
+        clipboard.held = true;
+        clipboard.bytes = std::move(bytes);
+    }
+};
+
+struct PlaceCase {
+    const char* name;
+    std::uint32_t base;
+    int index;
+    std::size_t count;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+// 2000 bytes: the last page starts at 1680 and ends at 1999.
+const PlaceCase place_cases[] = {
+    {"within_the_page", 0, 5, 10},
+    {"onto_the_last_line", 0, 300, 10},
+    {"past_the_page_by_a_line", 0, 315, 8},
+    {"past_the_page_by_lines", 160, 100, 300},
+    {"up_to_the_files_last_byte", 1680, 310, 10},
+    {"from_the_last_byte", 1680, 319, 1},
+};
+
+class PasteCursor : public PasteFillTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PasteCursor, EndsWhereTypingTheSameBytesLeavesIt)
+{
+    const PlaceCase& c = GetParam();
+    std::vector<std::uint8_t> bytes(c.count);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(0xA0 + i % 16);
+    start_at(2000, c.base, c.index);
+    press(key_alt_e);
+    for (std::uint8_t b : bytes)
+        press({char_key("0123456789ABCDEF"[b >> 4]), char_key("0123456789ABCDEF"[b & 15])});
+    FileOffset typed_base = page.page_base;
+    int typed_index = page.cursor_index;
+    auto typed = shown(0, 2000);
+
+    reset_all_state();
+    start_at(2000, c.base, c.index);
+    press(key_alt_e);
+    hold(bytes);
+    press(key_alt_v);
+    EXPECT_EQ(page.page_base, typed_base);
+    EXPECT_EQ(page.cursor_index, typed_index);
+    EXPECT_EQ(shown(0, 2000), typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(PasteFillTest, PasteCursor, ::testing::ValuesIn(place_cases), case_name<PlaceCase>);
+
+TEST_F(PasteFillTest, APasteIsOneUndoStepAndIsRefusedWholeWithItsNote)
+{
+    auto original = pattern_bytes(3000);
+    start_at(original, 0, 10);
+    press(key_alt_v);
+    EXPECT_EQ(screen_text(23), note(" Editing is off: Alt+E (F8) turns it on."));
+    press({key_alt_e, key_alt_v});
+    EXPECT_EQ(screen_text(23), note(" Nothing copied yet: Alt+W copies a selection."));
+
+    hold({0xDE, 0xAD, 0xBE, 0xEF});
+    press(key_alt_v);
+    EXPECT_EQ(shown(10, 4), (std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
+    press(key_alt_u);
+    EXPECT_EQ(shown(0, 3000), original) << "one Alt+U takes back the whole paste";
+    EXPECT_EQ(change_count(), 0u);
+
+    // Past the end: nothing changes.
+    show_file_offset(2998);
+    press(key_alt_v);
+    EXPECT_EQ(screen_text(23), note(" The paste runs past the end of the file."));
+    EXPECT_EQ(shown(0, 3000), original);
+
+    // A list with room for 2: the 4 bytes need 3 more entries than the 1 at 101 has.
+    for (FileOffset offset = 1000; offset < 1000 + change_limit - 3; ++offset)
+        add_change(offset, original[offset], static_cast<std::uint8_t>(~original[offset]));
+    add_change(101, original[101], 0xDE);
+    show_file_offset(100);
+    hold({0x01, 0xDE, 0x02, 0x03});
+    press(key_alt_v);
+    EXPECT_EQ(screen_text(23), note(" The paste needs 3 entries; the change list has room for 2."));
+    EXPECT_EQ(shown(100, 4), (std::vector<std::uint8_t>{original[100], 0xDE, original[102], original[103]}));
+}
+
+TEST_F(PasteFillTest, FillRepeatsThePatternOverTheSelectionAsOneStep)
+{
+    auto original = pattern_bytes(3000);
+    start_at(original, 0, 20);
+    press(key_alt_l);
+    EXPECT_EQ(screen_text(23), note(" Editing is off: Alt+E (F8) turns it on."));
+    press({key_alt_e, key_alt_l});
+    EXPECT_EQ(screen_text(23), note(" Nothing selected: Alt+K starts a selection."));
+
+    press(key_alt_k);
+    show_file_offset(29);
+    user.answer({char_key('a'), char_key('b'), char_key('c'), char_key('d'), char_key('e'), char_key('f'), key_enter});
+    user.take_keyboard();
+    press(key_alt_l);
+    ASSERT_FALSE(user.waits.empty());
+    EXPECT_EQ(user.waits[0].text(23).substr(0, 15), "Fill    Byte : ");
+    EXPECT_EQ(shown(19, 12), (std::vector<std::uint8_t>{original[19], 0xAB, 0xCD, 0xEF, 0xAB, 0xCD, 0xEF, 0xAB, 0xCD,
+                                                        0xEF, 0xAB, original[30]}));
+    EXPECT_EQ(screen_text(24).substr(0, 21), "     \xB3 (F)ind Byte(s)") << "the bar is back";
+    press(key_alt_u);
+    EXPECT_EQ(shown(0, 3000), original);
+
+    // Zeros over the rest of the file: every byte that isn't 0 already needs an entry.
+    show_file_offset(2999);
+    std::size_t needed = std::count_if(original.begin() + 20, original.end(), [](std::uint8_t b) { return b != 0; });
+    user.answer({char_key('0'), char_key('0'), key_enter});
+    press(key_alt_l);
+    EXPECT_EQ(screen_text(23), note(" The fill needs " + std::to_string(needed) +
+                                    " entries; the change list has room for 1000."));
+    EXPECT_EQ(shown(0, 3000), original);
+}
+
+}  // namespace
+}  // namespace qob_test
