@@ -37,8 +37,8 @@ struct ChangeList {
 
 struct Document {
     int file_handle = -1;
-    // The length when the file was opened, or the end of the bytes read since when they
-    // ran on past it (a file that grew, a /proc file of length 0).
+    // The length when the file was opened, or the length taken anew once bytes were
+    // read past it (a file that grew, a /proc file of length 0): always one the file had.
     FileOffset file_length = 0;
     FileOffset length_at_open = 0;  // the file's length when it was opened
     ChangeList changes;
@@ -67,8 +67,11 @@ void close_file();
 // The length the file has now, which may differ from file_length, the length it had
 // when it was opened; file_length when it can't be taken.
 FileOffset current_file_length();
-// The file's bytes were seen to run on to end: when that is past the length known, it
-// is the length from now on. true when the length changed.
+// The file's bytes were seen to run on to end: when that is past the length known, the
+// file is longer than that, and its length is taken anew from the file: its length now,
+// or, when that falls short of end (a /proc file's 0), the end of its bytes. Never the
+// end of the span that was read, which the file may run on past. true when the length
+// changed.
 bool take_length(FileOffset end);
 // One past the last byte the file gives from offset on, reading ahead at most limit
 // bytes (the offset reached then): the true end of a file whose bytes run on past the
@@ -78,9 +81,10 @@ FileOffset content_end(FileOffset offset, FileOffset limit);
 inline constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
 // The larger of the length the file was opened with and the length it has now.
 FileOffset known_length();
-// One past the last byte End reaches: the end content_end finds from `from` on, reading
-// ahead at most end_search_limit bytes.
-FileOffset bytes_end(FileOffset from = known_length());
+// One past the last byte the file holds now, where End and the go-to stop: the end of
+// its bytes, whether they run on past its length (a /proc file, a file that grew) or stop
+// short of it (a /sys file, whose length is a memory page's, or a file cut short since).
+FileOffset bytes_end();
 
 // Reads up to count bytes of the file at offset into buffer, with the changes laid over
 // all count of them, and returns how many the file gave (0 past its end or when the read

@@ -47,6 +47,17 @@ StepSpan oldest_undone_step()
     return step;
 }
 
+// The value the byte at offset shows now: its entry's, or the file's as it is now, which
+// another program may have written since the step was logged; the logged value when
+// the file has no byte there.
+std::uint8_t shown_now(FileOffset offset, std::uint8_t logged)
+{
+    if (const Change* entry = change_at(offset))
+        return entry->new_value;
+    std::uint8_t byte = 0;
+    return read_span(offset, &byte, 1) == 1 ? byte : logged;
+}
+
 // The entries the step needs that the list doesn't hold yet: bytes that go to a value
 // other than the one they show and have no entry.
 std::uint32_t entries_needed(StepSpan step, bool backward)
@@ -55,8 +66,7 @@ std::uint32_t entries_needed(StepSpan step, bool backward)
     for (std::size_t i = step.first; i < step.end; ++i) {
         const LogRecord& record = log().records[i];
         std::uint8_t target = backward ? record.before : record.after;
-        std::uint8_t shown = backward ? record.after : record.before;
-        if (target != shown && change_at(record.offset) == nullptr)
+        if (change_at(record.offset) == nullptr && target != shown_now(record.offset, backward ? record.after : record.before))
             ++needed;
     }
     return needed;
@@ -74,8 +84,7 @@ StepResult replay(StepSpan step, bool backward)
     for (std::size_t i = step.first; i < step.end; ++i) {
         const LogRecord& record = log().records[i];
         std::uint8_t target = backward ? record.before : record.after;
-        std::uint8_t shown = backward ? record.after : record.before;
-        set_byte(record.offset, shown, target, true);
+        set_byte(record.offset, shown_now(record.offset, backward ? record.after : record.before), target, true);
     }
     log().done = backward ? step.first : step.end;
     const LogRecord& first = log().records[step.first];

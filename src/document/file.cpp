@@ -51,13 +51,12 @@ bool take_length(FileOffset end)
 {
     if (end <= document.file_length)
         return false;
-    document.file_length = end;
+    FileOffset now = current_file_length();
+    document.file_length = now >= end ? now : content_end(end, end_search_limit);
     return true;
 }
 
 FileOffset known_length() { return std::max(document.file_length, current_file_length()); }
-
-FileOffset bytes_end(FileOffset from) { return content_end(from, end_search_limit); }
 
 FileOffset content_end(FileOffset offset, FileOffset limit)
 {

@@ -26,7 +26,8 @@ bool types_character(std::uint8_t scan)
 
 // A byte that has an entry always takes edits; a new byte needs a free entry, and with
 // the list full the bar says so, since typing would otherwise just do nothing. The high
-// digit of a new byte makes its entry, so the low digit always finds one. A character of
+// digit of a new byte makes its entry, or leaves the list as it was when it kept the
+// byte's value, so the low digit always finds an entry or room for one. A character of
 // several bytes needs an entry for each of them that has none.
 bool entry_available(FileOffset count = 1)
 {
@@ -82,10 +83,13 @@ int edit_hex_digit(KeyWord key)
     set_cursor_shape(cursor_hidden);
     if (editing.next_digit == high_digit) {
         auto value = static_cast<std::uint8_t>(digit << 4 | (old & 0x0F));
-        draw_byte(page.cursor_index, value, attr_changed);
         editing.next_digit = low_digit;
         start_step();
         record_change(value);
+        // Judged at once, as the byte may be left half typed: a high digit that leaves
+        // it at its file's value makes no entry and nothing to save or take back.
+        finish_step();
+        draw_byte(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr ? attr_changed : attr_byte);
         page.buffer[page.cursor_index] = value;
         show_change_status();
         go_to(digit_column(page.cursor_index) + 1, pane_row(page.cursor_index));
@@ -93,8 +97,9 @@ int edit_hex_digit(KeyWord key)
         return 0;
     }
     auto value = static_cast<std::uint8_t>((old & 0xF0) | digit);
-    // The high digit made the entry and opened the step; record_change completes both,
-    // and the byte is judged whole: back at its old value it loses its entry.
+    // The high digit opened the step (and made the entry, unless it left the byte as it
+    // was); record_change completes both, and the byte is judged whole: back at its old
+    // value it loses its entry.
     record_change(value);
     finish_step();
     draw_byte(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr ? attr_changed : attr_byte);

@@ -1,6 +1,7 @@
 #include "editor/loop.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/attr.h"
 #include "console/keyboard.h"
@@ -11,6 +12,7 @@
 #include "editor/terminal_paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
+#include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
@@ -30,29 +32,6 @@ FileOffset page_base_ending_at(FileOffset end)
 {
     auto bytes = static_cast<FileOffset>(page_bytes());
     return end > bytes ? (end - bytes + 15) & ~FileOffset{15} : 0;
-}
-
-// The last page: the smallest multiple of 16 from which the page reaches the end. The
-// length says where the end is, unless the bytes disagree: a file that grew since it
-// was opened, or a /proc file of length 0, runs on past it, and a file shortened since
-// ends before it. Either way End shows a page that has bytes, past this one.
-FileOffset end_page_base()
-{
-    FileOffset end = known_length();
-    std::uint8_t last = 0;
-    FileOffset page_end = page.page_base + static_cast<FileOffset>(page_bytes());
-    if (end <= page_end || read_span(end - 1, &last, 1) == 0)
-        end = page_end;
-    return page_base_ending_at(bytes_end(end));
-}
-
-// The last page when the page shown lies past the end, as after another program cut the
-// file short: the bytes end below this page, at the file's length now or, for a file
-// whose bytes run on past it, further on.
-FileOffset end_page_base_below()
-{
-    FileOffset end = std::min(current_file_length(), page.page_base);
-    return page_base_ending_at(content_end(end, page.page_base - end));
 }
 
 }  // namespace
@@ -85,18 +64,19 @@ void move_page_down()
     refresh_cursor();
 }
 
+// End goes to the last page, and on it to the last byte. The end is where the file's
+// bytes end now, which its length need not tell: a file that grew since it was read, or
+// a /proc file, runs on past it, and a file cut short since, or a /sys file, ends before.
 void move_end()
 {
-    if (page.at_eof && page.page_length == 0 && page.page_base > 0) {
-        show_page(end_page_base_below());
-        keep_cursor_in_page();
-    } else if (page.at_eof && current_file_length() <= page.page_base + static_cast<FileOffset>(page.page_length)) {
-        // On an empty file the cursor stays on index 0. A file that grew past the
-        // page since it was read has a last page further on.
+    FileOffset end = bytes_end();
+    bool page_has_bytes = page.page_length > 0 || page.page_base == 0;
+    if (page_has_bytes && end == page.page_base + static_cast<FileOffset>(page.page_length)) {
+        // On an empty file the cursor stays on index 0.
         if (page.page_length > 0)
             page.cursor_index = static_cast<int>(page.page_length - 1);
     } else {
-        show_page(end_page_base());
+        show_page(page_base_ending_at(end));
         keep_cursor_in_page();
     }
     refresh_cursor();
@@ -164,6 +144,22 @@ bool may_edit(EditMode mode)
     return editing.enabled && editing.mode == mode && page.page_length > 0;
 }
 
+// A key that would type into the pane while editing is off says why nothing happens:
+// the command bar's colour is the state's only other sign. The rest of a character
+// typed as UTF-8 belongs to the same key, so that it doesn't take the note away.
+void tell_if_editing_off(KeyWord key)
+{
+    if (editing.enabled)
+        return;
+    if (editing.mode == hex_mode ? check_hex_key(key) != KeyCheck::accepted : check_char_key(key) != KeyCheck::accepted)
+        return;
+    if (editing.mode == char_mode) {
+        std::array<std::uint8_t, 4> bytes{};
+        read_character_bytes(key, bytes.data());
+    }
+    show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off." : " Editing is off: Alt+E (F8) turns it on.");
+}
+
 }  // namespace
 
 void start_editor()
@@ -196,6 +192,7 @@ void dispatch_key(KeyWord key)
         edit_hex_digit(key);
     if (may_edit(char_mode) && check_char_key(key) == KeyCheck::accepted)
         edit_character(key);
+    tell_if_editing_off(key);
     // Told once a byte is whole, so that the low digit's key doesn't take the note away.
     if (editing.next_digit == high_digit && tell_oldest_dropped())
         show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");

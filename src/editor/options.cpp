@@ -42,7 +42,8 @@ std::string help_summary()
         "\n"
         "With editing on, hex digits or characters change the byte under the cursor.\n"
         "\n"
-        "The fields, the questions and the boxes have keys of their own: see qob(1).\n";
+        "The fields, the questions and the boxes have keys of their own: run man qob,\n"
+        "or man ./doc/qob.1 in the source tree.\n";
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/attr.h"
 #include "console/keyboard.h"
@@ -10,6 +11,7 @@
 #include "console/text.h"
 #include "document/file_access.h"
 #include "editor/startup.h"
+#include "platform/cp437.h"
 #include "platform/file.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
@@ -204,6 +206,26 @@ void show_failure(const SaveResult& result)
         show_bar_message(text, " Changes are kept. Press Any Key To Continue.");
 }
 
+// The name as the bar can show it: UTF-8 as code page 437 glyphs, a control byte as '?'
+// (a line feed would move the cursor off the bar).
+std::string bar_name(const std::string& path)
+{
+    std::string name = platform::cp437_from_utf8(path);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return name;
+}
+
+// A save that wrote every change says so, as a note the next key clears.
+void tell_saved(std::uint32_t count)
+{
+    char text[screen_columns + 1];
+    std::snprintf(text, sizeof text, " Saved %u %s to %s.", count, count == 1 ? "byte" : "bytes",
+                  bar_name(startup.file_path).c_str());
+    show_bar_note(text);
+}
+
 void show_saved_file()
 {
     show_page(page.page_base);
@@ -234,9 +256,12 @@ SaveOutcome save_changes(bool leaving)
         put_cursor_back(place);
         return SaveOutcome::failed;
     }
+    std::uint32_t count = change_count();
     changes_saved();
     show_saved_file();
     draw_command_bar();
+    if (result.step == SaveStep::none)
+        tell_saved(count);
     return SaveOutcome::done;
 }
 

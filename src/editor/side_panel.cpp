@@ -110,6 +110,10 @@ std::string cut_panel_line(const std::string& line, std::size_t room)
 
 std::vector<std::string> side_panel_lines(int rows, int room)
 {
+    // Once the file is closed, on the way out, the panel has no byte to tell of: it goes
+    // rather than show the cursor's byte as missing during the fade.
+    if (document.file_handle < 0)
+        return {};
     std::vector<std::string> lines;
     add_cursor_lines(lines);
     lines.push_back(format("Changes %u/%u", change_count(), change_limit));

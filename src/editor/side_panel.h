@@ -9,7 +9,8 @@
 #include <vector>
 
 // The panel's lines for a terminal of the rows given, in code page 437 codes (the
-// byte's glyph is its own code), each cut to the room the panel has.
+// byte's glyph is its own code), each cut to the room the panel has. None once the file
+// is closed.
 std::vector<std::string> side_panel_lines(int rows, int room = std::numeric_limits<int>::max());
 // A panel line cut to the room it has. A number cut short would read as another number,
 // so a cut inside one ends in a » (code page 437's AFh) in place of its last digit shown.

@@ -102,8 +102,8 @@ static std::string printable_name(std::string name)
 std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset)
 {
     char size[64];
-    std::snprintf(size, sizeof size, " (%llu bytes) @ %llX", static_cast<unsigned long long>(length),
-                  static_cast<unsigned long long>(offset));
+    std::snprintf(size, sizeof size, " (%llu %s) @ %llX", static_cast<unsigned long long>(length),
+                  length == 1 ? "byte" : "bytes", static_cast<unsigned long long>(offset));
     return "qob: " + path + size;
 }
 

@@ -32,9 +32,11 @@ void show_file_offset(FileOffset target)
 
 void go_to_file_offset(std::uint64_t target)
 {
-    if (document.file_length == 0)
+    // Past the end, the last byte there is, wherever the file's bytes end now.
+    FileOffset end = bytes_end();
+    if (end == 0)
         return;
-    show_file_offset(std::min<FileOffset>(target, document.file_length - 1));
+    show_file_offset(std::min<FileOffset>(target, end - 1));
 }
 
 void goto_offset()

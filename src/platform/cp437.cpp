@@ -92,19 +92,17 @@ void append_utf8(std::string& out, char32_t ch)
     }
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of bytes (2 to 4) and its
-// character, or 0 when it isn't one: no overlong forms, surrogates or values past U+10FFFF.
-int utf8_sequence(std::string_view bytes, char32_t& ch)
+std::size_t utf8_sequence_length(std::string_view bytes, char32_t& ch)
 {
+    if (bytes.empty())
+        return 0;
     auto lead = static_cast<unsigned char>(bytes[0]);
-    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || bytes.size() < static_cast<std::size_t>(length))
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || bytes.size() < length)
         return 0;
     ch = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        auto next = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 1; i < length; ++i) {
+        auto next = static_cast<unsigned char>(bytes[i]);
         if ((next & 0xC0) != 0x80)
             return 0;
         ch = ch << 6 | (next & 0x3F);
@@ -115,14 +113,12 @@ int utf8_sequence(std::string_view bytes, char32_t& ch)
     return length;
 }
 
-}  // namespace
-
 std::string cp437_from_utf8(std::string_view bytes)
 {
     std::string codes;
     while (!bytes.empty()) {
         char32_t ch = 0;
-        int length = utf8_sequence(bytes, ch);
+        std::size_t length = utf8_sequence_length(bytes, ch);
         if (length == 0) {
             codes += bytes[0];  // ASCII, a control code or a stray byte: the code itself
             bytes.remove_prefix(1);
@@ -130,18 +126,20 @@ std::string cp437_from_utf8(std::string_view bytes)
         }
         int code = cp437_from_unicode(ch);
         codes += code < 0 ? '?' : static_cast<char>(code);
-        bytes.remove_prefix(static_cast<std::size_t>(length));
+        bytes.remove_prefix(length);
     }
     return codes;
 }
+
+bool is_bidi_control(char32_t ch) { return (ch >= 0x202A && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069); }
 
 std::size_t utf8_length_at(const std::string& text, std::size_t i)
 {
     if (static_cast<unsigned char>(text[i]) < 0x80)
         return 1;
     char32_t ch = 0;
-    int length = utf8_sequence(std::string_view(text).substr(i), ch);
-    return length > 0 && ch >= 0xA0 ? static_cast<std::size_t>(length) : 0;
+    std::size_t length = utf8_sequence_length(std::string_view(text).substr(i), ch);
+    return length > 0 && ch >= 0xA0 ? length : 0;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/keymap.h"
 
 namespace platform {
@@ -347,6 +348,11 @@ DecodeResult decode_utf8(const std::uint8_t* bytes, std::size_t count)
         if ((bytes[i] & 0xC0) != 0x80)
             return {DecodeStatus::not_sequence, i, key_none};
     }
+    // An overlong form, a surrogate or a value past U+10FFFF is no character: all its
+    // bytes go, so that none of them is typed into the file.
+    char32_t ch = 0;
+    if (utf8_sequence_length(std::string_view(reinterpret_cast<const char*>(bytes), length), ch) == 0)
+        return {DecodeStatus::not_sequence, length, key_none};
     return {DecodeStatus::complete, length, key_for_char(lead)};
 }
 

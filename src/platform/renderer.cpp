@@ -303,6 +303,12 @@ std::string title_sequence(const std::string& text, bool utf8)
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
         std::size_t length = utf8 ? utf8_length_at(text, i) : (b < 0x80 ? 1 : 0);
+        char32_t ch = 0;
+        if (length > 1 && utf8_sequence_length(std::string_view(text).substr(i), ch) > 0 && is_bidi_control(ch)) {
+            out += '?';  // one for the whole character: it is one in the name
+            i += length;
+            continue;
+        }
         if (b < 0x20 || b == 0x7F || length == 0) {
             out += '?';
             ++i;

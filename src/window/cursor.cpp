@@ -40,6 +40,16 @@ void show_change_status()
 // the cells show what they show on an empty file.
 static std::uint8_t shown_byte(int index) { return index < page.page_length ? page.buffer[index] : 0; }
 
+// The two digit cells of the byte at index, in the attribute set; past the end of the
+// file they stay blank, as the page shows them, for there is no byte to show.
+static void write_digits(int index)
+{
+    if (index < page.page_length)
+        write_hex_byte(page.buffer[index]);
+    else
+        write_text("  ");
+}
+
 static FileOffset highlighted_offset() { return page.page_base + static_cast<FileOffset>(highlight.highlight_index); }
 
 static bool highlighted_byte_changed() { return change_at(highlighted_offset()) != nullptr; }
@@ -59,7 +69,7 @@ static void remove_char_highlight()
         return;
     go_to(digit_column_of_char(highlight.highlight_column), highlight.highlight_row);
     set_attr(look);
-    write_hex_byte(b);
+    write_digits(highlight.highlight_index);
 }
 
 // Character mode: the highlight is on the two digit cells.
@@ -69,7 +79,7 @@ static void remove_digit_highlight()
     TextAttr look = highlighted_look();
     go_to(highlight.highlight_column, highlight.highlight_row);
     set_attr(look);
-    write_hex_byte(b);
+    write_digits(highlight.highlight_index);
     if (look == attr_byte)
         return;
     go_to(char_column_of_digit(highlight.highlight_column), highlight.highlight_row);
@@ -87,7 +97,7 @@ void toggle_edit_mode()
         editing.mode = hex_mode;
         go_to(highlight.highlight_column, highlight.highlight_row);
         set_attr(selected_look(highlighted_offset(), attr_byte));
-        write_hex_byte(shown_byte(highlight.highlight_index));
+        write_digits(highlight.highlight_index);
         highlight.highlight_column = static_cast<int>(char_column_of_digit(highlight.highlight_column));
     }
     refresh_cursor();
@@ -121,7 +131,7 @@ void refresh_cursor()
             remove_digit_highlight();
         go_to(digit_column(index), y);
         set_attr(attr_highlight);
-        write_hex_byte(shown_byte(index));
+        write_digits(index);
         go_to(char_column(index), y);
         highlight.highlight_column = static_cast<int>(digit_column(index));
     }

@@ -2,6 +2,8 @@
 // and what the log keeps.
 #include "document/document.h"
 
+#include <fstream>
+
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -27,6 +29,24 @@ protected:
         std::uint8_t b = 0;
         read_span(offset, &b, 1);
         return b;
+    }
+    // Writes the list into the file, as a save does, and empties it.
+    void save()
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        for (const Change& change : changes_in_order()) {
+            out.seekp(static_cast<std::streamoff>(change.offset));
+            out.put(static_cast<char>(change.new_value));
+        }
+        out.close();
+        changes_saved();
+    }
+    // Another program writes the byte.
+    void write_behind(FileOffset offset, std::uint8_t value)
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(offset));
+        out.put(static_cast<char>(value));
     }
     std::vector<FileOffset> offsets_in_order()
     {
@@ -128,6 +148,23 @@ TEST_F(EditLogTest, ADiscardIsOneStepThatBringsTheListBackInItsOrder)
     EXPECT_EQ(change_count(), 0u);
 }
 
+TEST_F(EditLogTest, ASavedStepTakenBackStartsFromTheFilesByteAsItIsNow)
+{
+    // Saved, then written by another program: the entry's old value is the file's, and
+    // a byte the other program put back already needs no entry.
+    type(4, 0x7A);
+    type(9, 0x7A);
+    save();
+    write_behind(4, 0x51);
+    write_behind(9, 0x00);
+    EXPECT_EQ(undo_step().offset, 9u);
+    EXPECT_EQ(change_at(9), nullptr);
+    EXPECT_EQ(undo_step().offset, 4u);
+    ASSERT_NE(change_at(4), nullptr);
+    EXPECT_EQ(change_at(4)->old_value, 0x51);
+    EXPECT_EQ(change_at(4)->new_value, 0x00);
+}
+
 TEST_F(EditLogTest, ASavedStepTakenBackIsAChangeToSave)
 {
     type(4, 0x41);
@@ -153,16 +190,33 @@ TEST_F(EditLogTest, AStepThatNeedsMoreEntriesThanTheListHasLeftIsRefusedWhole)
         type(1000 + at, 0xFF);
     discard_all_changes();
     type(5, 0x55);
-    changes_saved();  // as if written: byte 5 is 55 on disk
+    save();
     undo_step();  // byte 5 back to 00: a pending change
     ASSERT_EQ(change_count(), 1u);
     EXPECT_EQ(undo_step().outcome, StepOutcome::list_full);
     EXPECT_EQ(change_count(), 1u);
     EXPECT_EQ(shown(1000), 0x00);
-    changes_saved();  // byte 5 saved as 00: the list has room again
+    save();  // byte 5 saved as 00: the list has room again
     EXPECT_EQ(undo_step().outcome, StepOutcome::done);
     EXPECT_EQ(change_count(), change_limit);
     EXPECT_EQ(shown(1000), 0xFF);
+}
+
+TEST_F(EditLogTest, WithTheListFullANewByteIsRefusedAndNothingIsLogged)
+{
+    for (FileOffset at = 0; at < change_limit; ++at)
+        type(at, 0x01);
+    start_step();
+    EXPECT_EQ(apply_edit(5000, 0x00, 0x77).effect, EditEffect::refused);
+    finish_step();
+    EXPECT_EQ(change_count(), change_limit);
+    EXPECT_EQ(change_at(5000), nullptr);
+    EXPECT_EQ(undo_step().offset, change_limit - 1) << "the refused edit left a step";
+    // A byte that has an entry still takes an edit.
+    start_step();
+    EditResult kept = apply_edit(3, 0x01, 0x02);
+    EXPECT_EQ(kept.effect, EditEffect::updated_entry);
+    EXPECT_EQ(kept.change.new_value, 0x02);
 }
 
 TEST_F(EditLogTest, PastItsLimitTheLogDropsItsOldestStepsAndSaysSoOnce)

@@ -30,5 +30,34 @@ TEST_F(ReadBlockTest, ABlockGetsTheChangesInsideItAndTheFilesLengthAtTheEnd)
     EXPECT_EQ(read_file(path), bytes);
 }
 
+TEST_F(ReadBlockTest, OnlyTheChangesInsideTheSpanAreVisited)
+{
+    // A change on each side of each edge of the page's span and of the side panel's
+    // eight bytes: the one at offset + count lies one byte past the caller's buffer.
+    auto bytes = pattern_bytes(1000, 5);
+    auto path = make_file(bytes);
+    ASSERT_EQ(open_file(path.c_str()), 0);
+    for (FileOffset offset : {99, 100, 411, 412, 419, 420})
+        add_change(offset, bytes[offset], static_cast<std::uint8_t>(bytes[offset] ^ 0xFF));
+    struct Case {
+        FileOffset offset;
+        std::size_t count;
+        std::vector<FileOffset> visited;
+    } const cases[] = {
+        {100, 320, {100, 411, 412, 419}},
+        {412, 8, {412, 419}},
+        {404, 8, {411}},
+        {420, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<FileOffset> visited;
+        for_each_change_in(c.offset, c.count, [&](const Change& change) { visited.push_back(change.offset); });
+        EXPECT_EQ(visited, c.visited) << "from " << c.offset << ", " << c.count << " bytes";
+        // A buffer of exactly count bytes: the sanitizers catch a byte laid past it.
+        std::vector<std::uint8_t> buffer(c.count);
+        lay_changes_over(c.offset, buffer.data(), buffer.size());
+    }
+}
+
 }  // namespace
 }  // namespace qob_test

@@ -29,7 +29,7 @@ e2e_wait_for "123450-01193040 51 4F 42 21"
 e2e_keys M-e 5 A M-s
 e2e_wait_for "Save Changes To File ?"
 e2e_keys y
-e2e_wait_for "(G)oto File Offset"
+e2e_wait_for " Saved 1 byte to $dev."
 [ "$(byte_of "$img" $((0x123450)))" = 5a ] || fail "backing file byte is $(byte_of "$img" $((0x123450)))"
 [ "$(byte_of "$img" $((0x123451)))" = 4f ] || fail "the next byte changed"
 
@@ -63,7 +63,7 @@ fi
 e2e_keys M-s
 e2e_wait_for "Save Changes To File ?"
 e2e_keys y
-e2e_wait_for "(G)oto File Offset"
+e2e_wait_for " Saved 1 byte to $dev."
 [ "$(byte_of "$img" $((0x123451)))" = 6b ] || fail "the kept change was not saved: $(byte_of "$img" $((0x123451)))"
 e2e_keys Escape
 e2e_wait_for "EXIT=0"

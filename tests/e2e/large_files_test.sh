@@ -31,7 +31,7 @@ e2e_screen | grep -qF "FFFFFFF0-       00 00 00 00 00 00 00 00-00 00 00 00 00 00
 e2e_keys M-e Right 5 A M-s
 e2e_wait_for "Save Changes To File ?"
 e2e_keys y
-e2e_wait_for "(G)oto File Offset"
+e2e_wait_for " Saved 1 byte to "
 got="$(dd if="$d/six.bin" bs=1 skip=$((0x100000002)) count=1 status=none | od -An -tx1 | tr -d ' ')"
 [ "$got" = 5a ] || fail "byte at 4 GiB + 2 is $got"
 low="$(dd if="$d/six.bin" bs=1 skip=2 count=1 status=none | od -An -tx1 | tr -d ' ')"

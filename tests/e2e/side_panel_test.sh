@@ -55,7 +55,17 @@ e2e_wait_for "Changes 1/1000"
 [ "$(cells 12 82 100)" = "Alt+U F4 undo" ] || fail "row 12 at 100 columns: $(cells 12 82 100)"
 [ "$(cells 14 82 100)" = "Alt+N F3 next match" ] || fail "row 14 at 100 columns: $(cells 14 82 100)"
 [ "$(cells 24 82 100)" = "Alt+E F8 edit on/of" ] || fail "on 24 rows the last key should go: $(cells 24 82 100)"
-e2e_keys M-a Escape
+# On the way out the file is closed before the fade: the panel must not show the
+# cursor's byte as missing meanwhile.
+e2e_keys M-a
+e2e_wait_for "Changes 0/1000"
+e2e_keys Escape
+for _ in $(seq 1 300); do
+    screen="$(e2e_screen)"
+    grep -qF "Byte   --" <<<"$screen" && fail "the panel showed no byte during the exit fade"
+    grep -qF "EXIT=0" <<<"$screen" && break
+    sleep 0.01
+done
 e2e_wait_for "EXIT=0"
 e2e_stop
 

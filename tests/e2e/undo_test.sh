@@ -43,4 +43,25 @@ e2e_wait_for "Save Changes To File ?"
 e2e_keys y
 e2e_wait_for "EXIT=0"
 [ "$(head -c 3 "$file")" = A1C ] || fail "the undone save left $(head -c 3 "$file")"
+e2e_stop
+
+# A saved byte that another program wrote since: the undo's change starts from the
+# file's byte as it is now, not from the value the log saved.
+printf 'ABCDEFGHIJKLMNOP' >"$file"
+e2e_start "'$QOB' '$file'; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Size : 00000010-0000000016"
+e2e_keys M-e M-m z
+e2e_wait_for "7A 42 43"
+e2e_keys M-s
+e2e_wait_for "Save Changes To File ?"
+e2e_keys y
+e2e_wait_for "F1=Help"
+printf 'Q' | dd of="$file" bs=1 conv=notrunc status=none
+e2e_keys M-u
+e2e_wait_for "51 ---> 41"
+e2e_keys Escape
+e2e_wait_for "Save Changes To File ?"
+e2e_keys y
+e2e_wait_for "EXIT=0"
+[ "$(head -c 2 "$file")" = AB ] || fail "the undo saved $(head -c 2 "$file")"
 exit 0

@@ -41,6 +41,9 @@ for option in --help -h; do
     for key in Alt+E Alt+M Alt+S Alt+A Alt+F Alt+R Alt+G F1 Esc "qob -- FILE"; do
         grep -qF -- "$key" <<<"$out" || fail "$option: no $key in the summary"
     done
+    # The manual is named as a command a user can run, before and after installing.
+    grep -qF "run man qob," <<<"$out" || fail "$option: the manual is not named as man qob"
+    grep -qF "man ./doc/qob.1" <<<"$out" || fail "$option: no way to the manual in the source tree"
     if grep -q $'\x1b' <<<"$out"; then fail "$option: escape codes sent"; fi
 done
 out="$("$QOB" --version </dev/null)"

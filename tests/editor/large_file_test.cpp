@@ -204,11 +204,13 @@ TEST_F(LargeFileTest, EndNeverWrapsOnAFileWhoseBytesRunPastItsLength)
     if (!std::filesystem::exists(proc))
         GTEST_SKIP() << "no /proc";
     open_editor(proc);
-    // Its length is 0, but the first page read saw bytes: they are its length now.
+    // Its length is 0, but the first page read saw bytes: where they end is its length
+    // now, not the end of the page.
     EXPECT_EQ(document.length_at_open, 0u);
-    EXPECT_EQ(document.file_length, static_cast<FileOffset>(page.page_length + page.lookahead_length));
+    EXPECT_GE(document.file_length, static_cast<FileOffset>(page.page_length + page.lookahead_length));
     if (page.at_eof)
         GTEST_SKIP() << "the maps fit in one page";
+    EXPECT_GT(document.file_length, static_cast<FileOffset>(page_bytes() + page_lookahead));
     press(key_end);
     EXPECT_LT(page.page_base, FileOffset{1} << 32);
     EXPECT_GT(page.page_length, 0);
@@ -244,9 +246,10 @@ void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
 
 class FileThatGrew : public LargeFileTest, public ::testing::WithParamInterface<GrowthCase> {};
 
-// A file grows to 5000 bytes while shown. Whatever reads the bytes past the old
-// end makes the new length the one qob knows: row 25, the go-to's last byte and a later
-// End all take it. A move that reads nothing new keeps the old length.
+// A file grows to 5000 bytes while shown. Whatever reads the bytes past the old end
+// makes the file's new length the one qob knows, never the end of the page read: row 25,
+// the go-to's last byte and a later End all take it. A move that reads nothing new keeps
+// the old length.
 TEST_P(FileThatGrew, TakesTheNewLengthOnceItsBytesAreRead)
 {
     const GrowthCase& c = GetParam();
@@ -270,9 +273,9 @@ const GrowthCase growth_cases[] = {
     {"end_reads_to_the_new_end", 1000, {end, end}, 5000, 4999},
     {"end_on_a_page_that_was_the_last", 64, {end, end}, 5000, 4999},
     {"go_to_past_the_old_end_after_end", 1000, {end, go}, 5000, 4999},
-    {"go_to_stops_at_the_old_end_but_its_page_reads_on", 1000, {go}, 832 + 323, 999},
-    {"pages_down_read_on", 1000, {down, down, down, down}, 1280 + 323, 1280},
-    {"discard_rereads_the_page", 1000, {down, down, down, key_alt_a}, 960 + 323, 960},
+    {"go_to_past_the_old_end_reaches_the_new_one", 1000, {go}, 5000, 4999},
+    {"pages_down_read_on", 1000, {down, down, down, down}, 5000, 1280},
+    {"discard_rereads_the_page", 1000, {down, down, down, key_alt_a}, 5000, 960},
 };
 
 INSTANTIATE_TEST_SUITE_P(LargeFileTest, FileThatGrew, ::testing::ValuesIn(growth_cases), case_name<GrowthCase>);

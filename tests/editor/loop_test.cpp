@@ -311,9 +311,10 @@ TEST_F(LoopTest, ReadOnlyKeepsEditingOffWithANoteTheNextKeyClears)
         EXPECT_FALSE(editing.enabled);
         EXPECT_EQ(cursor_column(), 17 + 3 * 5);
     }
+    // Typing says why nothing changes.
     press({char_key('4'), char_key('1')});
     EXPECT_EQ(change_count(), 0u);
-    expect_bar_as(bar);
+    EXPECT_EQ(screen_text(23), note);
     press({key_alt_e, key_right});
     EXPECT_EQ(page.cursor_index, 22);
     EXPECT_EQ(cell_at(1, 23), bar[22 * 80]);

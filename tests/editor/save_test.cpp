@@ -166,6 +166,7 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
         want[offset] = value;
     }
     place_cursor(page.page_base, 3);
+    std::uint32_t count = change_count();
     save_with({char_key('y')});
     ASSERT_EQ(user.waits.size(), 1u);
     EXPECT_EQ(user.waits[0].text(23), padded(save_question));
@@ -183,7 +184,9 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
         for (std::uint8_t attr : screen_attrs(row, 17, 80))
             EXPECT_NE(attr, 0x4F);
     EXPECT_EQ(screen_text(1, 65, 75), std::string(11, ' '));
-    EXPECT_EQ(screen_text(23), bar_23);
+    // The note tells what was written where, until the next key puts the bar back.
+    std::string note = " Saved " + std::to_string(count) + " bytes to " + file.string() + ".";
+    EXPECT_EQ(screen_text(23), (note + std::string(80, ' ')).substr(0, 80));
     EXPECT_EQ(page.cursor_index, 3);
     EXPECT_EQ(cursor_column(), digit_column(3));
     // Without changes Alt+S asks nothing.

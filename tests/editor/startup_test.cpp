@@ -245,6 +245,7 @@ TEST(WindowTitle, NameSizeAndTheCursorsOffsetInAsManyHexDigitsAsItNeeds)
 {
     EXPECT_EQ(window_title("data.bin", 4000, 0), "qob: data.bin (4000 bytes) @ 0");
     EXPECT_EQ(window_title("/tmp/a b", 0, 0), "qob: /tmp/a b (0 bytes) @ 0");
+    EXPECT_EQ(window_title("one", 1, 0), "qob: one (1 byte) @ 0");
     EXPECT_EQ(window_title("x", 7000, 0x1A2F), "qob: x (7000 bytes) @ 1A2F");
     EXPECT_EQ(window_title("disk", 1ull << 40, (1ull << 40) - 1), "qob: disk (1099511627776 bytes) @ FFFFFFFFFF");
 }

@@ -4,6 +4,7 @@
 // change status, the bar, the cursor, the change list in its order, and the file after
 // a save are what the model says.
 #include <random>
+#include <string>
 
 #include "console/attr.h"
 #include "console/hex.h"
@@ -40,7 +41,7 @@ struct Model {
     std::vector<Step> steps;
     std::size_t done = 0;
     FileOffset cursor = 0;
-    const char* note = nullptr;  // the note over row 23, until the next key
+    std::string note;  // the note over row 23, until the next key; empty: none
     std::size_t refusals = 0;  // full-list messages shown
 
     Entry* entry(FileOffset offset)
@@ -66,19 +67,18 @@ struct Model {
     {
         std::erase_if(list, [&](const Entry& e) { return e.offset == offset && e.new_value == e.old_value; });
     }
-    // The byte takes value; an entry is made for it when it has none, and kept even at
-    // its old value unless judged.
-    void put(FileOffset offset, std::uint8_t value, bool judge)
+    // The byte takes value; an entry is made for it when it has none and the value
+    // differs, and goes when the value is its old one again.
+    void put(FileOffset offset, std::uint8_t value)
     {
         std::uint8_t before = shown(offset);
         if (entry(offset) == nullptr) {
-            if (judge && value == before)
+            if (value == before)
                 return;
             list.push_back({offset, before, before});
         }
         entry(offset)->new_value = value;
-        if (judge)
-            drop_entry_if_old(offset);
+        drop_entry_if_old(offset);
     }
     void new_step(Step step)
     {
@@ -94,7 +94,7 @@ struct Model {
             return;
         std::uint8_t before = shown(cursor);
         steps.resize(done);
-        put(cursor, value, true);
+        put(cursor, value);
         if (value != before)
             new_step({{{cursor, before, value}}});
         advance();
@@ -113,7 +113,7 @@ struct Model {
         Step step;
         for (std::uint8_t value : bytes) {
             std::uint8_t before = shown(cursor);
-            put(cursor, value, true);
+            put(cursor, value);
             if (value != before)
                 step.records.push_back({cursor, before, value});
             advance();
@@ -125,10 +125,13 @@ struct Model {
     {
         if (refuses(cursor, 1))
             return;
+        // Judged at once: a digit that leaves the byte as it was is no change.
         std::uint8_t before = shown(cursor);
         auto half = static_cast<std::uint8_t>(digit << 4 | (before & 0x0F));
-        put(cursor, half, false);
-        new_step({{{cursor, before, half}}});
+        steps.resize(done);
+        put(cursor, half);
+        if (half != before)
+            new_step({{{cursor, before, half}}});
     }
     void discard()
     {
@@ -159,7 +162,7 @@ struct Model {
             return false;
         }
         for (const Record& r : step.records)
-            put(r.offset, backward ? r.before : r.after, true);
+            put(r.offset, backward ? r.before : r.after);
         done = backward ? done - 1 : done + 1;
         if (!step.whole_list)
             cursor = step.records.front().offset;
@@ -169,6 +172,9 @@ struct Model {
 
 class UndoModelTest : public QobTest {
 protected:
+    static constexpr std::size_t lead_first = 7;
+    static constexpr std::size_t lead_every = 53;
+
     void start(std::uint32_t seed, bool near_full)
     {
         random.seed(seed);
@@ -176,6 +182,10 @@ protected:
         model.disk.resize(near_full ? 6000 : 1500);
         for (std::uint8_t& b : model.disk)
             b = static_cast<std::uint8_t>(0x20 + random() % 95);  // typeable in both panes
+        // Lead bytes of é and € here and there, so that characters are typed over bytes
+        // that begin as they do: their first byte keeps its value and is no part of the step.
+        for (std::size_t at = lead_first; at < model.disk.size(); at += lead_every)
+            model.disk[at] = at % 2 == 0 ? 0xC3 : 0xE2;
         open_editor(model.disk);
         user = {};
         user.when_out = char_key(' ');
@@ -202,6 +212,9 @@ protected:
             model.type_byte(0, 2);
             user.answer({char_key('y')});
             keys({key_alt_s});
+            std::size_t count = model.list.size();
+            model.note = " Saved " + std::to_string(count) + (count == 1 ? " byte" : " bytes") + " to " +
+                         (dir / "data.bin").string() + ".";
             model.save();
         }
         move_to(0);
@@ -230,7 +243,7 @@ protected:
     // Keys through the command loop; the first puts back a bar that a note stood over.
     void keys(std::initializer_list<KeyWord> typed)
     {
-        model.note = nullptr;
+        model.note.clear();
         press(typed);
     }
 
@@ -242,10 +255,15 @@ protected:
             return;
         }
         if (roll < 40 && editing.mode == char_mode && random() % 4 == 0) {
-            // é or €, as the terminal sends them: a lead byte and its follow bytes.
-            std::vector<std::uint8_t> bytes = random() % 2 == 0 ? std::vector<std::uint8_t>{0xC3, 0xA9}
-                                                                : std::vector<std::uint8_t>{0xE2, 0x82, 0xAC};
-            model.note = nullptr;
+            // é or €, as the terminal sends them: a lead byte and its follow bytes; half
+            // the time onto a planted lead byte, the character that begins with it.
+            if (random() % 2 == 0)
+                move_to(lead_first + lead_every * (random() % (1200 / lead_every)));
+            std::uint8_t shown = model.shown(model.cursor);
+            bool euro = shown == 0xE2 || (shown != 0xC3 && random() % 2 == 0);
+            std::vector<std::uint8_t> bytes = euro ? std::vector<std::uint8_t>{0xE2, 0x82, 0xAC}
+                                                   : std::vector<std::uint8_t>{0xC3, 0xA9};
+            model.note.clear();
             for (std::size_t i = 1; i < bytes.size(); ++i)
                 push_key(utf8_follow_key(bytes[i]));
             press(bytes[0]);
@@ -297,6 +315,9 @@ protected:
         if (!model.list.empty()) {
             user.answer({char_key('y')});
             keys({key_alt_s});
+            std::size_t count = model.list.size();
+            model.note = " Saved " + std::to_string(count) + (count == 1 ? " byte" : " bytes") + " to " +
+                         (dir / "data.bin").string() + ".";
             model.save();
             EXPECT_EQ(read_file(dir / "data.bin"), model.disk);
         }
@@ -335,7 +356,7 @@ protected:
         ASSERT_EQ(screen_text(1, 65, 75), status != nullptr ? "Byte Change" : std::string(11, ' '));
         ASSERT_EQ(screen_text(2, 65, 74), status != nullptr ? std::string(line) : std::string(10, ' '));
         const auto& bar = bars[editing.mode];
-        std::string row_23 = model.note != nullptr ? (model.note + std::string(80, ' ')).substr(0, 80) : bar.first;
+        std::string row_23 = !model.note.empty() ? (model.note + std::string(80, ' ')).substr(0, 80) : bar.first;
         ASSERT_EQ(screen_text(23), row_23);
         ASSERT_EQ(screen_attrs(23), std::vector<std::uint8_t>(80, attr_bar));
         ASSERT_EQ(screen_text(24), bar.second);

@@ -169,6 +169,57 @@ TEST_F(UndoTest, ACharacterOfSeveralBytesIsOneStep)
     EXPECT_EQ(change_count(), 2u);
 }
 
+TEST_F(UndoTest, ACharacterWhoseFirstByteTheFileHoldsAlreadyIsAStepOfItsOwn)
+{
+    // é (C3 A9) typed over C3 00: only A9 changes, and it starts the step alone.
+    auto bytes = std::vector<std::uint8_t>(100, 0x00);
+    bytes[10] = 0xC3;
+    start(bytes, 0, 5);
+    press({char_key('4'), char_key('1')});
+    place_cursor(0, 10);
+    press(key_alt_m);
+    queue({utf8_follow_key(0xA9)});
+    press(0x00C3);
+    ASSERT_EQ(change_count(), 2u);
+    ASSERT_EQ(change_at(10), nullptr);
+    press(key_alt_u);
+    EXPECT_EQ(change_count(), 1u) << "one Alt+U took back the step before too";
+    EXPECT_NE(change_at(5), nullptr);
+    EXPECT_EQ(cursor(), 11u);
+}
+
+TEST_F(UndoTest, AByteJustPastTheShownPageIsShownAsTheGoToWouldShowIt)
+{
+    // The page at 744 holds 256 bytes (the file was cut short to 1000 after the edit at
+    // 1000), or 320 with an edit at 1064: either way the step's byte lies one past the
+    // page, and the undo places the page as the go-to does.
+    struct Case {
+        FileOffset edit;
+        std::uintmax_t cut_to;
+        FileOffset page_base;
+        FileOffset cursor;
+    } const cases[] = {
+        {1000, 1000, 832, 999},
+        {1064, 3000, 896, 1064},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        reset_all_state();
+        auto bytes = pattern_bytes(3000);
+        start(bytes);
+        place_cursor_on(static_cast<std::uint32_t>(c.edit));
+        auto value = static_cast<std::uint8_t>(bytes[c.edit] ^ 0xFF);
+        press({char_key("0123456789ABCDEF"[value >> 4]), char_key("0123456789ABCDEF"[value & 15])});
+        std::filesystem::resize_file(dir / "data.bin", c.cut_to);
+        place_cursor(744, 0);
+        ASSERT_EQ(FileOffset{744} + static_cast<FileOffset>(page.page_length), c.edit);
+        press(key_alt_u);
+        EXPECT_EQ(page.page_base, c.page_base);
+        EXPECT_EQ(cursor(), c.cursor);
+        close_file();
+    }
+}
+
 TEST_F(UndoTest, TheHistoryTellsOnceThatItDropsItsOldestStepsAndEndsWithItsFile)
 {
     start(std::vector<std::uint8_t>(100, 0x00));

@@ -70,6 +70,10 @@ const KeyCase key_cases[] = {
     {"utf8_without_a_glyph_too", "\xe2\x82\xac" "a\xf0\x9f\x98\x80",
      {0x00E2, 0xF882, 0xF8AC, 0x1E61, 0x00F0, 0xF89F, 0xF898, 0xF880}},
     {"broken_utf8_dropped", "\x80\xff\xc3(", {0x0A28}},
+    // A surrogate, an overlong form and a value past U+10FFFF: well formed to the eye,
+    // no character, dropped whole between two that are.
+    {"utf8_non_characters_dropped_whole", "a\xed\xa0\x80\xe0\x80\xaf\xf4\x90\x80\x80\xc3\xa9",
+     {0x1E61, 0x00C3, 0xF8A9}},
     {"unknown_sequences_dropped_whole", "\x1b[99~a\x1b[?1;2cb\x1bO~c\x1b[201~", {0x1E61, 0x3062, 0x2E63}},
     {"focus_reports_dropped", "\x1b[I\x1b[Ox", {0x2D78}},
 };

@@ -513,6 +513,10 @@ TEST_F(RendererTest, TitleNeverCarriesAControlCode)
         {"\xC2\x9C\xC2\x85", true, "????"},        // C1 controls, ST and NEL
         {"\xE9\xFF\xC0\xAF\xED\xA0\x80", true, "???????"},  // stray, overlong, surrogate
         {"cut \xE2\x94", true, "cut ??"},
+        // Bidirectional controls (RLO, LRE, PDF, RLI, PDI), each one '?': the title
+        // must not run backwards from them.
+        {"a\xE2\x80\xAE" "b\xE2\x80\xAA\xE2\x80\xAC\xE2\x81\xA7\xE2\x81\xA9" "c", true, "a?b????c"},
+        {"\xE2\x80\xA9\xE2\x81\xAA", true, "\xE2\x80\xA9\xE2\x81\xAA"},  // their neighbours stay
     };
     for (const Case& c : cases) {
         std::string out = platform::title_sequence(c.text, c.utf8);

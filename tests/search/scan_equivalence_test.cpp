@@ -25,6 +25,7 @@
 #include "search/search.h"
 #include "support/fixture.h"
 #include "window/page.h"
+#include "window/render.h"
 
 namespace qob_test {
 namespace {
@@ -579,6 +580,46 @@ TEST_F(ScanEquivalenceTest, NextAndPreviousFromTheCursorAgreeWithThePlainLoop)
         close_file();
         if (HasFailure())
             return;
+    }
+}
+
+TEST_F(ScanEquivalenceTest, PreviousReachesAMatchAtTheStartAndTheOnlyMatchUnderTheCursor)
+{
+    // The edges of Alt+P's two legs: down to offset 0 itself, and, wrapped round, from the
+    // end down to the cursor itself. Alt+N's wrap ends on the cursor too.
+    struct Case {
+        std::uint64_t match;
+        std::uint64_t cursor;
+        SearchDirection direction;
+        FindOutcome outcome;
+    } const cases[] = {
+        {0, 10, SearchDirection::backward, FindOutcome::found},
+        {0, 1, SearchDirection::backward, FindOutcome::found},
+        {0, 0, SearchDirection::backward, FindOutcome::wrapped},
+        {500, 500, SearchDirection::backward, FindOutcome::wrapped},
+        {500, 500, SearchDirection::forward, FindOutcome::wrapped},
+        {1997, 1997, SearchDirection::backward, FindOutcome::wrapped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "match " << c.match << ", cursor " << c.cursor << ", "
+                                        << (c.direction == SearchDirection::forward ? "next" : "previous"));
+        reset_all_state();
+        ScanCase scan;
+        scan.pattern = {'Q', 'Z', 'X'};
+        scan.known.assign(3, 0xFF);
+        scan.shown.assign(2000, '.');
+        std::copy(scan.pattern.begin(), scan.pattern.end(), scan.shown.begin() + static_cast<long>(c.match));
+        ASSERT_EQ(plain_matches(scan), std::vector<std::uint64_t>{c.match});
+        write_file(dir / "edges.bin", scan.shown);
+        ASSERT_EQ(open_file((dir / "edges.bin").c_str()), 0);
+        search.last_pattern = scan.value();
+        show_page(0);
+        place_cursor_on(static_cast<std::uint32_t>(c.cursor));
+        ASSERT_EQ(cursor_file_offset(), c.cursor);
+        FindResult result = find_from_cursor(c.direction);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.offset, c.match);
+        close_file();
     }
 }
 
