@@ -12,7 +12,6 @@
 #include "editor/terminal_paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
-#include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
@@ -157,7 +156,7 @@ void tell_if_editing_off(KeyWord key)
         std::array<std::uint8_t, 4> bytes{};
         read_character_bytes(key, bytes.data());
     }
-    show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off." : " Editing is off: Alt+E (F8) turns it on.");
+    show_editing_off_note();
 }
 
 }  // namespace
