@@ -1,7 +1,8 @@
 // Feeds arbitrary key sequences into the real command loop over a real temporary file
 // and checks after every key that the editor's state is sound and the file on disk holds
-// exactly what was saved. The first byte picks the file's size; each further byte picks
-// one key from a table of the keys that matter, so that the fuzzer reaches every dialog.
+// exactly what was saved. The first byte picks the file's size and the screen's height
+// (25 to 48 rows); each further byte picks one key from a table of the keys that matter,
+// so that the fuzzer reaches every dialog.
 #include <unistd.h>
 
 #include <array>
@@ -54,8 +55,8 @@ void check(bool ok, const char* what)
 
 void check_state(const std::vector<std::uint8_t>& model)
 {
-    check(page.page_length >= 0 && page.page_length <= page_bytes(), "page_length within 0-320");
-    check(page.cursor_index >= 0 && page.cursor_index < page_bytes(), "cursor_index within 0-319");
+    check(page.page_length >= 0 && page.page_length <= page_bytes(), "page_length within the page");
+    check(page.cursor_index >= 0 && page.cursor_index < page_bytes(), "cursor_index within the page");
     check(page.page_length == 0 ? page.cursor_index == 0 : page.cursor_index < page.page_length,
           "cursor_index inside the page");
     check(page.page_base % 16 == 0, "page_base a multiple of 16");
@@ -97,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     startup.file_path = path;
     console.wrap_advance = 0;
+    resize_screen(least_screen_rows + static_cast<int>(data[0] / std::size(sizes) % 24));
     if (open_file(path.c_str()) != 0)
         std::abort();
     draw_frame();
