@@ -9,6 +9,7 @@
 #include "editor/commands.h"
 #include "editor/edit.h"
 #include "editor/mouse.h"
+#include "editor/terminal_paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
 #include "editor/undo.h"
@@ -182,6 +183,8 @@ void dispatch_key(KeyWord key)
         end_selection_on_esc();
     if (key == key_mouse)
         handle_mouse(keyboard.mouse);
+    else if (key == key_paste)
+        paste_from_terminal(keyboard.paste);
     else if (command && command->run)
         command->run();
     if (may_edit(hex_mode) && check_hex_key(key) == KeyCheck::accepted)
