@@ -23,12 +23,19 @@ KeyWord take_front()
 {
     KeyWord key = keyboard.buffer.front();
     keyboard.buffer.pop_front();
+    // A word pushed alone, without its data, comes with none.
     if (key == key_paste) {
-        keyboard.paste = std::move(keyboard.pastes.front());
-        keyboard.pastes.pop_front();
+        keyboard.paste.clear();
+        if (!keyboard.pastes.empty()) {
+            keyboard.paste = std::move(keyboard.pastes.front());
+            keyboard.pastes.pop_front();
+        }
     } else if (key == key_mouse) {
-        keyboard.mouse = keyboard.mouse_events.front();
-        keyboard.mouse_events.pop_front();
+        keyboard.mouse = {};
+        if (!keyboard.mouse_events.empty()) {
+            keyboard.mouse = keyboard.mouse_events.front();
+            keyboard.mouse_events.pop_front();
+        }
     }
     return key;
 }

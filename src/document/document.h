@@ -64,6 +64,8 @@ struct OpenedFile {
 // opens, or one open_file_handle opened.
 void adopt_file(int fd, FileOffset length);
 void close_file();
+// Whether a file is open: not before the start, nor once close_file closed it.
+bool file_is_open();
 // The length the file has now, which may differ from file_length, the length it had
 // when it was opened; file_length when it can't be taken.
 FileOffset current_file_length();

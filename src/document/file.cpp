@@ -41,6 +41,8 @@ void close_file()
     document.file_handle = -1;
 }
 
+bool file_is_open() { return document.file_handle >= 0; }
+
 FileOffset current_file_length()
 {
     platform::Result<FileOffset> size = file_length_now();

@@ -7,6 +7,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "editor/startup.h"
 #include "window/command_bar.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
@@ -42,6 +43,12 @@ bool entry_available(FileOffset count = 1)
 }
 
 }  // namespace
+
+void show_editing_off_note()
+{
+    show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off."
+                                    : " Editing is off: Alt+E (F8) turns it on.");
+}
 
 void show_list_full()
 {

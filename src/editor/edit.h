@@ -13,6 +13,8 @@ enum class KeyCheck : int { accepted = 0, refused = 1 };
 int edit_hex_digit(KeyWord key);
 void edit_character(KeyWord key);
 void record_change(std::uint8_t value);
+// The note that an edit did nothing because editing is off (and can't be on, with -r).
+void show_editing_off_note();
 // The full-list message, over the bar until a key is pressed.
 void show_list_full();
 void advance_after_edit();

@@ -10,9 +10,9 @@
 #include "editor/compare.h"
 #include "editor/edit.h"
 #include "editor/mouse.h"
+#include "editor/terminal_paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
-#include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
@@ -157,7 +157,7 @@ void tell_if_editing_off(KeyWord key)
         std::array<std::uint8_t, 4> bytes{};
         read_character_bytes(key, bytes.data());
     }
-    show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off." : " Editing is off: Alt+E (F8) turns it on.");
+    show_editing_off_note();
 }
 
 }  // namespace
@@ -184,6 +184,8 @@ void dispatch_key(KeyWord key)
         end_selection_on_esc();
     if (key == key_mouse)
         handle_mouse(keyboard.mouse);
+    else if (key == key_paste)
+        paste_from_terminal(keyboard.paste);
     else if (command && command->run)
         command->run();
     if (!command && typing_refused_while_other_shows(key))

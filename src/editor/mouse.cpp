@@ -8,6 +8,7 @@
 #include "window/edit_state.h"
 #include "window/geometry.h"
 #include "window/page.h"
+#include "window/selection.h"
 
 MouseDragState mouse_drag;
 
@@ -68,6 +69,8 @@ void drag_to(const MouseEvent& event)
     int index = std::min<int>(hit->index, page.page_length - 1);
     if (index == page.cursor_index)
         return;
+    if (!selection_active())
+        start_selection(mouse_drag.pressed_at);
     put_cursor_on(index);
 }
 

@@ -1,8 +1,8 @@
 #include "editor/paste.h"
 
 #include "editor/clipboard.h"
+#include "editor/edit.h"
 #include "editor/run_edit.h"
-#include "editor/startup.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
@@ -34,8 +34,7 @@ bool editing_on_or_say_so()
 {
     if (editing.enabled)
         return true;
-    show_bar_note(startup.read_only ? " Opened read-only (-r): editing is off."
-                                    : " Editing is off: Alt+E (F8) turns it on.");
+    show_editing_off_note();
     return false;
 }
 

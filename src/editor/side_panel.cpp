@@ -113,7 +113,7 @@ std::vector<std::string> side_panel_lines(int rows, int room)
 {
     // Once the file is closed, on the way out, the panel has no byte to tell of: it goes
     // rather than show the cursor's byte as missing during the fade.
-    if (document.file_handle < 0)
+    if (!file_is_open())
         return {};
     std::vector<std::string> lines;
     add_cursor_lines(lines);

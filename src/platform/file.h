@@ -1,6 +1,6 @@
 // The file services of the platform: the name check, the read-only handle of the page
-// reads, the file's mode, and the update stream of the save. Every call reports failure
-// with an errno value. Device-class failures (a read or write fault, a full or
+// reads, the file's mode, and the update stream of the save. A call that can fail gives
+// its result with the errno of its failure (Result, Status). Device-class failures (a read or write fault, a full or
 // read-only file system, a vanished device) first go to the device-error handler, the
 // stand-in for the DOS critical-error vector, and the call is repeated while it answers
 // Retry; EINTR is repeated silently.
@@ -15,6 +15,7 @@ namespace platform {
 // Each call that can meet a device error, named for the fault seam and the handler.
 enum class FileCall : int { check, open, size, read, get_mode, set_mode, open_update, write, flush, sync, close, count };
 
+// The numbers are the error box's own answers.
 enum class DeviceAnswer : int { retry = 1, abort = 2 };
 
 // Answers a device error: code is the error's number in the error-box table, drive the

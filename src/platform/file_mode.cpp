@@ -25,14 +25,19 @@ bool can_write_by_mode(const struct stat& st)
     return st.st_mode & S_IWOTH;
 }
 
+FileMode mode_from(Status looked_up, const struct stat& st)
+{
+    if (!looked_up.ok())
+        return {false, 0, true, looked_up.err};
+    return {true, static_cast<unsigned>(st.st_mode & 07777), !can_write_by_mode(st), 0};
+}
+
 }  // namespace
 
 FileMode get_mode(const char* path)
 {
     struct stat st {};
-    if (Status status = run_call(FileCall::get_mode, [&] { return ::stat(path, &st) == 0; }); !status.ok())
-        return {false, 0, true, status.err};
-    return {true, static_cast<unsigned>(st.st_mode & 07777), !can_write_by_mode(st), 0};
+    return mode_from(run_call(FileCall::get_mode, [&] { return ::stat(path, &st) == 0; }), st);
 }
 
 Status set_mode(const char* path, unsigned mode)
@@ -43,9 +48,7 @@ Status set_mode(const char* path, unsigned mode)
 FileMode get_mode_fd(int fd)
 {
     struct stat st {};
-    if (Status status = run_call(FileCall::get_mode, [&] { return ::fstat(fd, &st) == 0; }); !status.ok())
-        return {false, 0, true, status.err};
-    return {true, static_cast<unsigned>(st.st_mode & 07777), !can_write_by_mode(st), 0};
+    return mode_from(run_call(FileCall::get_mode, [&] { return ::fstat(fd, &st) == 0; }), st);
 }
 
 Status set_mode_fd(int fd, unsigned mode)

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "document/document.h"
 #include "editor/commands.h"
 #include "editor/loop.h"
 #include "window/edit_state.h"
 #include "window/page.h"
+#include "window/selection.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -102,6 +104,38 @@ TEST_F(MouseTest, DragMovesTheCursorWithThePointerInsideThePage)
     EXPECT_EQ(page.page_base, 0u);
     report(MouseAction::drag, 16, 2);  // no button held any more
     EXPECT_EQ(page.cursor_index, 306);
+}
+
+TEST_F(MouseTest, DragSelectsFromThePressAndWithASelectionMovesItsCursorEnd)
+{
+    start_at(1000, 0, 0);
+    click(16 + 3 * 4, 2);
+    EXPECT_FALSE(selection_active()) << "a click selects nothing";
+    report(MouseAction::press, 16 + 3 * 4, 3);
+    report(MouseAction::drag, 16 + 3 * 9, 3);
+    report(MouseAction::release, 64 + 12, 4);
+    ASSERT_TRUE(selection_range());
+    EXPECT_EQ(selection_range()->first, 20u);
+    EXPECT_EQ(selection_range()->last, 44u);
+    // With one: the press and the drag move the cursor end; the anchor stays.
+    report(MouseAction::press, 16, 2);
+    report(MouseAction::drag, 16 + 3, 2);
+    report(MouseAction::release, 16 + 3, 2);
+    EXPECT_EQ(selection_range()->first, 1u);
+    EXPECT_EQ(selection_range()->last, 20u);
+}
+
+// On a taller screen the page has a line for every row but the five of the header, the
+// command bar and the name line: a click reaches the last of them, not the bar below.
+TEST_F(MouseTest, ClicksReachEveryLineOfATallPage)
+{
+    ASSERT_TRUE(resize_screen(40));
+    start_at(10000, 0, 0);
+    click(64, 36);
+    EXPECT_EQ(page.cursor_index, 34 * 16);
+    click(16, 37);
+    EXPECT_EQ(page.cursor_index, 34 * 16);
+    EXPECT_EQ(editing.mode, char_mode);
 }
 
 // Each notch moves as three Up or Down presses would, at the page's edges too.

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "editor/loop.h"
 #include "editor/side_panel.h"
+#include "editor/startup.h"
 #include "support/fixture.h"
 #include "window/geometry.h"
 #include "window/page.h"
@@ -132,6 +133,14 @@ TEST_F(SelectionTest, EscEndsTheSelectionOnlyAndEditsUndoAndGoToKeepIt)
     EXPECT_EQ(document.file_handle >= 0, true) << "Esc with a selection doesn't leave";
     panel = side_panel_lines(40);
     EXPECT_EQ(std::find(panel.begin(), panel.end(), "Selection"), panel.end());
+
+    // Another file opened (as the browser opens one) starts without a selection.
+    press(key_alt_k);
+    auto other = make_file(pattern_bytes(50), "other.bin");
+    OpenedFile opened = open_file_handle(other.c_str());
+    ASSERT_GE(opened.fd, 0);
+    start_with_file(other.string(), opened.fd, opened.length);
+    EXPECT_FALSE(selection_active());
 }
 
 }  // namespace

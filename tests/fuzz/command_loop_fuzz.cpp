@@ -1,7 +1,8 @@
 // Feeds arbitrary key sequences into the real command loop over a real temporary file
 // and checks after every key that the editor's state is sound and the file on disk holds
-// exactly what was saved. The first byte picks the file's size; each further byte picks
-// one key from a table of the keys that matter, so that the fuzzer reaches every dialog.
+// exactly what was saved. The first byte picks the file's size and the screen's height
+// (25 to 48 rows); each further byte picks one key from a table of the keys that matter,
+// so that the fuzzer reaches every dialog.
 #include <unistd.h>
 
 #include <array>
@@ -27,7 +28,7 @@ namespace {
 constexpr KeyWord fuzz_keys[] = {
     key_esc, key_enter, key_backspace, key_home, key_end, key_up, key_down, key_left, key_right,
     key_page_up, key_page_down, key_insert, key_delete, key_f1, key_alt_e, key_alt_m, key_alt_f,
-    key_alt_r, key_alt_g, key_alt_a, key_alt_s, key_tab, key_alt_u, key_alt_y,
+    key_alt_r, key_alt_g, key_alt_a, key_alt_s, key_tab, key_alt_u, key_alt_y, key_paste, key_mouse,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
     0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
 };
@@ -54,8 +55,8 @@ void check(bool ok, const char* what)
 
 void check_state(const std::vector<std::uint8_t>& model)
 {
-    check(page.page_length >= 0 && page.page_length <= page_bytes(), "page_length within 0-320");
-    check(page.cursor_index >= 0 && page.cursor_index < page_bytes(), "cursor_index within 0-319");
+    check(page.page_length >= 0 && page.page_length <= page_bytes(), "page_length within the page");
+    check(page.cursor_index >= 0 && page.cursor_index < page_bytes(), "cursor_index within the page");
     check(page.page_length == 0 ? page.cursor_index == 0 : page.cursor_index < page.page_length,
           "cursor_index inside the page");
     check(page.page_base % 16 == 0, "page_base a multiple of 16");
@@ -97,18 +98,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     startup.file_path = path;
     console.wrap_advance = 0;
+    resize_screen(least_screen_rows + static_cast<int>(data[0] / std::size(sizes) % 24));
     if (open_file(path.c_str()) != 0)
         std::abort();
     draw_frame();
     draw_command_bar();
     start_editor();
-    for (std::size_t i = 1; i < size; ++i)
-        push_key(fuzz_keys[data[i] % std::size(fuzz_keys)]);
+    // A paste takes the next few bytes as its text (hex digits and separators more often
+    // than not); a mouse report the next two as its action and cell.
+    for (std::size_t i = 1; i < size; ++i) {
+        KeyWord key = fuzz_keys[data[i] % std::size(fuzz_keys)];
+        if (key == key_paste) {
+            std::size_t length = i + 1 < size ? data[++i] % 24 : 0;
+            std::string text;
+            for (; length > 0 && i + 1 < size; --length)
+                text += static_cast<char>(data[++i] & 1 ? "0123456789abcdefxX\\ ,:\r\n"[data[i] % 23] : data[i]);
+            push_paste(text);
+        } else if (key == key_mouse) {
+            std::uint8_t a = i + 1 < size ? data[++i] : 0;
+            std::uint8_t b = i + 1 < size ? data[++i] : 0;
+            push_mouse({static_cast<MouseAction>(a % 5), static_cast<MouseButton>((a >> 3) % 4), b % 82, (a >> 5) * 4 + b % 4});
+        } else {
+            push_key(key);
+        }
+    }
 
     bool ended = false;
     while (!keyboard.buffer.empty() && !ended) {
         std::vector<std::uint8_t> saved = with_changes(model);
-        KeyWord key = read_key();
+        KeyWord key = read_input();
         if (key == key_esc) {
             ended = finish_editor();
         } else {

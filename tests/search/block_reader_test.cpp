@@ -3,6 +3,7 @@
 // a match was shown or a block read again), when the helper may fill every other slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +44,48 @@ TEST_F(BlockReaderTest, TheHeldBlockStaysAfterARestartFromTheNextOne)
         EXPECT_EQ(std::memcmp(next.bytes, bytes.data() + k * block, block), 0) << "block " << k;
     }
     reader.stop();
+}
+
+// Keeps the blocks whose first byte is the one given; the rest come as their outcome.
+bool keep_marked(void* context, ReadBlock& block)
+{
+    block.found = block.bytes[0];
+    return block.bytes[0] == *static_cast<const std::uint8_t*>(context);
+}
+
+TEST_F(BlockReaderTest, BlocksTheStepDoesNotKeepComeInOrderWithoutTheirBytes)
+{
+    // Twenty blocks, each filled with its number, and more than the buffers on every
+    // thread count; the step keeps block 13 and the first block after each start.
+    std::vector<std::uint8_t> bytes(20 * block);
+    for (std::size_t k = 0; k < 20; ++k)
+        std::fill(bytes.begin() + static_cast<long>(k * block), bytes.begin() + static_cast<long>((k + 1) * block),
+                  static_cast<std::uint8_t>(k));
+    ASSERT_EQ(open_file(make_file(bytes).c_str()), 0);
+    std::uint8_t marked = 13;
+    for (std::size_t helpers : {0u, 1u, 7u}) {
+        SCOPED_TRACE(helpers);
+        BlockReader reader(block, block, helpers, BlockPrepare{keep_marked, &marked});
+        reader.start(2 * block, bytes.size());
+        for (std::size_t k = 2; k < 20; ++k) {
+            ReadBlock& next = reader.next();
+            ASSERT_EQ(next.base, k * block);
+            EXPECT_EQ(next.found, k);
+            bool kept = k == 2 || k == 13;
+            ASSERT_EQ(next.bytes != nullptr, kept) << "block " << k;
+            if (kept) {
+                EXPECT_EQ(std::memcmp(next.bytes, bytes.data() + k * block, block), 0) << "block " << k;
+            }
+        }
+        // Backward the same, from the last block down.
+        reader.start_backward(19 * block);
+        for (std::size_t k = 20; k-- > 0;) {
+            ReadBlock& next = reader.next();
+            ASSERT_EQ(next.base, k * block);
+            ASSERT_EQ(next.bytes != nullptr, k == 19 || k == 13) << "block " << k;
+        }
+        reader.stop();
+    }
 }
 
 }  // namespace
