@@ -120,7 +120,7 @@ constexpr Command command_table[] = {
      "With -d: The Next Difference", next_difference},
     {key_alt_shift_d, key_shift_f12, "prev diff", "with -d: the nearest difference before the cursor",
      "With -d: The Previous Difference", previous_difference},
-    {key_alt_o, key_shift_f11, "take OTHER", "with -d: OTHER's bytes over the difference at the cursor",
+    {key_alt_o, key_shift_f11, "take OTHER", "with -d: OTHER's bytes over the selection or the difference",
      "With -d: Takes OTHER's Bytes", take_other_bytes},
     {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
      "With -d: Shows OTHER Or FILE", toggle_other_view},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
+#include "window/selection.h"
 
 namespace {
 
@@ -174,6 +176,10 @@ void take_other_bytes()
     }
     if (editing_refused())
         return;
+    if (std::optional<ByteRange> selected = selection_range()) {
+        take_span({selected->first, selected->last + 1});
+        return;
+    }
     Span run = run_at(cursor_file_offset());
     if (run.from == run.to) {
         show_bar_note(" No difference at the cursor: Alt+D (F12) finds the next one.");

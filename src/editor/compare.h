@@ -1,5 +1,5 @@
 // The commands of a compare (qob -d FILE OTHER): the next and previous difference, OTHER's
-// bytes taken over FILE's, and OTHER's page shown in the panes (Tab). Without a file to
+// bytes taken over FILE's (the selection's, or the run at the cursor), and OTHER's page shown in the panes (Tab). Without a file to
 // compare Tab does nothing and the others say so.
 #pragma once
 #include <string>

@@ -159,6 +159,23 @@ TEST_F(CompareTest, AltOTakesTheRunAtTheCursorAsOneStep)
     EXPECT_EQ(bar_text(), " No difference at the cursor: Alt+D (F12) finds the next one.");
 }
 
+TEST_F(CompareTest, AltOWithASelectionTakesItsBytesOnly)
+{
+    auto file = pattern_bytes(640);
+    auto other = with_runs(file, {{10, 20}});
+    open_pair(file, other);
+    press(key_alt_e);
+    place_cursor_on(15);
+    press({key_alt_k, key_right, key_right, key_right, key_right});  // 15 to 19 selected
+    press(key_alt_o);
+    EXPECT_EQ(change_count(), 5u);
+    EXPECT_EQ(change_at(14), nullptr);
+    EXPECT_NE(change_at(19), nullptr);
+    EXPECT_EQ(change_at(20), nullptr);
+    press(key_alt_u);
+    EXPECT_EQ(change_count(), 0u);
+}
+
 TEST_F(CompareTest, AltORefusals)
 {
     auto file = pattern_bytes(4000);
