@@ -65,4 +65,16 @@ e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop
 [ "$(md5sum <"$other")" = "$before" ] || fail "OTHER changed"
+
+# OTHER a block device (a loop device over a copy of FILE), when losetup is allowed.
+cp "$file" "$E2E_DIR/image.bin"
+dev="$(losetup -f --show -r "$E2E_DIR/image.bin" 2>/dev/null)" || { echo "skipped: losetup refused"; exit 0; }
+trap 'losetup -d "$dev" 2>/dev/null || true; e2e_cleanup' EXIT
+e2e_start "cd '$E2E_DIR' && '$QOB' -d a.bin '$dev'; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : A.BIN"
+e2e_keys M-d
+e2e_wait_for "No differences."
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
+e2e_stop
 exit 0
