@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_setup.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/copy.h"
@@ -47,14 +48,7 @@ std::filesystem::path target_file() { return std::filesystem::temp_directory_pat
 void BM_write_selection_to_new_file(benchmark::State& state)
 {
     auto source = source_file();
-    reset_all_state();
-    startup.file_path = source.string();
-    console.wrap_advance = 0;
-    if (open_file(startup.file_path.c_str()) != 0)
-        std::abort();
-    draw_frame();
-    draw_command_bar();
-    start_editor();
+    open_editor_on(source);
     start_selection(0);
     show_file_offset(gib - 1);
     for (auto _ : state) {

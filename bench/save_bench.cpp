@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "editor_setup.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/edit.h"
@@ -50,16 +51,9 @@ std::filesystem::path bench_file(int log2)
     return path;
 }
 
-void open_editor_on(const std::filesystem::path& path)
+void open_editor_with_editing_on(const std::filesystem::path& path)
 {
-    reset_all_state();
-    startup.file_path = path.string();
-    console.wrap_advance = 0;
-    if (open_file(startup.file_path.c_str()) != 0)
-        std::abort();
-    draw_frame();
-    draw_command_bar();
-    start_editor();
+    open_editor_on(path);
     editing.enabled = true;
 }
 
@@ -89,7 +83,7 @@ std::set<FileOffset> scattered_offsets(std::uint32_t count)
 
 void BM_save_1000_entries(benchmark::State& state)
 {
-    open_editor_on(bench_file(static_cast<int>(state.range(0))));
+    open_editor_with_editing_on(bench_file(static_cast<int>(state.range(0))));
     std::uint8_t value = 0;
     std::set<FileOffset> offsets = scattered_offsets(entries);
     for (auto _ : state) {
@@ -106,7 +100,7 @@ BENCHMARK(BM_save_1000_entries)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond)
 // The floor: the same writes and sync straight through the file layer.
 void BM_raw_writes_and_sync(benchmark::State& state)
 {
-    open_editor_on(bench_file(static_cast<int>(state.range(0))));
+    open_editor_with_editing_on(bench_file(static_cast<int>(state.range(0))));
     std::uint8_t value = 0;
     for (auto _ : state) {
         ++value;
@@ -133,7 +127,7 @@ BENCHMARK(BM_raw_writes_and_sync)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecon
 // the file size, and 1 to edit the last byte of a page, whose low digit scrolls the page.
 void BM_hex_digit_key(benchmark::State& state)
 {
-    open_editor_on(bench_file(static_cast<int>(state.range(0))));
+    open_editor_with_editing_on(bench_file(static_cast<int>(state.range(0))));
     bool scroll = state.range(1) != 0;
     FileOffset base = (document.file_length / 2) & ~FileOffset{15};
     int index = scroll ? page_bytes() - 1 : 100;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "console/keyboard.h"
 #include "console/screen.h"
 #include "document/document.h"
-#include "platform/clock.h"
 #include "search/difference_scan.h"
 #include "search/progress.h"
 #include "window/command_bar.h"
@@ -14,54 +12,19 @@
 
 namespace {
 
-// A compare that takes longer than this shows the bar, and Esc stops it from then on.
-constexpr std::uint64_t quiet_ms = 500;
-
 // The bar counts the bytes of both legs together: the first from the cursor to the end
 // (down to the start, backward), the second the rest.
 class CompareReport final : public DifferenceReport {
 public:
-    CompareReport(bool backward, std::uint64_t total)
-        : backward_(backward), total_(std::max<std::uint64_t>(total, 1)), began_at_(platform::monotonic_ms())
-    {
-    }
+    CompareReport(bool backward, std::uint64_t total) : bar_(backward, total) {}
 
-    void begin_leg(std::uint64_t from, std::uint64_t done_before)
-    {
-        leg_from_ = from;
-        done_before_ = done_before;
-    }
-
-    void progress(std::uint64_t position) override
-    {
-        if (platform::monotonic_ms() - began_at_ < quiet_ms || !throttle_.redraw_due())
-            return;
-        std::uint64_t covered = backward_ ? leg_from_ - std::min(position, leg_from_) : position - std::min(position, leg_from_);
-        std::uint64_t done = std::min(done_before_ + covered, total_);
-        if (!bar_shown_) {
-            put_bar_line(" Press <ESC> To Stop Any Time.", bar_upper_row());
-            bar_shown_ = true;
-        }
-        draw_progress_bar(static_cast<int>(done * 100 / total_), bar_lower_row());
-        present_screen();
-        throttle_.drawn();
-    }
-
-    bool stop() override
-    {
-        return bar_shown_ && throttle_.poll_when_due();
-    }
-
-    bool bar_shown() const { return bar_shown_; }
+    void begin_leg(std::uint64_t from, std::uint64_t done_before) { bar_.begin_leg(from, done_before); }
+    void progress(std::uint64_t position) override { bar_.show(position); }
+    bool stop() override { return bar_.esc_typed(); }
+    bool bar_shown() const { return bar_.shown(); }
 
 private:
-    bool backward_;
-    std::uint64_t total_;
-    std::uint64_t began_at_;
-    std::uint64_t leg_from_ = 0;
-    std::uint64_t done_before_ = 0;
-    bool bar_shown_ = false;
-    ScanThrottle throttle_;
+    LegProgress bar_;
 };
 
 CompareResult result_of(RunFound found, CompareOutcome when_found, std::uint64_t end)

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/clock.h"
 #include "search/file_scan.h"
 #include "search/matcher.h"
 #include "search/pattern_prompt.h"
@@ -20,9 +18,6 @@
 
 namespace {
 
-// A search that takes longer than this shows the bar, and Esc stops it from then on.
-constexpr std::uint64_t quiet_ms = 500;
-
 // One leg of the search: the starts from..to (to included) in the scan's direction. A
 // match outside stops the scan as the end of the leg, as does a block past it.
 struct Leg {
@@ -34,8 +29,7 @@ struct Leg {
 class CursorReport final : public ScanReport {
 public:
     CursorReport(SearchDirection direction, std::uint64_t total)
-        : backward_(direction == SearchDirection::backward), total_(std::max<std::uint64_t>(total, 1)),
-          began_at_(platform::monotonic_ms())
+        : backward_(direction == SearchDirection::backward), bar_(backward_, total)
     {
     }
 
@@ -43,31 +37,20 @@ public:
     {
         leg_ = leg;
         leg_over_ = false;
+        bar_.begin_leg(leg.from, leg.done_before);
     }
 
     void progress(std::uint64_t position, std::uint64_t) override
     {
         leg_over_ = backward_ ? position <= leg_.to : position > leg_.to;
-        if (platform::monotonic_ms() - began_at_ < quiet_ms || !throttle_.redraw_due())
-            return;
-        std::uint64_t covered = backward_ ? leg_.from - std::min(position, leg_.from) : position - std::min(position, leg_.from);
-        std::uint64_t done = std::min(leg_.done_before + covered, total_);
-        if (!bar_shown_) {
-            put_bar_line(" Press <ESC> To Stop Any Time.", bar_upper_row());
-            bar_shown_ = true;
-        }
-        draw_progress_bar(static_cast<int>(done * 100 / total_), bar_lower_row());
-        present_screen();
-        throttle_.drawn();
+        bar_.show(position);
     }
 
     bool stop() override
     {
         if (leg_over_)
             return true;
-        if (!bar_shown_)
-            return false;
-        stopped_ = throttle_.poll_when_due();
+        stopped_ = bar_.esc_typed();
         return stopped_;
     }
 
@@ -86,19 +69,16 @@ public:
     bool found() const { return found_; }
     std::uint64_t found_at() const { return found_at_; }
     bool stopped() const { return stopped_; }
-    bool bar_shown() const { return bar_shown_; }
+    bool bar_shown() const { return bar_.shown(); }
 
 private:
     bool backward_;
-    std::uint64_t total_;
-    std::uint64_t began_at_;
+    LegProgress bar_;
     Leg leg_;
     bool leg_over_ = false;
-    bool bar_shown_ = false;
     bool stopped_ = false;
     bool found_ = false;
     std::uint64_t found_at_ = 0;
-    ScanThrottle throttle_;
 };
 
 // Runs one leg; true when it settled the search (a match, or Esc).

@@ -1,5 +1,6 @@
 #include "search/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/attr.h"
@@ -8,6 +9,8 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "platform/clock.h"
+#include "window/command_bar.h"
+#include "window/geometry.h"
 
 void draw_progress_bar(int percent, int row)
 {
@@ -58,3 +61,38 @@ bool ScanThrottle::poll_when_due()
         return false;
     return poll();
 }
+
+namespace {
+
+// A scan that takes longer than this shows the bar, and Esc stops it from then on.
+constexpr std::uint64_t quiet_ms = 500;
+
+}  // namespace
+
+LegProgress::LegProgress(bool backward, std::uint64_t total)
+    : backward_(backward), total_(std::max<std::uint64_t>(total, 1)), began_at_(platform::monotonic_ms())
+{
+}
+
+void LegProgress::begin_leg(std::uint64_t from, std::uint64_t done_before)
+{
+    leg_from_ = from;
+    done_before_ = done_before;
+}
+
+void LegProgress::show(std::uint64_t position)
+{
+    if (platform::monotonic_ms() - began_at_ < quiet_ms || !throttle_.redraw_due())
+        return;
+    std::uint64_t covered = backward_ ? leg_from_ - std::min(position, leg_from_) : position - std::min(position, leg_from_);
+    std::uint64_t done = std::min(done_before_ + covered, total_);
+    if (!shown_) {
+        put_bar_line(" Press <ESC> To Stop Any Time.", bar_upper_row());
+        shown_ = true;
+    }
+    draw_progress_bar(static_cast<int>(done * 100 / total_), bar_lower_row());
+    present_screen();
+    throttle_.drawn();
+}
+
+bool LegProgress::esc_typed() { return shown_ && throttle_.poll_when_due(); }

@@ -29,3 +29,27 @@ private:
     std::uint64_t drawn_at_ = 0;
     std::uint64_t polled_at_ = 0;
 };
+
+// The bar of a scan that starts from the cursor and may wrap round in a second leg: quiet
+// for its first half second, then the Esc note on the bar's upper row and the bar on its
+// lower row. It counts the bytes of every leg together.
+class LegProgress {
+public:
+    LegProgress(bool backward, std::uint64_t total);
+    // A leg that starts at from, after done_before bytes of the legs before it.
+    void begin_leg(std::uint64_t from, std::uint64_t done_before);
+    // The scan has reached position in the current leg; redraws the bar when due.
+    void show(std::uint64_t position);
+    // Esc typed, polled when due once the bar shows; never before.
+    bool esc_typed();
+    bool shown() const { return shown_; }
+
+private:
+    bool backward_;
+    std::uint64_t total_;
+    std::uint64_t began_at_;
+    std::uint64_t leg_from_ = 0;
+    std::uint64_t done_before_ = 0;
+    bool shown_ = false;
+    ScanThrottle throttle_;
+};

@@ -41,6 +41,12 @@ e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t main; }
 e2e_cursor() { tmux -L "$E2E_SOCKET" display -p -t main '#{cursor_x},#{cursor_y}'; }
 e2e_dead() { [ "$(tmux -L "$E2E_SOCKET" display -p -t main '#{pane_dead}')" = 1 ]; }
 e2e_exit_status() { tmux -L "$E2E_SOCKET" display -p -t main '#{pane_dead_status}'; }
+# Pastes the text given as a terminal would: `paste-buffer -p` brackets it once qob has
+# turned bracketed paste on, and -r keeps its line breaks as they are.
+e2e_paste() {
+    tmux -L "$E2E_SOCKET" set-buffer -- "$1"
+    tmux -L "$E2E_SOCKET" paste-buffer -p -r -t main
+}
 
 # Waits up to 10 s for the screen to hold the fixed text given.
 e2e_wait_for() {

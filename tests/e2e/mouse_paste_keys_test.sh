@@ -7,10 +7,6 @@ source "$(dirname "$0")/lib.sh"
 file="$E2E_DIR/data.bin"
 head -c 64 /dev/zero >"$file"
 
-paste_text() {
-    tmux -L "$E2E_SOCKET" set-buffer -- "$1"
-    tmux -L "$E2E_SOCKET" paste-buffer -p -r -t main
-}
 # An SGR mouse report at a 1-based cell, as a terminal sends it.
 mouse() { e2e_keys -l $'\e'"[<$1;$2;$3$4"; }
 
@@ -35,14 +31,14 @@ e2e_wait_cursor 31,2
 # nor cancel the field, Enter does.
 e2e_keys M-g
 e2e_wait_for "Hex :"
-paste_text $'0x3\r\n\e'
+e2e_paste $'0x3\r\n\e'
 e2e_keys 2 Enter
 e2e_wait_gone "Hex :"
 e2e_wait_cursor 22,5
 
 # In the command loop a paste of keys runs none of them: no Esc, no F10, no Alt+E (the
 # Alt+E typed after it turns editing on, so the digit edits the byte).
-paste_text $'\e\ee\r\e[21~'
+e2e_paste $'\e\ee\r\e[21~'
 e2e_keys M-e 5
 e2e_wait_for "Byte Change"
 e2e_dead && fail "a paste ran Esc or F10"

@@ -7,26 +7,21 @@ source "$(dirname "$0")/lib.sh"
 file="$E2E_DIR/data.bin"
 head -c 64 /dev/zero >"$file"
 
-paste_text() {
-    tmux -L "$E2E_SOCKET" set-buffer -- "$1"
-    tmux -L "$E2E_SOCKET" paste-buffer -p -r -t main
-}
-
 e2e_start "$QOB" "$file"
 e2e_wait_for "Size : 00000040-0000000064"
 
 # Editing off: the note, nothing changed.
-paste_text "DE AD"
+e2e_paste "DE AD"
 e2e_wait_for "Editing is off: Alt+E (F8) turns it on."
 e2e_keys M-e
 
 # The hex pane: one form after another, each from the cursor on.
-paste_text "DE AD BE EF"
+e2e_paste "DE AD BE EF"
 e2e_wait_for "000000-00000000 DE AD BE EF 00"
 e2e_wait_cursor 28,2
-paste_text $'0x01, 0x02\n\\x03\\x04'
+e2e_paste $'0x01, 0x02\n\\x03\\x04'
 e2e_wait_for "DE AD BE EF 01 02 03 04-00"
-paste_text "ABC"
+e2e_paste "ABC"
 e2e_wait_for " Not hex bytes: nothing pasted."
 # One undo step takes a whole paste back.
 e2e_keys M-u
@@ -35,13 +30,13 @@ e2e_wait_for "000000-00000000 DE AD BE EF 00 00 00 00-00"
 # The character pane: ESC, an Alt sequence and an F-key inside the paste are bytes;
 # qob is still there and the page shows them.
 e2e_keys M-m
-paste_text $'\ex\e[11~q'
+e2e_paste $'\ex\e[11~q'
 e2e_wait_for "DE AD BE EF 1B 78 1B 5B-31 31 7E 71"
 e2e_dead && fail "a paste ran Esc"
 
 # Past the end of the file: refused whole.
 e2e_keys End
-paste_text "xyz"
+e2e_paste "xyz"
 e2e_wait_for " The paste runs past the end of the file."
 
 e2e_keys M-s
