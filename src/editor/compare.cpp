@@ -10,6 +10,8 @@
 #include "document/document.h"
 #include "document/other_file.h"
 #include "editor/edit.h"
+#include "editor/paste.h"
+#include "editor/run_edit.h"
 #include "editor/startup.h"
 #include "entry/goto.h"
 #include "search/difference_from_cursor.h"
@@ -99,58 +101,22 @@ Span run_at(FileOffset offset)
     return run;
 }
 
-// Calls take with each byte of the span that OTHER has and FILE shows otherwise: its
-// offset, FILE's byte and OTHER's.
-template <class Take>
-void for_each_taken_byte(Span span, Take take)
-{
-    span.to = std::min(span.to, std::max(other_file.length, span.from));
-    for (FileOffset at = span.from; at < span.to;) {
-        std::size_t count = static_cast<std::size_t>(std::min<FileOffset>(span.to - at, stretch_bytes));
-        Stretch s = read_stretch(at, count);
-        for (std::size_t i = 0; i < std::min(s.file_count, s.other_count); ++i)
-            if (s.file[i] != s.other[i])
-                take(at + i, s.file[i], s.other[i]);
-        at += count;
-    }
-}
-
-bool editing_refused()
-{
-    if (refused_while_other_shows())
-        return true;
-    if (startup.read_only) {
-        show_bar_note(" Opened read-only (-r): editing is off.");
-        return true;
-    }
-    if (!editing.enabled) {
-        show_bar_note(" Editing is off: Alt+E (F8) turns it on.");
-        return true;
-    }
-    return false;
-}
+bool editing_refused() { return refused_while_other_shows() || !editing_on_or_say_so(); }
 
 // OTHER's bytes over FILE's in the span, as one step, or nothing when the change list
-// can't take them all.
+// can't take them all. Bytes past OTHER's end, or that OTHER can't give, keep FILE's.
 void take_span(Span span)
 {
-    std::uint32_t needed = 0;
-    for_each_taken_byte(span, [&](FileOffset offset, std::uint8_t, std::uint8_t) {
-        needed += change_at(offset) == nullptr ? 1 : 0;
+    span.to = std::min(span.to, std::max(other_file.length, span.from));
+    RunResult result = write_run_shown(span.from, span.to - span.from, [&](FileOffset at, std::span<std::uint8_t> out) {
+        std::size_t given = read_other(span.from + at, out.data(), out.size());
+        if (given < out.size())
+            read_span(span.from + at + given, out.data() + given, out.size() - given);
     });
-    std::uint32_t room = change_limit - change_count();
-    if (needed > room) {
-        char note[96];
-        std::snprintf(note, sizeof note, " Taking needs %u entries; the change list has room for %u.", needed, room);
-        show_bar_note(note);
-        return;
-    }
-    start_step();
-    for_each_taken_byte(span, [](FileOffset offset, std::uint8_t shown, std::uint8_t value) {
-        apply_edit(offset, shown, value);
-    });
-    finish_step();
-    show_page(page.page_base);
+    if (result.outcome == RunOutcome::list_full)
+        show_bar_note(list_full_note(result, "Taking").c_str());
+    if (result.outcome == RunOutcome::past_end)
+        show_bar_note(" Taking runs past the end of the file.");
     refresh_cursor();
 }
 
