@@ -213,8 +213,10 @@ bool run_box(CalculatorBox& box, const ValueWriter& writer, std::uint64_t& targe
             continue;
         }
         draw_bottom_edge(box.cells);
-        if (outcome == CellsOutcome::to_line)
+        if (outcome == CellsOutcome::to_line) {
+            draw_inspector(box.cells);
             draw_line(box.line, true);
+        }
         else if (box.cells.field_open)
             draw_inspector(box.cells);
     }
