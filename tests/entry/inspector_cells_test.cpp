@@ -1,6 +1,7 @@
 // The calculator box's inspector cells: the highlight, the field on a cell, and the write
 // of its value at the cursor as one undo step, with the notes that refuse one.
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -187,6 +188,184 @@ TEST_F(InspectorCellsTest, EnterWritesTheValueAtTheCursorAsOneStep)
     EXPECT_EQ(change_count(), 0u);
     press(key_alt_y);
     EXPECT_EQ(shown(325, 2), (std::vector<std::uint8_t>{0x05, 0xDC}));
+}
+
+// Each note on the bar's upper row, the file and the change list as they were, the
+// field open with its text; the next key takes the note away and does what it does.
+struct NoteCase {
+    const char* name;
+    int row;  // of cell_types
+    bool big;
+    const char* text;
+    const char* note;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+const NoteCase note_cases[] = {
+    {"u16_too_large", 2, false, "65536", " Out of range for u16: 0 to 65535."},
+    {"u8_below_zero", 0, false, "-1", " Out of range for u8: 0 to 255."},
+    {"s8_hex_too_large", 1, false, "0xFF", " Out of range for s8: -128 to 127."},
+    {"s64_of_any_length", 7, true, "-99999999999999999999999",
+     " Out of range for s64: -9223372036854775808 to 9223372036854775807."},
+    {"f32_beyond_its_largest", 8, true, "1e39", " Out of range for f32: -3.40282347e+38 to 3.40282347e+38."},
+    {"f64_beyond_its_largest", 9, false, "-1e309",
+     " Out of range for f64: -1.7976931348623157e+308 to 1.7976931348623157e+308."},
+    {"u16_not_a_number", 2, true, "12a", " Not a number for u16: 12a."},
+    {"f32_not_a_number", 8, false, "1.5.", " Not a number for f32: 1.5.."},
+    {"t32_not_a_real_date", 10, false, "2023-02-29 00:00:00", " Not a date for t32: 2023-02-29 00:00:00."},
+    {"t32_too_late", 10, true, "2038-01-19 03:14:08",
+     " Out of range for t32: 1901-12-13 20:45:52 to 2038-01-19 03:14:07."},
+    {"t64_not_a_date", 11, false, "2024-02-29", " Not a date for t64: 2024-02-29."},
+    {"dos_too_early", 12, false, "1979-12-31 23:59:59",
+     " Out of range for dos: 1980-01-01 00:00:00 to 2107-12-31 23:59:58."},
+    {"guid_cut_short", 13, false, "{33221100-5544}", " Not a GUID: {33221100-5544}."},
+};
+
+class Note : public InspectorCellsTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(Note, LeavesTheFileAndTheFieldAsTheyWere)
+{
+    const NoteCase& c = GetParam();
+    resize_screen(30);
+    auto original = pattern_bytes(1000);
+    start_at(original, 0, 40);
+    press(key_alt_e);
+    std::vector<KeyWord> keys = downs(c.row + 1);
+    if (c.big)
+        keys.push_back(key_right);
+    keys = keys + std::vector<KeyWord>{key_enter} + typed(c.text) + std::vector<KeyWord>{key_enter, key_backspace};
+    run_box(keys);
+    int row = first_cell_row + c.row, column = c.big ? big : little;
+    auto size = static_cast<int>(std::strlen(c.text));
+    const Wait& refused = after(keys.size() - 1);
+    EXPECT_EQ(refused.text(28), note(c.note));
+    EXPECT_EQ(refused.text(row, column, column + size - 1), c.text);
+    EXPECT_EQ(refused.column, column + size);
+    EXPECT_EQ(refused.text(27, 5, 5 + static_cast<int>(field_words.size()) - 1), field_words);
+    // Backspace takes the note away and then edits the field.
+    const Wait& next = after(keys.size());
+    EXPECT_EQ(next.text(28, 1, 20), "Alt+ \xB3 (G)oto File O");
+    EXPECT_EQ(next.text(row, column, column + size - 1), std::string(c.text, c.text + size - 1) + " ");
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(shown(0, 1000), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(InspectorCellsTest, Note, ::testing::ValuesIn(note_cases), case_name<NoteCase>);
+
+TEST_F(InspectorCellsTest, TooFewBytesAtTheCursor)
+{
+    // A cell reading "--" for want of bytes says so at once and opens no field.
+    start_at(std::vector<std::uint8_t>{0x10, 0x20, 0x30}, 0, 1);
+    press(key_alt_e);
+    run_box(downs(5) + std::vector<KeyWord>{key_enter, char_key('1')});
+    EXPECT_EQ(after(6).text(23), note(" A u32 needs 4 bytes: the file ends 2 bytes after the cursor."));
+    EXPECT_EQ(bottom_words(after(6), cells_words.size()), cells_words);
+    EXPECT_EQ(after(7).text(23), note(" A u32 needs 4 bytes: the file ends 2 bytes after the cursor."));
+    EXPECT_EQ(change_count(), 0u);
+
+    // A file cut short under the open box: Enter judges its bytes as they are then.
+    std::vector<std::uint8_t> bytes(100, 0x11);
+    auto path = make_file(bytes, "cut.bin");
+    open_editor(path);
+    place_cursor(0, 50);
+    std::vector<KeyWord> keys = downs(8) + std::vector<KeyWord>{key_enter} + typed("-5") + std::vector<KeyWord>{key_enter};
+    run_box(keys, [&] {
+        if (user.waits.size() == keys.size())
+            std::filesystem::resize_file(path, 51);
+    });
+    EXPECT_EQ(after(keys.size()).text(23), note(" An s64 needs 8 bytes: the file ends 1 byte after the cursor."));
+    EXPECT_EQ(after(keys.size()).text(18, little, little + 2), "-5 ");
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(read_file(path), std::vector<std::uint8_t>(51, 0x11));
+}
+
+TEST_F(InspectorCellsTest, NoFieldWhileEditingIsOff)
+{
+    start_at(1000, 0, 0);
+    run_box({key_down, key_enter, char_key('5')});
+    EXPECT_EQ(after(2).text(23), note(" Editing is off: Alt+E (F8) turns it on."));
+    EXPECT_EQ(after(3).text(23), note(" Editing is off: Alt+E (F8) turns it on."));
+    EXPECT_EQ(bottom_words(after(3), cells_words.size()), cells_words);
+    startup.read_only = true;
+    run_box({key_down, key_enter});
+    EXPECT_EQ(after(2).text(23), note(" Opened read-only (-r): editing is off."));
+    EXPECT_EQ(change_count(), 0u);
+}
+
+TEST_F(InspectorCellsTest, AFullChangeListRefusesTheValue)
+{
+    // Every entry taken by bytes elsewhere: a value of new bytes has no room.
+    auto original = pattern_bytes(3000);
+    start_at(original, 0, 8);
+    press(key_alt_e);
+    for (FileOffset offset = 1000; offset < 1000 + change_limit; ++offset)
+        add_change(offset, original[offset], static_cast<std::uint8_t>(~original[offset]));
+    std::vector<KeyWord> keys = downs(5) + std::vector<KeyWord>{key_enter} + typed("7") + std::vector<KeyWord>{key_enter};
+    run_box(keys);
+    EXPECT_EQ(after(keys.size()).text(23), note(" The value needs 4 entries; the change list has room for 0."));
+    EXPECT_EQ(after(keys.size()).text(15, little, little + 1), "7 ");
+    EXPECT_EQ(shown(8, 4), (std::vector<std::uint8_t>(original.begin() + 8, original.begin() + 12)));
+    EXPECT_EQ(change_count(), change_limit);
+}
+
+TEST_F(InspectorCellsTest, OneUndoTakesAWholeU64Back)
+{
+    auto original = pattern_bytes(1000);
+    start_at(original, 0, 16);
+    press({key_alt_e, char_key('A'), char_key('B')});  // an edit before, of byte 16
+    place_cursor(0, 20);
+    run_box(downs(7) + std::vector<KeyWord>{key_tab} + typed("0x0102030405060708") + std::vector<KeyWord>{key_enter});
+    EXPECT_EQ(shown(20, 8), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    press(key_alt_u);
+    EXPECT_EQ(shown(20, 8), (std::vector<std::uint8_t>(original.begin() + 20, original.begin() + 28)));
+    EXPECT_EQ(shown(16, 1), std::vector<std::uint8_t>{0xAB});
+    press(key_alt_u);
+    EXPECT_EQ(shown(16, 1), std::vector<std::uint8_t>{original[16]});
+}
+
+TEST_F(InspectorCellsTest, TallRowsFromThirtyRowsOn)
+{
+    std::vector<std::uint8_t> bytes(1000, 0);
+    for (int i = 0; i < 16; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 0x11);
+    resize_screen(29);
+    start_at(bytes, 0, 0);
+    run_box({});
+    EXPECT_EQ(after(0).text(22, 3, 4), "\xC8\xCD");
+    EXPECT_NE(after(0).text(23, 3, 4), "\xBA ");
+
+    resize_screen(30);
+    start_at(bytes, 0, 0);
+    press(key_alt_e);
+    std::vector<KeyWord> keys = downs(14) + std::vector<KeyWord>{key_down, key_right, key_tab, key_enter};
+    run_box(keys + typed("{00112233-4455-6677-8899-AABBCCDDEEFF}") + std::vector<KeyWord>{key_enter});
+    const Wait& tall = after(0);
+    const char* labels[] = {"t32 ", "t64 ", "dos ", "guid", "utf8"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tall.text(21 + i, 5, 8), labels[i]);
+    EXPECT_EQ(tall.text(24, little, little + 38), "{33221100-5544-7766-8899-AABBCCDDEEFF} ");
+    EXPECT_EQ(tall.text(25, little, little + 15), "U+0000 (1 byte) ");
+    EXPECT_EQ(tall.text(26, 4, 77), std::string(74, ' '));
+    EXPECT_EQ(tall.text(27, 3, 4), "\xC8\xCD");
+    // The highlight reaches guid, a cell of 64 columns, and passes utf8 by.
+    const Wait& on_guid = after(15);
+    EXPECT_EQ(on_guid.attrs(24, little, little + 63), std::vector<std::uint8_t>(64, lit));
+    EXPECT_EQ(after(17).attrs(24, little, little + 63), std::vector<std::uint8_t>(64, lit));
+    EXPECT_EQ(shown(0, 16), (std::vector<std::uint8_t>{0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99,
+                                                       0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}));
+}
+
+TEST_F(InspectorCellsTest, AScreenGrownShortTakesTheHighlightToF64)
+{
+    resize_screen(30);
+    start_at(1000, 0, 0);
+    run_box(downs(12) + std::vector<KeyWord>{key_up}, [&] {
+        if (user.waits.size() == 13)
+            resize_screen(25);
+    });
+    EXPECT_EQ(highlight_of(after(12), 14), std::make_pair(22, 'L'));  // on t64
+    EXPECT_EQ(highlight_of(after(13)), std::make_pair(19, 'L'));
 }
 
 }  // namespace
