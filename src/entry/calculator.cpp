@@ -187,6 +187,15 @@ LineOutcome line_key(CalculatorBox& box, KeyWord key, std::uint64_t& target)
 // Reads keys until Esc or Enter on a value; returns true with the value to go to.
 bool run_box(CalculatorBox& box, const ValueWriter& writer, std::uint64_t& target)
 {
+    // A write draws the page again: it goes under the box, whose cells the page's
+    // drawing doesn't all cover, and the box is drawn again over it, what lies under it
+    // taken anew.
+    ValueWriter in_box{writer.may_edit, [&box, &writer](FileOffset offset, std::span<const std::uint8_t> bytes) {
+                           restore_rect(box_left, box_top, box_right, box.saved_bottom, box.saved.data());
+                           bool written = writer.write(offset, bytes);
+                           draw_box(box);
+                           return written;
+                       }};
     for (;;) {
         // '=' is the line's command: a paste types everything else it can.
         KeyWord key = read_field_key(box.cells.highlighted ? "" : "=");
@@ -203,22 +212,16 @@ bool run_box(CalculatorBox& box, const ValueWriter& writer, std::uint64_t& targe
             }
             continue;
         }
-        CellsOutcome outcome = cells_key(box.cells, key, writer);
+        CellsOutcome outcome = cells_key(box.cells, key, in_box);
         if (outcome == CellsOutcome::close)
             return false;
-        if (outcome == CellsOutcome::written) {
-            // The page was drawn again with the value's bytes: what lies under the box
-            // is taken anew.
-            draw_box(box);
-            continue;
-        }
         draw_bottom_edge(box.cells);
         if (outcome == CellsOutcome::to_line) {
             draw_inspector(box.cells);
             draw_line(box.line, true);
-        }
-        else if (box.cells.field_open)
+        } else if (box.cells.field_open || outcome == CellsOutcome::written) {
             draw_inspector(box.cells);
+        }
     }
 }
 

@@ -19,6 +19,8 @@
 namespace qob_test {
 namespace {
 
+using Cells = Screen;
+
 constexpr int first_cell_row = 11, little = 11, big = 45;
 constexpr std::uint8_t lit = 0x5F, unlit = 0x4F;
 const std::string cells_words = " Enter or a digit: type a value   Tab: byte order   Esc: close ";
@@ -307,6 +309,23 @@ TEST_F(InspectorCellsTest, AFullChangeListRefusesTheValue)
     EXPECT_EQ(after(keys.size()).text(15, little, little + 1), "7 ");
     EXPECT_EQ(shown(8, 4), (std::vector<std::uint8_t>(original.begin() + 8, original.begin() + 12)));
     EXPECT_EQ(change_count(), change_limit);
+}
+
+TEST_F(InspectorCellsTest, AValueTheBytesHoldMakesNoEntryAndTheBoxLeavesNoTrace)
+{
+    std::vector<std::uint8_t> bytes(1000, 0);
+    bytes[100] = 0xDC;
+    bytes[101] = 0x05;
+    start_at(bytes, 0, 100);
+    press(key_alt_e);
+    Cells before = console.cells;
+    run_box(downs(3) + typed("1500") + std::vector<KeyWord>{key_enter});
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(after(8).text(13, little, little + 4), "1500 ");
+    // The page drawn again under the box, and the box's cells all given back.
+    EXPECT_EQ(console.cells, before);
+    press(key_alt_u);
+    EXPECT_EQ(shown(100, 2), (std::vector<std::uint8_t>{0xDC, 0x05}));
 }
 
 TEST_F(InspectorCellsTest, OneUndoTakesAWholeU64Back)
