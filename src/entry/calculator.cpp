@@ -1,6 +1,7 @@
 #include "entry/calculator.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,36 +157,36 @@ void clear_note(CalculatorBox& box)
 }
 
 enum class LineOutcome { stay, to_cells, close, go };
+struct LineResult {
+    LineOutcome outcome = LineOutcome::stay;
+    std::uint64_t target = 0;  // for go: the offset to go to
+};
 
-LineOutcome line_key(CalculatorBox& box, KeyWord key, std::uint64_t& target)
+LineResult line_key(CalculatorBox& box, KeyWord key)
 {
     LineEditor& field = box.line;
     if (key == key_esc)
-        return LineOutcome::close;
+        return {LineOutcome::close};
     if (key == key_down)
-        return LineOutcome::to_cells;
+        return {LineOutcome::to_cells};
     ExpressionResult result = evaluate(field);
     bool has_value = result.status == ExpressionStatus::value;
-    if (key == key_enter) {
-        if (!has_value)
-            return LineOutcome::stay;
-        target = result.value;
-        return LineOutcome::go;
-    }
+    if (key == key_enter)
+        return has_value ? LineResult{LineOutcome::go, result.value} : LineResult{};
     if (key_char(key) == '=') {
         if (has_value) {
             field.text = "0x" + in_base(result.value, 16);
             field.pos = field.text.size();
         }
     } else if (!edit_line(field, key)) {
-        return LineOutcome::stay;
+        return {};
     }
     draw_line(field, true);
-    return LineOutcome::stay;
+    return {};
 }
 
-// Reads keys until Esc or Enter on a value; returns true with the value to go to.
-bool run_box(CalculatorBox& box, const ValueWriter& writer, std::uint64_t& target)
+// Reads keys until Esc, or Enter on the line's value: the offset to go to.
+std::optional<std::uint64_t> run_box(CalculatorBox& box, const ValueWriter& writer)
 {
     // A write draws the page again: it goes under the box, whose cells the page's
     // drawing doesn't all cover, and the box is drawn again over it, what lies under it
@@ -201,10 +202,12 @@ bool run_box(CalculatorBox& box, const ValueWriter& writer, std::uint64_t& targe
         KeyWord key = read_field_key(box.cells.highlighted ? "" : "=");
         clear_note(box);
         if (!box.cells.highlighted) {
-            LineOutcome outcome = line_key(box, key, target);
-            if (outcome == LineOutcome::close || outcome == LineOutcome::go)
-                return outcome == LineOutcome::go;
-            if (outcome == LineOutcome::to_cells) {
+            LineResult result = line_key(box, key);
+            if (result.outcome == LineOutcome::close)
+                return std::nullopt;
+            if (result.outcome == LineOutcome::go)
+                return result.target;
+            if (result.outcome == LineOutcome::to_cells) {
                 enter_cells(box.cells);
                 draw_line(box.line, false);
                 draw_inspector(box.cells);
@@ -214,7 +217,7 @@ bool run_box(CalculatorBox& box, const ValueWriter& writer, std::uint64_t& targe
         }
         CellsOutcome outcome = cells_key(box.cells, key, in_box);
         if (outcome == CellsOutcome::close)
-            return false;
+            return std::nullopt;
         draw_bottom_edge(box.cells);
         if (outcome == CellsOutcome::to_line) {
             draw_inspector(box.cells);
@@ -234,15 +237,14 @@ void show_calculator(const ValueWriter& writer)
     // Drawn again over the page laid out again when the screen's height changes, and
     // what lies under it taken again.
     draw_box(box);
-    std::uint64_t target = 0;
-    bool go = false;
+    std::optional<std::uint64_t> target;
     {
         ScreenLayer layer([&box] { draw_box(box); });
-        go = run_box(box, writer, target);
+        target = run_box(box, writer);
     }
     restore_rect(box_left, box_top, box_right, box.saved_bottom, box.saved.data());
     put_cursor_back(place);
     set_cursor_shape(cursor_block);
-    if (go)
-        go_to_file_offset(target);
+    if (target)
+        go_to_file_offset(*target);
 }
