@@ -1,5 +1,6 @@
 #include "entry/inspector_cells.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int text_column = 5;
-constexpr int bytes_row = 9, heading_row = 10, first_reading_row = 11;
+constexpr int bytes_row = 9, first_reading_row = 11;
 constexpr int little_column = 11, big_column = 45;
 constexpr std::size_t reading_width = 30, guid_width = 64;
 constexpr std::size_t field_limit = 29, guid_field_limit = 40;

@@ -57,7 +57,6 @@ protected:
     }
     // What the box showed once the first count keys were answered.
     const Wait& after(std::size_t count) const { return user.waits.at(count); }
-    const Wait& last_before_esc(std::size_t keys) const { return user.waits.at(keys); }
     std::string note(const std::string& text) const { return (text + std::string(80, ' ')).substr(0, 80); }
     std::vector<std::uint8_t> shown(FileOffset offset, std::size_t count) const
     {

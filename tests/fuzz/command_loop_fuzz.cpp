@@ -32,6 +32,8 @@ constexpr KeyWord fuzz_keys[] = {
     // The selection, its fill and Alt+V; Alt+W stays out, its (F)ile would create files.
     key_alt_k, key_alt_l, key_alt_v, key_shift_up, key_shift_down, key_shift_left, key_shift_right,
     key_shift_page_down, key_shift_end, key_alt_d, key_alt_o,
+    // The calculator, whose inspector writes typed values at the cursor.
+    key_alt_c, 0x0C2D, 0x342E,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
     0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
 };
