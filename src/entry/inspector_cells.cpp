@@ -86,16 +86,20 @@ bool opens_field(KeyWord key)
 
 void show_note(const std::string& note) { show_bar_note(note.c_str()); }
 
+// Whether the file holds the type's bytes from the cursor on now; the note when not.
+bool file_holds_value(const CellType& type)
+{
+    CursorBytes at = cursor_bytes();
+    if (at.available >= static_cast<std::size_t>(type.width))
+        return true;
+    show_note(short_file_note(type, at.available));
+    return false;
+}
+
 CellsOutcome open_field(InspectorCells& cells, KeyWord key, const ValueWriter& writer)
 {
-    if (!writer.may_edit())
+    if (!writer.may_edit() || !file_holds_value(cell_type(cells)))
         return CellsOutcome::stay;
-    const CellType& type = cell_type(cells);
-    CursorBytes at = cursor_bytes();
-    if (at.available < static_cast<std::size_t>(type.width)) {
-        show_note(short_file_note(type, at.available));
-        return CellsOutcome::stay;
-    }
     cells.field = LineEditor{cells.row == guid_row ? guid_field_limit : field_limit};
     if (key != key_enter)
         type_char(cells.field, static_cast<char>(key_char(key)));
@@ -137,11 +141,8 @@ CellsOutcome write_field(InspectorCells& cells, const ValueWriter& writer)
         return CellsOutcome::stay;
     }
     const CellType& type = cell_type(cells);
-    CursorBytes at = cursor_bytes();
-    if (at.available < static_cast<std::size_t>(type.width)) {
-        show_note(short_file_note(type, at.available));
+    if (!file_holds_value(type))
         return CellsOutcome::stay;
-    }
     ValueBytes value = value_bytes(type, cells.order, cells.field.text);
     if (!value.note.empty()) {
         show_note(value.note);
