@@ -161,8 +161,15 @@ e2e_stop
 cp "$cut" "$E2E_DIR/other.bin"
 e2e_start "'$QOB' -d '$cut' '$E2E_DIR/other.bin'; exec sleep 600"
 e2e_wait_for "F1=Help"
-e2e_keys M-e Tab
-e2e_wait_for "OTHER"
+e2e_keys M-e
+# Tab in the box is the box's: the byte order, not OTHER's bytes in the panes.
+e2e_keys M-c Down Down Down Tab Enter 1 Enter
+e2e_wait_for "Bytes at 00000000 : 00 01"
+e2e_keys Escape
+e2e_wait_gone "Calculator:"
+e2e_screen | grep -qF "/CUT.BIN " || fail "Tab in the box showed OTHER"
+e2e_keys Tab
+e2e_wait_for "/OTHER.BIN "
 e2e_keys M-c Down 5
 e2e_wait_for " Showing OTHER (Tab): editing is off."
 e2e_stop
