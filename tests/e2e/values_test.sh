@@ -145,6 +145,12 @@ for size in 25:7a7ee52c8229a67d553c2e0cf1bfe52f1eefa31b3d05f3bf807fcbe642521ee4 
     sleep 0.2
     [ "$(capture)" = "$before" ] || fail "Down and Up did not give the box back as it was at ${E2E_HEIGHT} rows"
     [ "$(e2e_cursor)" = 25,3 ] || fail "cursor after Up at $(e2e_cursor)"
+    # A note stands on the bar's upper row, the terminal's third row from the bottom but
+    # at 24 rows, which leave out the name line: its second from the bottom.
+    e2e_keys Down 5
+    e2e_wait_for " Editing is off: Alt+E (F8) turns it on."
+    note_row=$((E2E_HEIGHT == 24 ? 23 : E2E_HEIGHT - 2))
+    [ "$(e2e_screen | sed -n "${note_row}p")" = " Editing is off: Alt+E (F8) turns it on." ] || fail "the note is not on row $note_row"
     e2e_stop
 done
 
