@@ -1,33 +1,16 @@
 #include "search/shift_finder.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 namespace {
 
-constexpr std::uint64_t seven_bits = 0x7F7F7F7F7F7F7F7F;
-
-std::uint64_t word_at(const std::uint8_t* bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// How many of the bytes a[0, n) equal b[0, n), eight at a time: the high bit of each byte
-// of the mask is set exactly where the two words' bytes are equal (their XOR is zero).
+// How many of the bytes a[0, n) equal b[0, n). Written plainly, as the compiler turns
+// this loop into vector compares, which beat words of 8 bytes.
 std::uint32_t equal_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
 {
     std::uint32_t count = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x = word_at(a + i) ^ word_at(b + i);
-        std::uint64_t zero = ~(((x & seven_bits) + seven_bits) | x | seven_bits);
-        count += static_cast<std::uint32_t>(std::popcount(zero));
-    }
-    for (; i < n; ++i)
-        count += a[i] == b[i] ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i)
+        count += a[i] == b[i] ? 1u : 0u;
     return count;
 }
 
