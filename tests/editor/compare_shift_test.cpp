@@ -378,6 +378,14 @@ TEST_P(StackedView, RowsDividerAndOthersLines)
     press(key_right);
     EXPECT_EQ(attr_at(digit_column(cursor), other_row), attr_byte);
     EXPECT_EQ(attr_at(digit_column(cursor + 1), other_row), attr_highlight);
+    // An edit that makes FILE's byte agree takes the difference look off OTHER's byte;
+    // its undo puts it back.
+    press(key_alt_e);
+    std::uint8_t wanted = other[base + 3 + static_cast<unsigned>(cursor) + 1];
+    press({char_key(hex_byte_text(wanted)[0]), char_key(hex_byte_text(wanted)[1])});
+    EXPECT_EQ(attr_at(digit_column(cursor + 1), other_row), attr_changed);
+    press({key_alt_u, key_alt_e, key_right});
+    EXPECT_EQ(attr_at(digit_column(cursor + 1), other_row), attr_differs);
     // PgDn by n lines; a shift redraws OTHER's lines.
     press(key_page_down);
     EXPECT_EQ(page.page_base, base + 16u * static_cast<unsigned>(n));
