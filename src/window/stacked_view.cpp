@@ -51,7 +51,8 @@ void put_byte(Row& row, int index)
         at(digit) = at(digit + 1) = at(glyph) = {' ', attr_byte};
         return;
     }
-    TextAttr look = index == page.cursor_index ? attr_highlight : page_byte_look(index);
+    ByteStates states = page_byte_states(index) | (index == page.cursor_index ? state_cursor : state_none);
+    TextAttr look = byte_look(states);
     if (!other_has(index)) {
         at(digit) = at(digit + 1) = at(glyph) = {' ', look};
         return;
