@@ -62,6 +62,18 @@ inline constexpr KeyWord key_alt_up = 0x9800;
 inline constexpr KeyWord key_alt_down = 0xA000;
 inline constexpr KeyWord key_alt_left = 0x9B00;
 inline constexpr KeyWord key_alt_right = 0x9D00;
+// The plain arrow of an arrow with Alt; every other key is itself. The fields, questions
+// and boxes take Alt with an arrow as the arrow, as they did before it had a word.
+inline constexpr KeyWord without_alt(KeyWord key)
+{
+    switch (key) {
+    case key_alt_up: return key_up;
+    case key_alt_down: return key_down;
+    case key_alt_left: return key_left;
+    case key_alt_right: return key_right;
+    default: return key;
+    }
+}
 inline constexpr KeyWord key_space = 0x3920;
 inline constexpr KeyWord key_shift_tab = 0x0F00;
 

@@ -25,10 +25,7 @@ LineEdit apply_edit_key(LineEditor& line, KeyWord key)
 {
     const std::size_t length = line.text.size();
     switch (key) {
-    // Alt with an arrow moves as the arrow, as it did before it had a word of its own.
-    case key_alt_left:
     case key_left: return moved_to(line, line.pos > 0 ? line.pos - 1 : 0);
-    case key_alt_right:
     case key_right: return moved_to(line, line.pos < length ? line.pos + 1 : length);
     case key_home: return moved_to(line, 0);
     case key_end: return moved_to(line, length);

@@ -182,11 +182,16 @@ TEST_F(ShiftTest, AltIAsksOnTheBarsRowAndTakesOrRefuses)
     enter_shift_text("+z1 2,");
     EXPECT_EQ(other_file.shift, 12);
     EXPECT_EQ(bar_text(), " Shift: +12.");
+    // The field takes Alt with an arrow as the arrow.
+    type_text("12");
+    queue({key_alt_left, char_key('3'), key_enter});
+    press(key_alt_i);
+    EXPECT_EQ(other_file.shift, 132);
     // Esc after typing changes nothing either.
     type_text("-5");
     queue({key_esc});
     press(key_alt_i);
-    EXPECT_EQ(other_file.shift, 12);
+    EXPECT_EQ(other_file.shift, 132);
 }
 
 TEST_F(ShiftTest, AltOUnderAShiftTakesTheBytesItMeetsAndSaves)
