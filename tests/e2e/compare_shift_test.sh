@@ -49,5 +49,33 @@ e2e_keys Tab
 e2e_wait_for " Both files show: Alt+2 goes back to one."
 e2e_keys M-2
 e2e_wait_gone "OTHER: b.bin+3"
+# The difference look on OTHER's lines: at +2 the bytes from FILE's 100 on differ.
+e2e_keys M-2 M-Left
+e2e_wait_for "OTHER: b.bin+2"
+tmux -L "$E2E_SOCKET" capture-pane -p -e -t main | sed -n 20p | grep -q $'48;2;170;85;0' ||
+    fail "no difference look on OTHER's row 20"
+e2e_keys M-2
+e2e_wait_gone "OTHER: b.bin+2"
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
+e2e_stop
+
+# At 120x40: 17 lines each, the divider on row 20, and the side panel's Shift line and
+# the new keys in its list.
+E2E_WIDTH=120 E2E_HEIGHT=40
+e2e_start "cd '$E2E_DIR' && '$QOB' -d a.bin b.bin; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : A.BIN"
+e2e_keys M-i
+e2e_wait_for " Shift :"
+e2e_keys +3 Enter
+e2e_wait_for " Shift: +3."
+e2e_wait_for "Shift  +3"
+e2e_wait_for "Alt+Right shift +1"
+e2e_keys M-2
+e2e_wait_for "OTHER: b.bin+3"
+[ "$(e2e_screen | sed -n 20p | cut -c1-80 | sed 's/ *$//')" = "OTHER: b.bin+3" ] || fail "no divider on row 20 at 40 rows"
+e2e_screen | sed -n 21p | grep -q "^000003-00000003" || fail "OTHER's first line at 40 rows: $(e2e_screen | sed -n 21p)"
+# 35 lines are odd: none is left over, OTHER's last line is row 37, above the bar.
+e2e_screen | sed -n 37p | grep -q "^000103-00000259" || fail "OTHER's last line at 40 rows: $(e2e_screen | sed -n 37p)"
 e2e_keys Escape
 e2e_wait_for "EXIT=0"
