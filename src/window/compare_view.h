@@ -1,7 +1,8 @@
 // The page of the compared file beside the document's: the bytes of OTHER that the
-// page's bytes meet (at their offsets plus the shift), read with the page, and which of the two the panes show (Tab). A byte of the
-// document's page differs when OTHER has another byte there or none; the looks of the
-// panes come from that, whichever file shows. Without a file to compare nothing differs
+// page's bytes meet (at their offsets plus the shift), read with the page, and which of
+// the two the panes show (Tab), or whether both show (Alt+2). A byte of the document's
+// page differs when OTHER has another byte there or none; the looks of the panes come
+// from that, whichever file shows. Without a file to compare nothing differs
 // and every look is the one the page has always had.
 #pragma once
 #include <cstdint>

@@ -324,6 +324,22 @@ const FinderCase finder_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ShiftTest, ShiftFinder, ::testing::ValuesIn(finder_cases), case_name<FinderCase>);
 
+TEST_F(ShiftTest, AltEqualsLaysThePendingChangesOverTheWindow)
+{
+    auto file = pattern_bytes(2000, 3);
+    auto other = inserted(file, 0, 5);
+    auto on_disk = file;
+    for (std::size_t i = 500; i < 820; ++i)
+        on_disk[i] ^= 0x5A;
+    open_pair(on_disk, other);
+    for (std::size_t i = 500; i < 820; ++i)
+        add_change(i, on_disk[i], file[i]);
+    place_cursor_on(500);
+    press(key_alt_equals);
+    EXPECT_EQ(other_file.shift, 5);
+    EXPECT_EQ(bar_text(), " Best shift +5: 320 of 320 bytes equal.");
+}
+
 // The stacked view's rows: FILE's n lines from row 3, the divider on row n + 3, OTHER's
 // n lines after it, a row left blank when the single view's lines are even.
 struct StackCase {
