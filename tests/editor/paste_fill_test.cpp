@@ -143,6 +143,27 @@ TEST_F(PasteFillTest, FillRepeatsThePatternOverTheSelectionAsOneStep)
     EXPECT_EQ(shown(0, 3000), original);
 }
 
+// A file another program made longer since its length was taken: a paste past the old
+// end that ends exactly at the new one goes in whole; a byte further is refused.
+TEST_F(PasteFillTest, APasteEndingAtAGrownFilesNewEndGoesIn)
+{
+    auto original = pattern_bytes(1000);
+    auto path = make_file(original);
+    open_editor(path);
+    place_cursor_on(997);
+    auto grown = pattern_bytes(1003);
+    write_file(path, grown);
+    press(key_alt_e);
+    hold({1, 2, 3, 4, 5, 6, 7});
+    press(key_alt_v);
+    EXPECT_EQ(screen_text(23), note(" The paste runs past the end of the file."));
+    EXPECT_EQ(change_count(), 0u);
+    hold({1, 2, 3, 4, 5, 6});
+    press(key_alt_v);
+    EXPECT_EQ(change_count(), 6u);
+    EXPECT_EQ(shown(997, 6), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
 // The pattern runs on unbroken over a fill of many blocks: over a file that already
 // holds it from the selection's start, all but the bytes set apart stay as they are.
 TEST_F(PasteFillTest, APatternKeepsItsPhaseOverAFillOfManyBlocks)
