@@ -242,8 +242,14 @@ TEST_F(CompareTest, TabShowsOthersPageAndRefusesEditsMeanwhile)
         EXPECT_EQ(bar_text(), " Showing OTHER (Tab): editing is off.") << key;
         EXPECT_EQ(change_count(), 0u);
     }
+    auto panel_has = [](const std::string& line) {
+        auto lines = side_panel_lines(40);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(panel_has("Edit   off")) << "OTHER's bytes take no edits";
     press({key_tab, key_right, key_left});
     EXPECT_EQ(console.cells, file_screen);
+    EXPECT_TRUE(panel_has("Edit   hex"));
 }
 
 TEST_F(CompareTest, SidePanelAndTitleNameOther)
