@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/checksum_box.h"
 #include "editor/compare.h"
 #include "editor/copy.h"
 #include "editor/edit.h"
@@ -17,6 +18,7 @@
 #include "editor/save.h"
 #include "editor/select.h"
 #include "editor/startup.h"
+#include "editor/transform.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
@@ -116,6 +118,10 @@ constexpr Command command_table[] = {
     {key_alt_v, key_shift_f10, "paste", "paste what Alt+W copied over the bytes from the cursor",
      "Pastes What Alt+W Copied", paste_clipboard},
     {key_alt_l, key_shift_f1, "fill", "fill the selection with a pattern", "Fills The Selection", fill_selection},
+    {key_alt_h, key_none, "checksums", "CRC, sums, MD5 and SHA of the selection or the file",
+     "Checksums Of The Selection Or File", show_checksums},
+    {key_alt_x, key_none, "transform", "transform the selection: xor, add, not, rotate, swap, reverse",
+     "Transforms The Selection", transform_selection},
     {key_alt_d, key_f12, "next diff", "with -d: the next difference from OTHER after the cursor",
      "With -d: The Next Difference", next_difference},
     {key_alt_shift_d, key_shift_f12, "prev diff", "with -d: the nearest difference before the cursor",

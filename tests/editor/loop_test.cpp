@@ -243,6 +243,8 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Alt+W                     Shift+F6        Copies The Selection              │",
         "│  Alt+V                     Shift+F10       Pastes What Alt+W Copied          │",
         "│  Alt+L                     Shift+F1        Fills The Selection               │",
+        "│  Alt+H                                     Checksums Of The Selection Or File│",
+        "│  Alt+X                                     Transforms The Selection          │",
         "│  Alt+D                     F12             With -d: The Next Difference      │",
         "│  Alt+Shift+D               Shift+F12       With -d: The Previous Difference  │",
         "│  Alt+O                     Shift+F11       With -d: Takes OTHER's Bytes      │",
@@ -252,8 +254,6 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  F4 Alt+U       Shift+F4 Alt+Y F3 Alt+N       Shift+F3 Alt+P F9 Alt+C        │",
         "│  Shift+F9 Alt+B F2 Alt+S       F5 Alt+G       F6 Alt+M       F7 Alt+F        │",
         "│  Shift+F7 Alt+R F8 Alt+E       Shift+F8 Alt+A                                │",
-        "│                                                                              │",
-        "│                                                                              │",
         "└┤ Press Any Key To Continue. ├─────────────────┤ PgUp: Back ├─────────────────┘"}},
                       user.waits[1].screen));
     EXPECT_TRUE(shows({.text = first_page}, user.waits[2].screen));
