@@ -20,9 +20,9 @@
 
 namespace {
 
-// Blocks of this size stay in the caches between the read that fills them and the values
-// that read them.
-constexpr std::size_t pass_block = 256 * 1024;
+// Blocks of 1 MiB: few enough that handing each on (a lock, a wake-up) costs little
+// beside its read and its values; a quarter of that took a fifth longer for CRC-32 alone.
+constexpr std::size_t pass_block = 1024 * 1024;
 // The blocks the streams may lag behind the reads: a value slower for a block or two
 // than the others catches up without holding them up.
 constexpr std::size_t held_blocks = 16;
@@ -265,12 +265,16 @@ struct Joined {
     std::uint32_t crc = 0;
     std::uint32_t adler = 1;
     std::uint64_t sum = 0;
+    // The operator that moves a CRC past a whole block, worked out once: most blocks are.
+    uLong whole_block = crc32_combine_gen(pass_block);
 };
 
 void join_figures(Joined& joined, const std::array<std::uint64_t, 3>& figures, std::size_t count)
 {
     auto length = static_cast<z_off_t>(count);
-    joined.crc = static_cast<std::uint32_t>(crc32_combine(joined.crc, static_cast<uLong>(figures[crc_figure]), length));
+    auto crc = static_cast<uLong>(figures[crc_figure]);
+    joined.crc = static_cast<std::uint32_t>(count == pass_block ? crc32_combine_op(joined.crc, crc, joined.whole_block)
+                                                                : crc32_combine(joined.crc, crc, length));
     joined.adler =
         static_cast<std::uint32_t>(adler32_combine(joined.adler, static_cast<uLong>(figures[adler_figure]), length));
     joined.sum += figures[sum_figure];

@@ -107,31 +107,33 @@ TEST_F(ChecksumPassTest, CheckValuesOfTheNineDigits)
 
 TEST_F(ChecksumPassTest, RangesAcrossBlocksMatchThePlainValues)
 {
-    // Several of the pass's blocks of 256 KiB and a tail, so that reads ahead, the
+    // Several of the pass's blocks of 1 MiB and a tail, so that reads ahead, the
     // streams' lag and the joins all take part; the ranges begin and end mid-block.
-    auto bytes = pattern_bytes(5 * 256 * 1024 + 4321, 7);
+    constexpr std::size_t mib = 1024 * 1024;
+    auto bytes = pattern_bytes(3 * mib + 4321, 7);
     ASSERT_EQ(open_file(make_file(bytes).c_str()), 0);
     struct Case {
         FileOffset first, length;
     };
-    const Case cases[] = {{0, bytes.size()}, {1, bytes.size() - 1}, {262143, 2}, {12345, 3 * 262144 + 77},
+    const Case cases[] = {{0, bytes.size()}, {1, bytes.size() - 1}, {mib - 1, 2}, {12345, 2 * mib + 77},
                           {bytes.size() - 1, 1}, {777, 0}};
-    for (std::size_t threads : {1u, 4u}) {
-        scan_settings.threads = threads;
-        for (const Case& c : cases) {
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> part(bytes.begin() + static_cast<long>(c.first),
+                                       bytes.begin() + static_cast<long>(c.first + c.length));
+        std::vector<std::string> plain = plain_values(part);
+        for (std::size_t threads : {1u, 4u}) {
+            scan_settings.threads = threads;
             SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(c.first) + "+" + std::to_string(c.length));
-            std::vector<std::uint8_t> part(bytes.begin() + static_cast<long>(c.first),
-                                           bytes.begin() + static_cast<long>(c.first + c.length));
-            EXPECT_EQ(pass_values(c.first, c.length), plain_values(part));
+            EXPECT_EQ(pass_values(c.first, c.length), plain);
         }
     }
 }
 
 TEST_F(ChecksumPassTest, PendingChangesAreLaidOver)
 {
-    auto bytes = pattern_bytes(600 * 1024, 3);
+    auto bytes = pattern_bytes(1536 * 1024, 3);
     ASSERT_EQ(open_file(make_file(bytes).c_str()), 0);
-    for (FileOffset at : {FileOffset{5}, FileOffset{262144}, FileOffset{600 * 1024 - 1}}) {
+    for (FileOffset at : {FileOffset{5}, FileOffset{1024 * 1024}, FileOffset{1536 * 1024 - 1}}) {
         add_change(at, bytes[at], static_cast<std::uint8_t>(bytes[at] ^ 0x5A));
         bytes[at] ^= 0x5A;
     }
@@ -140,7 +142,7 @@ TEST_F(ChecksumPassTest, PendingChangesAreLaidOver)
 
 TEST_F(ChecksumPassTest, StopsWhenTheReportSaysSo)
 {
-    auto bytes = pattern_bytes(3 * 1024 * 1024, 2);
+    auto bytes = pattern_bytes(6 * 1024 * 1024, 2);
     ASSERT_EQ(open_file(make_file(bytes).c_str()), 0);
     Quiet report;
     report.stop_after = 2;
@@ -152,18 +154,18 @@ TEST_F(ChecksumPassTest, StopsWhenTheReportSaysSo)
 
 TEST_F(ChecksumPassTest, AFailedReadOrAFileCutShortShowsNoValues)
 {
-    auto bytes = pattern_bytes(2 * 1024 * 1024, 4);
+    auto bytes = pattern_bytes(4 * 1024 * 1024, 4);
     auto path = make_file(bytes);
     ASSERT_EQ(open_file(path.c_str()), 0);
     // No device-error handler here: the failed read is not retried.
-    platform::inject_read_fault_at(1024 * 1024 + 10, EIO);
+    platform::inject_read_fault_at(2 * 1024 * 1024 + 10, EIO);
     Quiet report;
     ChecksumResult failed = checksum_range(0, bytes.size(), every_checksum(), report);
     platform::clear_faults();
     EXPECT_EQ(failed.outcome, PassOutcome::failed);
-    EXPECT_EQ(failed.failed_at, 1024 * 1024);
+    EXPECT_EQ(failed.failed_at, 2 * 1024 * 1024);
     // The file shortened by another program since it was opened: the range's end is gone.
-    std::filesystem::resize_file(path, 1024 * 1024 + 5);
+    std::filesystem::resize_file(path, 2 * 1024 * 1024 + 5);
     Quiet again;
     EXPECT_EQ(checksum_range(0, bytes.size(), every_checksum(), again).outcome, PassOutcome::failed);
 }
