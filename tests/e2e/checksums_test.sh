@@ -165,6 +165,19 @@ e2e_wait_format '#{pane_title}' "qob: $E2E_DIR/one.bin (1 byte) @ 0"
 e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop
+# With -d and OTHER shown (Tab), the values are still FILE's.
+printf 'R' >"$E2E_DIR/other.bin"
+e2e_start "'$QOB' -d '$E2E_DIR/one.bin' '$E2E_DIR/other.bin'; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "F1=Help"
+e2e_keys Tab
+e2e_wait_for "OTHER.BIN"
+e2e_keys M-h
+check_box " File 00000000-00000000, 1 byte " "$E2E_DIR/one.bin" 0 1
+e2e_keys Escape
+e2e_wait_gone "Adler-32"
+e2e_keys Escape
+e2e_wait_for "EXIT=0"
+e2e_stop
 : >"$E2E_DIR/empty.bin"
 e2e_start "'$QOB' '$E2E_DIR/empty.bin'; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "F1=Help"
