@@ -17,6 +17,7 @@
 #include "editor/paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
+#include "editor/shift.h"
 #include "editor/startup.h"
 #include "editor/transform.h"
 #include "editor/undo.h"
@@ -118,10 +119,6 @@ constexpr Command command_table[] = {
     {key_alt_v, key_shift_f10, "paste", "paste what Alt+W copied over the bytes from the cursor",
      "Pastes What Alt+W Copied", paste_clipboard},
     {key_alt_l, key_shift_f1, "fill", "fill the selection with a pattern", "Fills The Selection", fill_selection},
-    {key_alt_h, key_none, "checksums", "CRC, sums, MD5 and SHA of the selection or the file",
-     "Checksums Of The Selection Or File", show_checksums},
-    {key_alt_x, key_none, "transform", "transform the selection: xor, add, not, rotate, swap, reverse",
-     "Transforms The Selection", transform_selection},
     {key_alt_d, key_f12, "next diff", "with -d: the next difference from OTHER after the cursor",
      "With -d: The Next Difference", next_difference},
     {key_alt_shift_d, key_shift_f12, "prev diff", "with -d: the nearest difference before the cursor",
@@ -130,6 +127,23 @@ constexpr Command command_table[] = {
      "With -d: Takes OTHER's Bytes", take_other_bytes},
     {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
      "With -d: Shows OTHER Or FILE", toggle_other_view},
+    // No F-key reaches every terminal for these, and the help's second page has no row
+    // left: --help, the panel and the manual list them.
+    {key_alt_right, key_none, "shift +1", "with -d: shift OTHER by +1 (without -d: as Right)", nullptr, shift_right},
+    {key_alt_left, key_none, "shift -1", "with -d: shift OTHER by -1 (without -d: as Left)", nullptr, shift_left},
+    {key_alt_down, key_none, "shift +16", "with -d: shift OTHER by +16 (without -d: as Down)", nullptr, shift_down},
+    {key_alt_up, key_none, "shift -16", "with -d: shift OTHER by -16 (without -d: as Up)", nullptr, shift_up},
+    {key_alt_i, key_none, "type shift", "with -d: type OTHER's shift: 12, -12, 0x1C or -1Ch", nullptr, ask_for_shift},
+    {key_alt_equals, key_none, "best shift", "with -d: the shift near this one that matches the most bytes", nullptr,
+     find_best_shift},
+    {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again", nullptr,
+     toggle_stacked_view},
+    // Last, so that the compare's keys keep their rows on the side panel. No F-key is left
+    // for them: Shift+F2 reaches qob from the Linux console as F12.
+    {key_alt_h, key_none, "checksums", "CRC, sums, MD5 and SHA of the selection or the file",
+     "Checksums Of The Selection Or File", show_checksums},
+    {key_alt_x, key_none, "transform", "transform the selection: xor, add, not, rotate, swap, reverse",
+     "Transforms The Selection", transform_selection},
 };
 
 }  // namespace
