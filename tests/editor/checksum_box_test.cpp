@@ -1,15 +1,18 @@
 // The checksum box in the command loop: its picture at its place, the chosen value's
 // look moving with Up and Down and stopping at the ends, Enter and L filling qob's own
 // clipboard (big-endian, little-endian, a digest in its own order) with the bar's words,
-// and every cell put back at Esc.
+// every cell put back at Esc; Esc mid-pass and a failed read close it with their notes.
 #include "editor/checksum_box.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/clipboard.h"
+#include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/terminal.h"
 #include "support/fixture.h"
 #include "window/geometry.h"
@@ -110,6 +113,38 @@ TEST_F(ChecksumBoxTest, EnterAndLCopyTheChosenValue)
         EXPECT_EQ(clipboard.bytes, c.bytes);
         EXPECT_FALSE(platform::terminal_pending_clipboard().empty());
     }
+}
+
+// The clock leaps, so that the bar shows at once; Esc is waiting at the first poll.
+std::uint64_t leaping_now = 0;
+std::uint64_t leaping_clock() { return leaping_now += 300; }
+
+TEST_F(ChecksumBoxTest, EscMidPassOrAFailedReadClosesTheBoxWithItsNote)
+{
+    open_editor(pattern_bytes(4 << 20));
+    before = console.cells;
+    bool typed = false;
+    user.on_poll = [&typed] {
+        if (!typed)
+            push_key(key_esc);
+        typed = true;
+    };
+    user.take_keyboard();
+    platform::set_clock_seam({leaping_clock, nullptr});
+    press(key_alt_h);
+    platform::set_clock_seam({});
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(user.waits.empty()) << "the box waited for a key";
+    EXPECT_EQ(screen_text(bar_upper_row()).substr(0, 30), " Stopped: no checksums shown. ");
+    for (int row = first_pane_row; row <= 22; ++row)
+        EXPECT_EQ(screen_text(row), screen_text(before, row)) << row;
+
+    // No device-error handler here: the failed read is not retried.
+    platform::inject_read_fault_at((3 << 20) + 1, EIO);
+    press(key_alt_h);
+    platform::clear_faults();
+    EXPECT_EQ(screen_text(bar_upper_row()).substr(0, 52), " Reading failed at 00300000: no checksums shown.    ");
+    EXPECT_TRUE(user.waits.empty());
 }
 
 }  // namespace
