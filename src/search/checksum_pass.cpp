@@ -42,7 +42,7 @@ Span clip(FileOffset first, FileOffset end, FileOffset base, const std::uint8_t*
     FileOffset to = std::min(end, base + length);
     if (to <= from)
         return {bytes, 0};
-    return {bytes + (from - base), static_cast<std::size_t>(to - from)};
+    return {bytes ? bytes + (from - base) : nullptr, static_cast<std::size_t>(to - from)};
 }
 
 std::array<std::uint64_t, 3> figures_of(Span span, ChecksumSet wanted)
@@ -192,6 +192,10 @@ struct Pass {
     std::vector<std::unique_ptr<Stream>> streams;
     std::vector<std::thread> threads;
     std::vector<Stream*> inline_streams;  // fed on the caller's thread: no thread to be had
+    // Whether the caller wants the blocks' bytes: only the streams read them. Without, a
+    // block's reader gives its buffer back at once and hands on its figures alone, so the
+    // reads run on however long the caller's thread waits to be scheduled.
+    bool bytes_wanted = false;
     std::unique_ptr<Feed> feed;
 };
 
@@ -201,7 +205,7 @@ bool prepare_block(void* context, ReadBlock& block)
     const Pass& pass = *static_cast<const Pass*>(context);
     lay_changes_over(block.base, block.bytes, block.length);
     block.figures = figures_of(clip(pass.first, pass.end, block.base, block.bytes, block.length), pass.wanted);
-    return true;
+    return pass.bytes_wanted;
 }
 
 void feed_stream(Feed& feed, std::size_t index, Stream& stream)
@@ -228,6 +232,7 @@ void start_streams(Pass& pass)
     } catch (const std::system_error&) {
         // No more threads: the rest are fed here.
     }
+    pass.bytes_wanted = !pass.streams.empty();
     for (std::size_t i = threaded; i < pass.streams.size(); ++i) {
         pass.feed->retire(i);
         pass.inline_streams.push_back(pass.streams[i].get());
@@ -312,7 +317,7 @@ ChecksumResult checksum_range(FileOffset first, FileOffset length, ChecksumSet w
         return {PassOutcome::done, values_of(pass, joined)};
     }
     BlockReader reader(pass_block, pass_block, scan_threads() - 1, BlockPrepare{prepare_block, &pass}, false,
-                       ReaderFlow{true, held_blocks});
+                       ReaderFlow{true, pass.bytes_wanted ? held_blocks : 1});
     FileOffset base = first / pass_block * pass_block;
     advise_reading_from(base);
     reader.start(base, pass.end);
@@ -326,11 +331,14 @@ ChecksumResult checksum_range(FileOffset first, FileOffset length, ChecksumSet w
             join_streams(pass, true);
             return {PassOutcome::failed, {}, base};
         }
-        Span span = clip(pass.first, pass.end, block.base, block.bytes, block.length);
-        join_figures(joined, block.figures, span.count);
-        pass.feed->publish(span);
-        for (Stream* stream : pass.inline_streams)
-            stream->update(span);
+        std::size_t count = clip(pass.first, pass.end, block.base, nullptr, block.length).count;
+        join_figures(joined, block.figures, count);
+        if (pass.bytes_wanted) {
+            Span span = clip(pass.first, pass.end, block.base, block.bytes, block.length);
+            pass.feed->publish(span);
+            for (Stream* stream : pass.inline_streams)
+                stream->update(span);
+        }
         report.progress(std::min(pass.end, base + pass_block) - first);
         if (report.stop()) {
             reader.stop();

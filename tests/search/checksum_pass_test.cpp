@@ -125,6 +125,10 @@ TEST_F(ChecksumPassTest, RangesAcrossBlocksMatchThePlainValues)
             scan_settings.threads = threads;
             SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(c.first) + "+" + std::to_string(c.length));
             EXPECT_EQ(pass_values(c.first, c.length), plain);
+            // CRC-32 alone, its blocks' bytes given back by the threads that read them.
+            Quiet report;
+            ChecksumResult alone = checksum_range(c.first, c.length, ChecksumSet{}.set(0), report);
+            EXPECT_EQ(text_of(alone, ChecksumKind::crc32), plain[0]);
         }
     }
 }
