@@ -60,6 +60,25 @@ Transform make(TransformKind kind, std::vector<std::uint8_t> key = {}, int bits 
     return {kind, std::move(key), bits, group};
 }
 
+TEST_F(TransformTest, ReverseAndSwapTakeAtMost64MiB)
+{
+    // A file of holes two bytes longer than they may take; nothing is read.
+    auto path = make_file({});
+    std::filesystem::resize_file(path, (64 << 20) + 2);
+    open_editor(path);
+    press({key_alt_e, key_alt_k});
+    show_file_offset((64 << 20) + 1);
+    for (std::initializer_list<KeyWord> keys : {std::initializer_list<KeyWord>{char_key('v')},
+                                                std::initializer_list<KeyWord>{char_key('b'), char_key('2')}}) {
+        user = {};
+        user.answer(keys);
+        user.take_keyboard();
+        press(key_alt_x);
+        EXPECT_EQ(screen_text(23).substr(0, 60), " Reversing or swapping takes at most 64 MiB: nothing done.  ");
+        EXPECT_EQ(change_count(), 0u);
+    }
+}
+
 TEST(TransformBytes, EachKindAgainstPlainCode)
 {
     std::vector<std::uint8_t> selected = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF, 0x5A, 0xA5};
