@@ -166,14 +166,6 @@ void toggle_other_view()
     refresh_cursor();
 }
 
-bool refused_while_other_shows()
-{
-    if (!compare_view.showing_other)
-        return false;
-    show_bar_note(" Showing OTHER (Tab): editing is off.");
-    return true;
-}
-
 bool typing_refused_while_other_shows(KeyWord key)
 {
     if (!compare_view.showing_other || page.page_length == 0)

@@ -1,6 +1,7 @@
 #include "window/compare_view.h"
 
 #include "document/other_file.h"
+#include "window/command_bar.h"
 #include "window/selection.h"
 
 CompareViewState compare_view;
@@ -46,4 +47,12 @@ ShownByte shown_byte(int index)
     if (index >= compare_view.other_length)
         return {true, ' '};
     return {false, compare_view.other_bytes[index]};
+}
+
+bool refused_while_other_shows()
+{
+    if (!compare_view.showing_other)
+        return false;
+    show_bar_note(" Showing OTHER (Tab): editing is off.");
+    return true;
 }

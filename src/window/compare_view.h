@@ -38,3 +38,9 @@ struct ShownByte {
     std::uint8_t value = 0;  // the glyph's byte
 };
 ShownByte shown_byte(int index);
+
+// While OTHER shows, FILE's pending bytes stay as they are: the panes would hide the
+// change, and a save would write bytes the user never saw. Every command that changes
+// them (typing, a paste, a fill, Alt+O, undo and redo, a discard, and every one to come)
+// asks this first: true, with the note on the bar, when it refuses.
+[[nodiscard]] bool refused_while_other_shows();
