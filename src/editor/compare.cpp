@@ -26,6 +26,14 @@
 namespace {
 
 constexpr char nothing_to_compare[] = " Nothing to compare: qob -d FILE OTHER compares FILE with OTHER.";
+constexpr char other_ends_note[] = " OTHER ends before the cursor: nothing to take.";
+
+// Whether OTHER gives a byte at offset; its length may be no count of its bytes.
+bool other_has_byte(FileOffset offset)
+{
+    std::uint8_t byte = 0;
+    return read_other(offset, &byte, 1) == 1;
+}
 
 void move_to_difference(SearchDirection direction)
 {
@@ -33,6 +41,7 @@ void move_to_difference(SearchDirection direction)
         show_bar_note(nothing_to_compare);
         return;
     }
+    take_other_length_shown();
     CompareResult result = find_difference_from_cursor(direction);
     if (result.outcome == CompareOutcome::found || result.outcome == CompareOutcome::wrapped)
         show_file_offset(result.offset);
@@ -107,7 +116,11 @@ bool editing_refused() { return refused_while_other_shows() || !editing_on_or_sa
 // can't take them all. Bytes past OTHER's end, or that OTHER can't give, keep FILE's.
 void take_span(Span span)
 {
-    span.to = std::min(span.to, std::max(other_file.length, span.from));
+    span.to = std::min(span.to, std::max(take_other_length(), span.from));
+    if (span.to == span.from) {
+        show_bar_note(other_ends_note);
+        return;
+    }
     RunResult result = write_run_shown(span.from, span.to - span.from, [&](FileOffset at, std::span<std::uint8_t> out) {
         std::size_t given = read_other(span.from + at, out.data(), out.size());
         if (given < out.size())
@@ -142,7 +155,13 @@ void take_other_bytes()
     }
     if (editing_refused())
         return;
-    if (std::optional<ByteRange> selected = selection_range()) {
+    std::optional<ByteRange> selected = selection_range();
+    // Past OTHER's end every byte differs, but OTHER has none to give.
+    if (!other_has_byte(selected ? selected->first : cursor_file_offset())) {
+        show_bar_note(other_ends_note);
+        return;
+    }
+    if (selected) {
         take_span({selected->first, selected->last + 1});
         return;
     }
@@ -158,6 +177,7 @@ void toggle_other_view()
 {
     if (!comparing())
         return;
+    take_other_length();
     compare_view.showing_other = !compare_view.showing_other;
     render_page();
     forget_highlight();

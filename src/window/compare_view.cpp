@@ -12,10 +12,13 @@ void load_other_page(FileOffset base)
         compare_view.other_length = 0;
         return;
     }
+    take_other_length();
     compare_view.other_bytes.resize(static_cast<std::size_t>(page_bytes()));
     std::size_t n = read_other(base, compare_view.other_bytes.data(), compare_view.other_bytes.size());
     compare_view.other_length = static_cast<int>(n);
 }
+
+FileOffset shown_file_length() { return compare_view.showing_other ? other_file.length : document.file_length; }
 
 bool differs_at(int index, std::uint8_t value)
 {

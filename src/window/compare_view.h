@@ -20,6 +20,8 @@ extern CompareViewState compare_view;
 
 // Reads OTHER's bytes of the page at base; load_page calls it in its read pass.
 void load_other_page(FileOffset base);
+// The length of the file the panes show, as the size line gives it.
+FileOffset shown_file_length();
 // Whether the document's byte at the page index, if it were value, would differ from
 // OTHER's.
 bool differs_at(int index, std::uint8_t value);
