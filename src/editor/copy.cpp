@@ -174,12 +174,12 @@ std::string copy_to_file(ByteRange range)
     keep_range(range);
     WriteResult written = write_pieces(range, file.fd);
     if (written.end == WriteEnd::done) {
-        written.err = platform::close_new_file(file.fd);
+        written.err = platform::finish_new_file(file, name->c_str());
         if (written.err == 0)
             return " Wrote " + count + " to " + *name + ".";
-        file.fd = -1;
+    } else {
+        platform::give_up_new_file(file, name->c_str());
     }
-    platform::remove_new_file(file.fd, name->c_str());
     if (written.end == WriteEnd::stopped)
         return " Stopped: " + *name + " removed.";
     return " Can't write " + *name + ": " + std::strerror(written.err);
