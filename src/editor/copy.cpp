@@ -1,5 +1,6 @@
 #include "editor/copy.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -58,7 +59,10 @@ CopyChoice ask_copy(FileOffset count)
 // Bytes as the panes show them: FILE's with the changes laid over, or OTHER's while it shows.
 std::size_t read_shown(FileOffset offset, std::uint8_t* bytes, std::size_t count)
 {
-    return compare_view.showing_other ? read_other(offset, bytes, count) : read_span(offset, bytes, count);
+    if (!compare_view.showing_other)
+        return read_span(offset, bytes, count);
+    OtherMet met = read_other_met(offset, bytes, count);  // under the shift, as the panes
+    return met.from == 0 ? met.to : 0;
 }
 
 // The range's bytes as shown, or none when the file no longer holds all of them.
@@ -92,7 +96,10 @@ CopyOut copy_piece(FileOffset offset, FileOffset count, int fd, FileOffset to_of
 {
     if (!compare_view.showing_other)
         return copy_shown_bytes(offset, count, fd, to_offset);
-    platform::CopyDone done = platform::copy_bytes(other_file.fd, offset, fd, to_offset, count);
+    std::optional<FileOffset> from = other_offset_met(offset);
+    if (!from)
+        return {0, EIO};  // before OTHER's start under the shift: no byte shows there
+    platform::CopyDone done = platform::copy_bytes(other_file.fd, *from, fd, to_offset, count);
     return {done.count, done.err};
 }
 
