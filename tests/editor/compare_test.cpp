@@ -248,6 +248,27 @@ TEST_F(CompareTest, EveryEditOfThePendingBytesIsRefusedWhileOtherShows)
     }
 }
 
+// Alt+W while OTHER shows copies the bytes the panes show: OTHER's, as the shift lines
+// them up with FILE's offsets, into qob's clipboard and into a new file alike.
+TEST_F(CompareTest, CopyWhileOtherShowsTakesOthersBytesAsShown)
+{
+    auto file = pattern_bytes(100);
+    auto other = with_runs(file, {{0, 100}});
+    open_pair(file, other);
+    other_file.shift = 3;
+    press({key_tab, key_right, key_alt_k, key_right, key_right, key_right});
+    queue({char_key('h')});
+    press(key_alt_w);
+    EXPECT_EQ(clipboard.bytes, std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
+    auto out = dir / "out.bin";
+    queue({char_key('f')});
+    for (char c : out.string())
+        queue({char_key(c)});
+    queue({key_enter});
+    press(key_alt_w);
+    EXPECT_EQ(read_file(out), std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
+}
+
 TEST_F(CompareTest, SidePanelAndTitleNameOther)
 {
     auto file = pattern_bytes(100);
