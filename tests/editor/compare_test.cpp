@@ -90,6 +90,8 @@ const MoveCase move_cases[] = {
      " Compare wrapped round to the end."},
     {"files_tail_past_others_end_is_one_run", 1500, {{10, 5}}, 20, key_alt_d, 1500, ""},
     {"a_run_joins_the_tail", 1500, {{1490, 10}}, 1700, key_alt_shift_d, 1490, ""},
+    {"previous_from_the_only_runs_start_wraps_onto_it", 2000, {{700, 3}}, 700, key_alt_shift_d, 700,
+     " Compare wrapped round to the end."},
     {"none", 2000, {}, 40, key_alt_d, 40, " No differences."},
     {"none_and_other_longer", 2007, {}, 40, key_alt_shift_d, 40, " No differences; OTHER is 7 bytes longer."},
 };
@@ -199,6 +201,29 @@ TEST_F(CompareTest, AltORefusals)
     EXPECT_EQ(bar_text(), " Opened read-only (-r): editing is off.");
 }
 
+// An empty FILE has no byte that differs; OTHER is longer by all of its bytes.
+TEST_F(CompareTest, AnEmptyFileSaysHowMuchLongerOtherIs)
+{
+    open_pair({}, pattern_bytes(7));
+    for (KeyWord key : {key_alt_d, key_alt_shift_d}) {
+        press(key);
+        EXPECT_EQ(bar_text(), " No differences; OTHER is 7 bytes longer.") << key;
+    }
+}
+
+// A run longer than a stretch of the scan is taken whole: Alt+O counts every byte of it,
+// from before the cursor's stretch to past the next.
+TEST_F(CompareTest, AltOCountsARunOverManyStretches)
+{
+    auto file = pattern_bytes(300'000);
+    auto other = with_runs(file, {{1000, 200'000}});
+    open_pair(file, other);
+    place_cursor_on(90'000);
+    press({key_alt_e, key_alt_o});
+    EXPECT_NE(bar_text().find(" needs 200000 entries"), std::string::npos) << bar_text();
+    EXPECT_EQ(change_count(), 0u);
+}
+
 TEST_F(CompareTest, TabShowsOthersPageAndRefusesEditsMeanwhile)
 {
     auto file = pattern_bytes(100);
@@ -220,8 +245,14 @@ TEST_F(CompareTest, TabShowsOthersPageAndRefusesEditsMeanwhile)
         EXPECT_EQ(bar_text(), " Showing OTHER (Tab): editing is off.") << key;
         EXPECT_EQ(change_count(), 0u);
     }
+    auto panel_has = [](const std::string& line) {
+        auto lines = side_panel_lines(40);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(panel_has("Edit   off")) << "OTHER's bytes take no edits";
     press({key_tab, key_right, key_left});
     EXPECT_EQ(console.cells, file_screen);
+    EXPECT_TRUE(panel_has("Edit   hex"));
 }
 
 // Every command that changes FILE's pending bytes, with something for each to do: a
@@ -275,6 +306,7 @@ TEST_F(CompareTest, SidePanelAndTitleNameOther)
     auto other = file;
     other[3] = 'A';
     other.resize(60);
+    file[70] = 0x00;  // past OTHER's end a 00 still differs
     open_pair(file, other);
     place_cursor_on(3);
     auto lines = side_panel_lines(40);
