@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/checksum_box.h"
 #include "editor/compare.h"
 #include "editor/copy.h"
 #include "editor/edit.h"
@@ -18,6 +19,7 @@
 #include "editor/select.h"
 #include "editor/shift.h"
 #include "editor/startup.h"
+#include "editor/transform.h"
 #include "editor/undo.h"
 #include "editor/value_write.h"
 #include "entry/goto.h"
@@ -104,7 +106,7 @@ constexpr Command command_table[] = {
     {key_alt_f, key_f7, "search", "search bytes or text", nullptr, start_search},
     {key_alt_r, key_shift_f7, "search on", "continue the search", nullptr, continue_search},
     {key_alt_e, key_f8, "edit on/off", "editing on or off", nullptr, toggle_editing},
-    {key_alt_a, key_shift_f8, "discard", "throw the changes away", nullptr, discard_changes},
+    {key_alt_a, key_shift_f8, "discard", "throw the changes away", nullptr, unless_other_shows<discard_changes>},
     {key_insert, key_none, nullptr, "a note: qob edits in place, it never inserts", "Notes That Nothing Is Inserted",
      show_in_place_note},
     {key_delete, key_none, nullptr, "a note: qob edits in place, it never deletes", "Notes That Nothing Is Deleted",
@@ -115,8 +117,8 @@ constexpr Command command_table[] = {
     {key_alt_w, key_shift_f6, "copy", "copy the selection: hex, C array, base64, or a new file",
      "Copies The Selection", copy_selection},
     {key_alt_v, key_shift_f10, "paste", "paste what Alt+W copied over the bytes from the cursor",
-     "Pastes What Alt+W Copied", paste_clipboard},
-    {key_alt_l, key_shift_f1, "fill", "fill the selection with a pattern", "Fills The Selection", fill_selection},
+     "Pastes What Alt+W Copied", unless_other_shows<paste_clipboard>},
+    {key_alt_l, key_shift_f1, "fill", "fill the selection with a pattern", "Fills The Selection", unless_other_shows<fill_selection>},
     {key_alt_d, key_f12, "next diff", "with -d: the next difference from OTHER after the cursor",
      "With -d: The Next Difference", next_difference},
     {key_alt_shift_d, key_shift_f12, "prev diff", "with -d: the nearest difference before the cursor",
@@ -136,6 +138,12 @@ constexpr Command command_table[] = {
      find_best_shift},
     {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again", nullptr,
      toggle_stacked_view},
+    // Last, so that the compare's keys keep their rows on the side panel. No F-key is left
+    // for them: Shift+F2 reaches qob from the Linux console as F12.
+    {key_alt_h, key_none, "checksums", "CRC, sums, MD5 and SHA of the selection or the file",
+     "Checksums Of The Selection Or File", show_checksums},
+    {key_alt_x, key_none, "transform", "transform the selection: xor, add, not, rotate, swap, reverse",
+     "Transforms The Selection", transform_selection},
 };
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "document/other_file.h"
+#include "editor/clipboard.h"
+#include "editor/commands.h"
+#include "editor/loop.h"
 #include "editor/side_panel.h"
 #include "editor/startup.h"
 #include "platform/clock.h"
@@ -250,6 +253,51 @@ TEST_F(CompareTest, TabShowsOthersPageAndRefusesEditsMeanwhile)
     press({key_tab, key_right, key_left});
     EXPECT_EQ(console.cells, file_screen);
     EXPECT_TRUE(panel_has("Edit   hex"));
+}
+
+// Every command that changes FILE's pending bytes, with something for each to do: a
+// change to throw away, a copy to paste, a selection to fill, a paste from the terminal.
+TEST_F(CompareTest, EveryEditOfThePendingBytesIsRefusedWhileOtherShows)
+{
+    auto file = pattern_bytes(100);
+    open_pair(file, with_runs(file, {{1, 1}}));
+    press({key_alt_e, char_key('4'), key_alt_k, key_right, key_right});
+    clipboard = {true, {1, 2, 3}};
+    press(key_tab);
+    auto edits = [&](KeyWord key) {
+        if (key != key_paste)
+            return press(key);
+        push_paste("00 11");
+        dispatch_key(command_word(read_input()));
+    };
+    for (KeyWord key : {key_alt_v, key_shift_f10, key_paste, key_alt_l, key_shift_f1, key_alt_a, key_shift_f8}) {
+        edits(key);
+        EXPECT_EQ(bar_text(), " Showing OTHER (Tab): editing is off.") << key;
+        EXPECT_EQ(change_count(), 1u) << key;
+        ASSERT_NE(change_at(0), nullptr);
+        EXPECT_EQ(change_at(0)->new_value, 0x40 | (file[0] & 0x0F)) << key;
+    }
+}
+
+// Alt+W while OTHER shows copies the bytes the panes show: OTHER's, as the shift lines
+// them up with FILE's offsets, into qob's clipboard and into a new file alike.
+TEST_F(CompareTest, CopyWhileOtherShowsTakesOthersBytesAsShown)
+{
+    auto file = pattern_bytes(100);
+    auto other = with_runs(file, {{0, 100}});
+    open_pair(file, other);
+    other_file.shift = 3;
+    press({key_tab, key_right, key_alt_k, key_right, key_right, key_right});
+    queue({char_key('h')});
+    press(key_alt_w);
+    EXPECT_EQ(clipboard.bytes, std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
+    auto out = dir / "out.bin";
+    queue({char_key('f')});
+    for (char c : out.string())
+        queue({char_key(c)});
+    queue({key_enter});
+    press(key_alt_w);
+    EXPECT_EQ(read_file(out), std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
 }
 
 TEST_F(CompareTest, SidePanelAndTitleNameOther)
