@@ -2,11 +2,11 @@
 
 #include <span>
 
-#include "editor/compare.h"
 #include "editor/paste.h"
 #include "editor/run_edit.h"
 #include "entry/calculator.h"
 #include "window/command_bar.h"
+#include "window/compare_view.h"
 
 namespace {
 
