@@ -113,10 +113,7 @@ void take_span(Span span)
         if (given < out.size())
             read_span(span.from + at + given, out.data() + given, out.size() - given);
     });
-    if (result.outcome == RunOutcome::list_full)
-        show_bar_note(list_full_note(result, "Taking").c_str());
-    if (result.outcome == RunOutcome::past_end)
-        show_bar_note(" Taking runs past the end of the file.");
+    say_if_refused(result, "Taking");
     refresh_cursor();
 }
 

@@ -17,6 +17,9 @@ void fill_selection()
         show_bar_note(" Nothing selected: Alt+K starts a selection.");
         return;
     }
+    // A fill too large for the pending runs is refused before its pattern is asked.
+    if (say_if_refused(run_fits(range->length()), "The fill"))
+        return;
     std::optional<Pattern> pattern = ask_pattern({.title = "Fill", .case_question = false, .masks_taken = false});
     draw_command_bar();
     if (!pattern)
@@ -25,9 +28,5 @@ void fill_selection()
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = pattern->bytes[(at + i) % pattern->length];
     };
-    RunResult result = write_run_shown(range->first, range->length(), source);
-    if (result.outcome == RunOutcome::list_full)
-        show_bar_note(list_full_note(result, "The fill").c_str());
-    if (result.outcome == RunOutcome::past_end)
-        show_bar_note(" The fill runs past the end of the file.");
+    say_if_refused(write_run_shown(range->first, range->length(), source), "The fill");
 }

@@ -33,7 +33,7 @@ TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
 
 TextAttr page_byte_look(int index)
 {
-    bool changed = change_at(page.page_base + static_cast<FileOffset>(index)) != nullptr;
+    bool changed = byte_pending(page.page_base + static_cast<FileOffset>(index));
     return page_byte_look(index, page.buffer[index], changed);
 }
 

@@ -35,11 +35,13 @@ wide="$(left_half 30)"
 [ "$(cells 1 81 81)" = "" ] || fail "column 81 is not blank"
 [ "$(cells 3 82 120)" = "Byte   02h 2 002o" ] || fail "byte line: $(cells 3 82 120)"
 [ "$(cells 4 82 120)" = "       00000010b ☻" ] || fail "glyph line: $(cells 4 82 120)"
-[ "$(cells 11 82 120)" = "Keys beyond the bar" ] || fail "row 11: $(cells 11 82 120)"
-[ "$(cells 25 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 25: $(cells 25 82 120)"
-[ "$(cells 26 82 120)" = "Alt+K Shift+F5 select" ] || fail "row 26: $(cells 26 82 120)"
-[ "$(cells 27 82 120)" = "Alt+W Shift+F6 copy" ] || fail "row 27: $(cells 27 82 120)"
-[ "$(cells 30 82 120)" = "Alt+D F12 next diff" ] || fail "row 30: $(cells 30 82 120)"
+[ "$(cells 8 82 120)" = "Changes 0/1000" ] || fail "row 8: $(cells 8 82 120)"
+[ "$(cells 9 82 120)" = "Runs   0, 0 bytes" ] || fail "row 9: $(cells 9 82 120)"
+[ "$(cells 12 82 120)" = "Keys beyond the bar" ] || fail "row 12: $(cells 12 82 120)"
+[ "$(cells 26 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 26: $(cells 26 82 120)"
+[ "$(cells 27 82 120)" = "Alt+K Shift+F5 select" ] || fail "row 27: $(cells 27 82 120)"
+[ "$(cells 28 82 120)" = "Alt+W Shift+F6 copy" ] || fail "row 28: $(cells 28 82 120)"
+[ "$(cells 30 82 120)" = "Alt+L Shift+F1 fill" ] || fail "row 30: $(cells 30 82 120)"
 
 # An edit: the byte, the numbers and the count follow.
 e2e_keys M-e 4 1 Left
@@ -53,9 +55,9 @@ e2e_wait_gone "Changes 1/1000"
 [ "$(cells 1 81 99)" = "" ] || fail "the panel stayed at 99 columns"
 tmux -L "$E2E_SOCKET" resize-window -t main -x 100 -y 24
 e2e_wait_for "Changes 1/1000"
-[ "$(cells 12 82 100)" = "Alt+U F4 undo" ] || fail "row 12 at 100 columns: $(cells 12 82 100)"
-[ "$(cells 14 82 100)" = "Alt+N F3 next match" ] || fail "row 14 at 100 columns: $(cells 14 82 100)"
-[ "$(cells 24 82 100)" = "Alt+E F8 edit on/of" ] || fail "on 24 rows the last key should go: $(cells 24 82 100)"
+[ "$(cells 13 82 100)" = "Alt+U F4 undo" ] || fail "row 13 at 100 columns: $(cells 13 82 100)"
+[ "$(cells 15 82 100)" = "Alt+N F3 next match" ] || fail "row 15 at 100 columns: $(cells 15 82 100)"
+[ "$(cells 24 82 100)" = "Alt+R Shift+F7 sear" ] || fail "on 24 rows the last keys should go: $(cells 24 82 100)"
 # On the way out the file is closed before the fade: the panel must not show the
 # cursor's byte as missing meanwhile.
 e2e_keys M-a
