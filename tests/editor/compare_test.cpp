@@ -138,6 +138,34 @@ TEST_F(CompareTest, EscStopsALongCompareWithTheCursorWhereItWas)
     EXPECT_EQ(console.cells, page_before);
 }
 
+// Alt+O's scan for the run at the cursor shows the bar once it takes long, and Esc stops
+// it with nothing taken.
+TEST_F(CompareTest, EscStopsTheScanForTheRunAtTheCursorWithNothingTaken)
+{
+    auto file = pattern_bytes(2 << 20);
+    auto other = file;
+    for (std::uint8_t& b : other)
+        b = static_cast<std::uint8_t>(~b);
+    open_pair(file, other);
+    press(key_alt_e);
+    place_cursor_on(1 << 20);
+    std::string bar_start = bar_text().substr(0, 20);
+    bool typed = false;
+    user.on_poll = [&typed] {
+        if (!typed)
+            push_key(key_esc);
+        typed = true;
+    };
+    user.take_keyboard();
+    platform::set_clock_seam({leaping_clock, nullptr});
+    press(key_alt_o);
+    platform::set_clock_seam({});
+    EXPECT_TRUE(typed) << "the scan polled the keyboard";
+    EXPECT_EQ(run_count(), 0u);
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_TRUE(bar_text().starts_with(bar_start)) << bar_text();
+}
+
 TEST_F(CompareTest, AltOTakesTheRunAtTheCursorAsOneStep)
 {
     auto file = pattern_bytes(640);
