@@ -84,6 +84,24 @@ TEST_F(WriteRunTest, ARunTakesOverTheEntriesOfItsBytesAndItsUndoGivesThemBack)
     EXPECT_EQ(shown(100, 3), (std::vector<std::uint8_t>{0x11, original[101], 0x22}));
 }
 
+// After a save the run is in the file: taking it back makes its old bytes a pending run,
+// and doing it again takes that run away.
+TEST_F(WriteRunTest, ASavedRunTakenBackMakesItsOldBytesPending)
+{
+    std::vector<std::uint8_t> run(300, 0x42);
+    ASSERT_EQ(write_bytes(1000, run).outcome, RunOutcome::done);
+    changes_saved();  // as a save that wrote the run leaves the document
+    ASSERT_EQ(run_count(), 0u);
+    ASSERT_EQ(undo_step().outcome, StepOutcome::done);
+    EXPECT_EQ(run_count(), 1u);
+    EXPECT_EQ(run_bytes(), 300u);
+    EXPECT_EQ(shown(1000, 300), file_part(1000, 300));
+    EXPECT_EQ(pending_change_at(1000)->old_value, 0x42);
+    ASSERT_EQ(redo_step().outcome, StepOutcome::done);
+    EXPECT_EQ(run_count(), 0u);
+    EXPECT_EQ(shown(1000, 300), file_part(1000, 300)) << "the file still holds its old bytes here";
+}
+
 TEST_F(WriteRunTest, ARunPastTheLimitIsRefusedFromItsLengthAloneAndChangesNothing)
 {
     ASSERT_EQ(write_bytes(0, std::vector<std::uint8_t>(4000, 1)).outcome, RunOutcome::done);
