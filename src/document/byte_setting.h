@@ -26,8 +26,8 @@ void give_back_entries(const std::vector<Change>& entries);
 Run* newest_run_at(FileOffset offset);
 // Makes a pending run of bytes from offset on, covered being what they show before it;
 // it takes over the entries of its bytes. Gives its id.
-std::uint64_t add_run(FileOffset offset, std::shared_ptr<std::vector<std::uint8_t>> bytes,
-                      std::shared_ptr<const std::vector<std::uint8_t>> covered);
+std::uint64_t add_run(FileOffset offset, std::shared_ptr<RunBytes> bytes,
+                      std::shared_ptr<const RunBytes> covered);
 // Removes the run with that id, when it is pending, giving its entries back; false when
 // it isn't pending (saved or discarded since).
 bool remove_run(std::uint64_t id);
@@ -36,3 +36,5 @@ void set_run_byte(Run& run, FileOffset offset, std::uint8_t value);
 // Appends the record of a run step to the log, starting a step when one is pending; the
 // step is the log's to keep, and what it does is the caller's.
 void log_run_step(RunStep step, std::uint8_t flags = 0);
+// Empties the pending runs.
+void forget_runs();

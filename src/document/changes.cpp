@@ -116,8 +116,7 @@ EditResult apply_edit(FileOffset offset, std::uint8_t shown, std::uint8_t value)
 void changes_saved()
 {
     list() = {};
-    document.runs.in_order.clear();
-    document.runs.total = 0;
+    forget_runs();
 }
 
 namespace {
@@ -130,9 +129,9 @@ void discard_entries()
 }
 
 // The file's own bytes under a run, as a discard leaves them.
-std::shared_ptr<std::vector<std::uint8_t>> file_bytes_under(const Run& run)
+std::shared_ptr<RunBytes> file_bytes_under(const Run& run)
 {
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(*run.covered);
+    auto bytes = std::make_shared<RunBytes>(*run.covered);
     platform::Result<std::size_t> read = platform::read_at(document.file_handle, run.offset, bytes->data(), bytes->size());
     (void)read;  // bytes the file no longer gives keep the values the run covered
     return bytes;

@@ -47,9 +47,9 @@ struct Run {
     FileOffset offset = 0;
     // The values it gives; shared with its step in the edit log until a byte is typed
     // into it.
-    std::shared_ptr<std::vector<std::uint8_t>> bytes;
+    std::shared_ptr<RunBytes> bytes;
     // What its bytes showed before it.
-    std::shared_ptr<const std::vector<std::uint8_t>> covered;
+    std::shared_ptr<const RunBytes> covered;
     // The entries it took over, given back to the list when it goes.
     std::vector<Change> taken;
     FileOffset length() const { return bytes->size(); }
@@ -65,6 +65,10 @@ struct RunList {
     std::vector<Run> in_order;  // oldest first
     FileOffset total = 0;       // the sum of their lengths
     std::uint64_t next_id = 1;
+    // The places in in_order sorted by the runs' offsets, and for each the furthest end
+    // of the runs up to it, so that finding the runs over a span scans only those near it.
+    std::vector<std::uint32_t> by_offset;
+    std::vector<FileOffset> end_so_far;
 };
 
 struct Document {
@@ -168,6 +172,9 @@ struct OffsetSpan {
     FileOffset to = 0;  // one past the last byte
 };
 std::vector<OffsetSpan> run_coverage();
+// The bytes the one pending run over count bytes from offset holds there, when one run
+// alone covers all of them and no other lies over any of them; nullptr otherwise.
+const std::uint8_t* sole_run_bytes(FileOffset offset, std::size_t count);
 // Lays the pending runs over count bytes at offset, oldest first: with every byte covered
 // by a run, the bytes a save writes there, without reading the file.
 void lay_runs_over(FileOffset offset, std::uint8_t* buffer, std::size_t count);

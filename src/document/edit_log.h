@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/run_bytes.h"
+
 inline constexpr std::size_t log_record_limit = 2'000'000;
 inline constexpr std::uint64_t run_step_byte_limit = 1024ull * 1024 * 1024;
 
@@ -35,8 +37,8 @@ struct LogRecord {
 // left; otherwise (saved since) it makes a new pending run of the side it goes to.
 struct RunStep {
     std::uint64_t offset = 0;
-    std::shared_ptr<std::vector<std::uint8_t>> before;
-    std::shared_ptr<std::vector<std::uint8_t>> after;
+    std::shared_ptr<RunBytes> before;
+    std::shared_ptr<RunBytes> after;
     std::uint64_t made_run = 0;  // the id of the run it made last; 0 for none
     bool made_after = true;      // whether that run shows the after side
 };

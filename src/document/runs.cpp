@@ -23,23 +23,65 @@ Overlap overlap(const Run& run, FileOffset offset, FileOffset count)
     return {from - run.offset, to - run.offset};
 }
 
+// The places in in_order of the runs that lie over any of the count bytes from offset,
+// oldest first.
+std::vector<std::uint32_t> runs_over(FileOffset offset, FileOffset count)
+{
+    const RunList& list = runs();
+    FileOffset end = count > UINT64_MAX - offset ? UINT64_MAX : offset + count;
+    auto first = std::partition_point(list.end_so_far.begin(), list.end_so_far.end(),
+                                      [&](FileOffset run_end) { return run_end <= offset; });
+    std::vector<std::uint32_t> found;
+    for (auto at = static_cast<std::size_t>(first - list.end_so_far.begin()); at < list.by_offset.size(); ++at) {
+        const Run& run = list.in_order[list.by_offset[at]];
+        if (run.offset >= end)
+            break;
+        if (run.end() > offset)
+            found.push_back(list.by_offset[at]);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void index_runs()
+{
+    RunList& list = runs();
+    list.by_offset.resize(list.in_order.size());
+    for (std::uint32_t i = 0; i < list.by_offset.size(); ++i)
+        list.by_offset[i] = i;
+    std::stable_sort(list.by_offset.begin(), list.by_offset.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return list.in_order[a].offset < list.in_order[b].offset; });
+    list.end_so_far.clear();
+    FileOffset furthest = 0;
+    for (std::uint32_t place : list.by_offset) {
+        furthest = std::max(furthest, list.in_order[place].end());
+        list.end_so_far.push_back(furthest);
+    }
+}
+
 }  // namespace
 
 Run* newest_run_at(FileOffset offset)
 {
-    for (auto run = runs().in_order.rbegin(); run != runs().in_order.rend(); ++run)
-        if (offset >= run->offset && offset - run->offset < run->length())
-            return &*run;
-    return nullptr;
+    std::vector<std::uint32_t> over = runs_over(offset, 1);
+    return over.empty() ? nullptr : &runs().in_order[over.back()];
 }
 
-std::uint64_t add_run(FileOffset offset, std::shared_ptr<std::vector<std::uint8_t>> bytes,
-                      std::shared_ptr<const std::vector<std::uint8_t>> covered)
+void forget_runs()
+{
+    runs().in_order.clear();
+    runs().total = 0;
+    index_runs();
+}
+
+std::uint64_t add_run(FileOffset offset, std::shared_ptr<RunBytes> bytes,
+                      std::shared_ptr<const RunBytes> covered)
 {
     Run run{runs().next_id++, offset, std::move(bytes), std::move(covered), {}};
     run.taken = take_entries_in(run.offset, run.end());
     runs().total += run.length();
     runs().in_order.push_back(std::move(run));
+    index_runs();
     return runs().in_order.back().id;
 }
 
@@ -52,6 +94,7 @@ bool remove_run(std::uint64_t id)
     std::vector<Change> taken = std::move(run->taken);
     runs().total -= run->length();
     list.erase(run);
+    index_runs();
     give_back_entries(taken);
     return true;
 }
@@ -61,16 +104,15 @@ void set_run_byte(Run& run, FileOffset offset, std::uint8_t value)
     // The bytes stay shared with the log's step until the first typed byte: the step
     // keeps the run's bytes as the command gave them.
     if (run.bytes.use_count() > 1)
-        run.bytes = std::make_shared<std::vector<std::uint8_t>>(*run.bytes);
+        run.bytes = std::make_shared<RunBytes>(*run.bytes);
     (*run.bytes)[offset - run.offset] = value;
 }
 
 void lay_runs_over(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
-    for (const Run& run : runs().in_order) {
+    for (std::uint32_t place : runs_over(offset, count)) {
+        const Run& run = runs().in_order[place];
         Overlap part = overlap(run, offset, count);
-        if (part.from == part.to)
-            continue;
         std::copy(run.bytes->begin() + static_cast<std::ptrdiff_t>(part.from),
                   run.bytes->begin() + static_cast<std::ptrdiff_t>(part.to), buffer + (run.offset + part.from - offset));
     }
@@ -100,7 +142,8 @@ std::optional<Change> pending_change_at(FileOffset offset)
 void mark_pending(FileOffset offset, std::vector<bool>& marks)
 {
     for_each_change_in(offset, marks.size(), [&](const Change& change) { marks[change.offset - offset] = true; });
-    for (const Run& run : runs().in_order) {
+    for (std::uint32_t place : runs_over(offset, marks.size())) {
+        const Run& run = runs().in_order[place];
         Overlap part = overlap(run, offset, marks.size());
         for (FileOffset i = part.from; i < part.to; ++i)
             marks[run.offset + i - offset] = true;
@@ -139,4 +182,15 @@ std::vector<OffsetSpan> run_coverage()
             merged.push_back(span);
     }
     return merged;
+}
+
+const std::uint8_t* sole_run_bytes(FileOffset offset, std::size_t count)
+{
+    std::vector<std::uint32_t> over = runs_over(offset, count);
+    if (over.size() != 1)
+        return nullptr;
+    const Run& run = runs().in_order[over[0]];
+    if (run.offset > offset || run.end() < offset + count)
+        return nullptr;
+    return run.bytes->data() + (offset - run.offset);
 }

@@ -24,20 +24,25 @@ bool within_file(FileOffset offset, FileOffset length)
     return content_end(from, end - from) >= end;
 }
 
-using Bytes = std::shared_ptr<std::vector<std::uint8_t>>;
+using Bytes = std::shared_ptr<RunBytes>;
 
 // What the run's bytes show now, runs and entries laid over: what taking it back shows.
 Bytes shown_bytes(FileOffset offset, std::size_t length)
 {
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(length);
-    for (std::size_t at = 0; at < length; at += run_block)
-        read_span(offset + at, bytes->data() + at, std::min(run_block, length - at));
+    auto bytes = std::make_shared<RunBytes>(length);
+    for (std::size_t at = 0; at < length; at += run_block) {
+        std::size_t count = std::min(run_block, length - at);
+        std::size_t given = read_span(offset + at, bytes->data() + at, count);
+        // A byte the file no longer gives shows as 00.
+        std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(at + given),
+                  bytes->begin() + static_cast<std::ptrdiff_t>(at + count), 0);
+    }
     return bytes;
 }
 
 Bytes given_bytes(std::size_t length, const RunSource& source)
 {
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(length);
+    auto bytes = std::make_shared<RunBytes>(length);
     for (std::size_t at = 0; at < length; at += run_block)
         source(at, std::span<std::uint8_t>(bytes->data() + at, std::min(run_block, length - at)));
     return bytes;

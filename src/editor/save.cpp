@@ -146,8 +146,14 @@ SaveResult write_runs(int fd, SaveProgress& progress, bool& some_written)
     for (const OffsetSpan& span : run_coverage()) {
         for (FileOffset at = span.from; at < span.to;) {
             auto count = static_cast<std::size_t>(std::min<FileOffset>(save_block, span.to - at));
-            lay_runs_over(at, block.data(), count);
-            platform::SpanWritten written = platform::write_span_at(fd, at, block.data(), count);
+            // Bytes of one run alone go out from the run itself; where runs overlap they
+            // are laid over each other in the block first.
+            const std::uint8_t* bytes = sole_run_bytes(at, count);
+            if (bytes == nullptr) {
+                lay_runs_over(at, block.data(), count);
+                bytes = block.data();
+            }
+            platform::SpanWritten written = platform::write_span_at(fd, at, bytes, count);
             some_written = some_written || written.count != 0;
             if (written.outcome != platform::ByteWrite::written)
                 return written_or_failed(written.outcome, written.err, some_written);
