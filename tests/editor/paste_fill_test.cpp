@@ -147,6 +147,25 @@ TEST_F(PasteFillTest, FillRepeatsThePatternOverTheSelectionAsOneStep)
     EXPECT_EQ(run_bytes(), 2980u);
 }
 
+// A pattern's phase runs on across the blocks a long fill is made in, from a selection
+// that starts at any byte.
+TEST_F(PasteFillTest, ALongFillKeepsThePatternsPhaseThroughout)
+{
+    auto original = pattern_bytes(3 << 20);
+    start_at(original, 0, 5);
+    press({key_alt_e, key_alt_k});
+    show_file_offset(original.size() - 2);
+    user.answer({char_key('0'), char_key('1'), char_key('0'), char_key('2'), char_key('0'), char_key('3'), key_enter});
+    user.take_keyboard();
+    press(key_alt_l);
+    std::vector<std::uint8_t> bytes = shown(0, original.size());
+    for (std::size_t i = 5; i < original.size() - 1; ++i)
+        ASSERT_EQ(bytes[i], (i - 5) % 3 + 1) << i;
+    EXPECT_EQ(bytes[4], original[4]);
+    EXPECT_EQ(bytes.back(), original.back());
+    EXPECT_EQ(run_bytes(), original.size() - 6);
+}
+
 // The length alone settles a fill too large for the pending runs: refused at once, before
 // its pattern is asked, nothing read and nothing changed.
 TEST_F(PasteFillTest, AFillPastTheRunsLimitIsRefusedBeforeItsPatternIsAsked)
