@@ -1,8 +1,8 @@
 // To add a command: write its function (a plain void function; a wrapper here when it
 // needs an argument or a condition) and add one row to command_table, in the order the
-// side panel, --help and the help's second page list it. The loop and all three lists
+// side panel, --help and the help's pages of more keys list it. The loop and all three lists
 // read the row; README.md's keys table and doc/qob.1 then need its key and twin (the
-// docs test says which), and the second page's picture in the loop test its line.
+// docs test says which), and the second page's picture in the loop test its line (while it fits there).
 #include "editor/commands.h"
 
 #include "document/document.h"
@@ -16,6 +16,7 @@
 #include "editor/paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
+#include "editor/shift.h"
 #include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
@@ -79,7 +80,7 @@ void save_if_changed()
 
 // 0x11 is the left arrow glyph of code page 437, as on the help's first page.
 constexpr Command command_table[] = {
-    // key, twin, side panel, --help, help's second page, function
+    // key, twin, side panel, --help, help's more keys, function
     {key_up, key_none, nullptr, "one line up", nullptr, move_up},
     {key_down, key_none, nullptr, "one line down", nullptr, move_down},
     {key_left, key_none, nullptr, "one byte back", nullptr, move_left},
@@ -124,6 +125,17 @@ constexpr Command command_table[] = {
      "With -d: Takes OTHER's Bytes", take_other_bytes},
     {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
      "With -d: Shows OTHER Or FILE", toggle_other_view},
+    // No F-key reaches every terminal for these, and the help's second page has no row
+    // left: --help, the panel and the manual list them.
+    {key_alt_right, key_none, "shift +1", "with -d: shift OTHER by +1 (without -d: as Right)", nullptr, shift_right},
+    {key_alt_left, key_none, "shift -1", "with -d: shift OTHER by -1 (without -d: as Left)", nullptr, shift_left},
+    {key_alt_down, key_none, "shift +16", "with -d: shift OTHER by +16 (without -d: as Down)", nullptr, shift_down},
+    {key_alt_up, key_none, "shift -16", "with -d: shift OTHER by -16 (without -d: as Up)", nullptr, shift_up},
+    {key_alt_i, key_none, "type shift", "with -d: type OTHER's shift: 12, -12, 0x1C or -1Ch", nullptr, ask_for_shift},
+    {key_alt_equals, key_none, "best shift", "with -d: the shift near this one that matches the most bytes", nullptr,
+     find_best_shift},
+    {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again", nullptr,
+     toggle_stacked_view},
 };
 
 }  // namespace

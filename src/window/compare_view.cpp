@@ -7,35 +7,52 @@ CompareViewState compare_view;
 
 void load_other_page(FileOffset base)
 {
+    compare_view.other_from = 0;
     if (!comparing()) {
         compare_view.other_length = 0;
         return;
     }
     compare_view.other_bytes.resize(static_cast<std::size_t>(page_bytes()));
-    std::size_t n = read_other(base, compare_view.other_bytes.data(), compare_view.other_bytes.size());
-    compare_view.other_length = static_cast<int>(n);
+    OtherMet met = read_other_met(base, compare_view.other_bytes.data(), compare_view.other_bytes.size());
+    compare_view.other_from = static_cast<int>(met.from);
+    compare_view.other_length = static_cast<int>(met.to);
 }
 
 bool differs_at(int index, std::uint8_t value)
 {
     if (!comparing() || index >= page.page_length)
         return false;
-    return index >= compare_view.other_length || compare_view.other_bytes[index] != value;
+    return !other_has(index) || compare_view.other_bytes[index] != value;
+}
+
+ByteStates page_byte_states(int index, std::uint8_t value, bool changed)
+{
+    if (index >= page.page_length)
+        return state_none;
+    ByteStates states = state_none;
+    if (changed)
+        states |= state_changed;
+    if (differs_at(index, value))
+        states |= state_differs;
+    if (is_selected(page.page_base + static_cast<FileOffset>(index)))
+        states |= state_selected;
+    return states;
+}
+
+ByteStates page_byte_states(int index)
+{
+    if (index >= page.page_length)
+        return state_none;
+    bool changed = byte_pending(page.page_base + static_cast<FileOffset>(index));
+    return page_byte_states(index, page.buffer[index], changed);
 }
 
 TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
 {
-    TextAttr look = byte_look(page.page_base + static_cast<FileOffset>(index), changed);
-    if ((look != attr_byte && look != attr_changed) || !differs_at(index, value))
-        return look;  // selected, or the same as OTHER's
-    return changed ? attr_changed_differs : attr_differs;
+    return byte_look(page_byte_states(index, value, changed));
 }
 
-TextAttr page_byte_look(int index)
-{
-    bool changed = byte_pending(page.page_base + static_cast<FileOffset>(index));
-    return page_byte_look(index, page.buffer[index], changed);
-}
+TextAttr page_byte_look(int index) { return byte_look(page_byte_states(index)); }
 
 ShownByte shown_byte(int index)
 {
@@ -43,7 +60,7 @@ ShownByte shown_byte(int index)
         return {true, 0};
     if (!compare_view.showing_other)
         return {false, page.buffer[index]};
-    if (index >= compare_view.other_length)
+    if (!other_has(index))
         return {true, ' '};
     return {false, compare_view.other_bytes[index]};
 }

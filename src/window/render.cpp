@@ -8,12 +8,14 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "document/other_file.h"
+#include "window/byte_look.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/offset_text.h"
 #include "window/page.h"
 #include "window/selection.h"
+#include "window/stacked_view.h"
 
 // The blank after the eighth byte of each line shows '-' in the offsets' colour.
 constexpr int separator_cell = 3 * (line_bytes / 2) - 1;
@@ -39,7 +41,6 @@ void draw_offset_column()
 
 void draw_byte(int index, std::uint8_t value, TextAttr attr)
 {
-    attr = selected_look(page.page_base + static_cast<FileOffset>(index), attr);
     set_attr(attr);
     go_to(digit_column(index), pane_row(index));
     write_hex_byte(value);
@@ -68,7 +69,7 @@ static void build_pane_images(PaneImages& panes)
             chars[i] = {' ', attr_byte};
             continue;
         }
-        TextAttr a = page_byte_look(i, page.buffer[i], changed[i]);
+        TextAttr a = byte_look(page_byte_states(i, page.buffer[i], changed[i]));
         ShownByte shown = shown_byte(i);
         if (shown.blank) {
             hex[hex_cell] = {' ', a};
@@ -95,6 +96,7 @@ void render_page()
     build_pane_images(panes);
     restore_rect(hex_pane_left, first_pane_row, hex_pane_right, last_pane_row(), panes.hex_pane_image.data());
     restore_rect(char_pane_left, first_pane_row, char_pane_right, last_pane_row(), panes.char_pane_image.data());
+    draw_other_lines();
     note_selection_drawn();
     set_cursor_shape(cursor_block);
 }
