@@ -13,6 +13,13 @@ bool starts_step(const LogRecord& record) { return (record.flags & record_starts
 
 bool is_run(const LogRecord& record) { return (record.flags & record_run) != 0; }
 
+// The run step a record names. The record is packed, so its number is copied out first.
+RunStep& step_of(const LogRecord& record)
+{
+    std::uint64_t number = record.offset;
+    return log().run_steps.at(number);
+}
+
 std::uint64_t step_bytes(const RunStep& step) { return step.before->size() + step.after->size(); }
 
 // A record leaves the log: a run step's goes with it.
@@ -20,7 +27,8 @@ void forget(const LogRecord& record)
 {
     if (!is_run(record))
         return;
-    auto step = log().run_steps.find(record.offset);
+    std::uint64_t number = record.offset;
+    auto step = log().run_steps.find(number);
     log().run_step_bytes -= step_bytes(step->second);
     log().run_steps.erase(step);
 }
@@ -113,7 +121,7 @@ std::uint64_t run_bytes_made(StepSpan step, bool backward)
         const LogRecord& record = log().records[i];
         if (!is_run(record))
             continue;
-        const RunStep& run = log().run_steps.at(record.offset);
+        const RunStep& run = step_of(record);
         if (!removes_its_run(run, !backward))
             made += run.after->size();
     }
@@ -146,7 +154,7 @@ void replay_record(std::size_t i, bool backward)
 {
     const LogRecord& record = log().records[i];
     if (is_run(record))
-        replay_run(log().run_steps.at(record.offset), !backward);
+        replay_run(step_of(record), !backward);
     else
         replay_byte(record, backward);
 }
@@ -180,7 +188,7 @@ StepResult replay(StepSpan step, bool backward)
     }
     log().done = backward ? step.first : step.end;
     const LogRecord& first = log().records[step.first];
-    FileOffset offset = is_run(first) ? log().run_steps.at(first.offset).offset : first.offset;
+    FileOffset offset = is_run(first) ? step_of(first).offset : first.offset;
     return {StepOutcome::done, offset, (first.flags & record_whole_list) != 0};
 }
 
