@@ -257,7 +257,8 @@ TEST_F(CompareTest, AltOCountsARunOverManyStretches)
     open_pair(file, other);
     place_cursor_on(90'000);
     press({key_alt_e, key_alt_o});
-    EXPECT_NE(bar_text().find(" needs 200000 entries"), std::string::npos) << bar_text();
+    EXPECT_EQ(run_bytes(), 200'000u) << bar_text();
+    EXPECT_EQ(shown_bytes(1000, 200'000), std::vector<std::uint8_t>(other.begin() + 1000, other.begin() + 201'000));
     EXPECT_EQ(change_count(), 0u);
 }
 

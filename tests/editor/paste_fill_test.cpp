@@ -197,10 +197,10 @@ TEST_F(PasteFillTest, APasteEndingAtAGrownFilesNewEndGoesIn)
     hold({1, 2, 3, 4, 5, 6, 7});
     press(key_alt_v);
     EXPECT_EQ(screen_text(23), note(" The paste runs past the end of the file."));
-    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(run_bytes(), 0u);
     hold({1, 2, 3, 4, 5, 6});
     press(key_alt_v);
-    EXPECT_EQ(change_count(), 6u);
+    EXPECT_EQ(run_bytes(), 6u);
     EXPECT_EQ(shown(997, 6), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
 }
 
@@ -222,7 +222,7 @@ TEST_F(PasteFillTest, APatternKeepsItsPhaseOverAFillOfManyBlocks)
     user.answer({char_key('0'), char_key('a'), char_key('0'), char_key('b'), char_key('0'), char_key('c'), key_enter});
     user.take_keyboard();
     press(key_alt_l);
-    EXPECT_EQ(change_count(), 2u);
+    EXPECT_EQ(run_bytes(), length);
     EXPECT_TRUE(shown(0, file.size()) == filled);
 }
 
