@@ -213,16 +213,24 @@ e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop
 
-# Over the runs' limit: a fill of a 300 MiB file is refused at once with its note, and
-# nothing changes.
+# Over the runs' limit: a fill of a 300 MiB file, and Alt+O over the same selection with
+# -d, are refused at once with the note, and nothing changes.
 big="$E2E_DIR/big.bin"
 truncate -s 300M "$big"
-e2e_start "'$QOB' '$big'; echo \"EXIT=\$?\"; exec sleep 600"
+other="$E2E_DIR/other.bin"
+truncate -s 300M "$other"
+printf 'x' | dd of="$other" bs=1 seek=1000 conv=notrunc status=none
+e2e_start "'$QOB' -d '$big' '$other'; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "F1=Help"
 e2e_keys M-e M-k
 go_to 12BFFFFF
-e2e_wait_format '#{pane_title}' "qob: $big (314572800 bytes) @ 12BFFFFF, 314572800 bytes selected"
+e2e_wait_format '#{pane_title}' "qob: $big vs $other @ 12BFFFFF, 314572800 bytes selected"
 e2e_keys M-l
+e2e_wait_for " That would make 300 MiB of pending runs; qob holds 256 MiB: save first."
+panel "Runs   0, 0 bytes"
+e2e_keys Right Left
+e2e_wait_gone " That would make"
+e2e_keys M-o
 e2e_wait_for " That would make 300 MiB of pending runs; qob holds 256 MiB: save first."
 panel "Runs   0, 0 bytes"
 end_selection
