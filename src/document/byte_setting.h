@@ -1,5 +1,6 @@
-// Within the document only: the change list's edit of one byte and the log's record of
-// it, which apply_edit, the discard and the undo and redo share.
+// Within the document only: the change list's edit of one byte, the pending runs made,
+// removed and edited, and the log's records of them, which apply_edit, write_run, the
+// discard and the undo and redo share.
 #pragma once
 #include <cstdint>
 #include <memory>
