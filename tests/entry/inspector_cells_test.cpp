@@ -168,7 +168,9 @@ TEST_F(InspectorCellsTest, EnterWritesTheValueAtTheCursorAsOneStep)
     run_box(downs(3) + std::vector<KeyWord>{key_right} + typed("1500") + std::vector<KeyWord>{key_enter}, take_panel);
     const Wait& written = after(9);
     EXPECT_EQ(shown(325, 2), (std::vector<std::uint8_t>{0x05, 0xDC}));
-    EXPECT_EQ(change_count(), 2u);
+    // One pending run, no entries.
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(run_count(), 1u);
     EXPECT_EQ(written.text(9, 5, 30), "Bytes at 00000145 : 05 DC ");
     EXPECT_EQ(written.text(13, little, little + 5), "56325 ");
     EXPECT_EQ(written.text(13, big, big + 4), "1500 ");
@@ -180,13 +182,14 @@ TEST_F(InspectorCellsTest, EnterWritesTheValueAtTheCursorAsOneStep)
     EXPECT_EQ(written.text(2, 65, 74), status);
     EXPECT_EQ(written.page_base + static_cast<std::uint64_t>(written.cursor_index), 325u);
     EXPECT_EQ(page.page_base + static_cast<std::uint64_t>(page.cursor_index), 325u);
-    // The side panel's numbers and count read the bytes as they are now.
+    // The side panel's numbers and counts read the bytes as they are now.
     EXPECT_NE(std::find(panel.begin(), panel.end(), "u16    56325"), panel.end());
-    EXPECT_NE(std::find(panel.begin(), panel.end(), "Changes 2/1000"), panel.end());
+    EXPECT_NE(std::find(panel.begin(), panel.end(), "Changes 0/1000"), panel.end());
+    EXPECT_NE(std::find(panel.begin(), panel.end(), "Runs   1, 2 bytes"), panel.end());
     // Alt+U takes both bytes back, Alt+Y writes them again.
     press(key_alt_u);
     EXPECT_EQ(shown(325, 2), (std::vector<std::uint8_t>{original[325], original[326]}));
-    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(run_count(), 0u);
     press(key_alt_y);
     EXPECT_EQ(shown(325, 2), (std::vector<std::uint8_t>{0x05, 0xDC}));
 }
@@ -294,9 +297,9 @@ TEST_F(InspectorCellsTest, NoFieldWhileEditingIsOff)
     EXPECT_EQ(change_count(), 0u);
 }
 
-TEST_F(InspectorCellsTest, AFullChangeListRefusesTheValue)
+TEST_F(InspectorCellsTest, AValueGoesInWithTheChangeListFull)
 {
-    // Every entry taken by bytes elsewhere: a value of new bytes has no room.
+    // Every entry taken by typed bytes elsewhere: a value is a run, which needs none.
     auto original = pattern_bytes(3000);
     start_at(original, 0, 8);
     press(key_alt_e);
@@ -304,8 +307,10 @@ TEST_F(InspectorCellsTest, AFullChangeListRefusesTheValue)
         add_change(offset, original[offset], static_cast<std::uint8_t>(~original[offset]));
     std::vector<KeyWord> keys = downs(5) + std::vector<KeyWord>{key_enter} + typed("7") + std::vector<KeyWord>{key_enter};
     run_box(keys);
-    EXPECT_EQ(after(keys.size()).text(23), note(" The value needs 4 entries; the change list has room for 0."));
-    EXPECT_EQ(after(keys.size()).text(15, little, little + 1), "7 ");
+    EXPECT_EQ(after(keys.size()).text(23).substr(0, 5), "Alt+ ");
+    EXPECT_EQ(shown(8, 4), (std::vector<std::uint8_t>{7, 0, 0, 0}));
+    EXPECT_EQ(change_count(), change_limit);
+    press(key_alt_u);
     EXPECT_EQ(shown(8, 4), (std::vector<std::uint8_t>(original.begin() + 8, original.begin() + 12)));
     EXPECT_EQ(change_count(), change_limit);
 }
