@@ -85,7 +85,11 @@ EditResult apply_edit(FileOffset offset, std::uint8_t shown, std::uint8_t value)
     return {effect, entry};
 }
 
-void changes_saved() { list() = {}; }
+void changes_saved()
+{
+    list() = {};
+    ++document.saves;
+}
 
 void discard_all_changes()
 {

@@ -43,6 +43,7 @@ struct Document {
     FileOffset length_at_open = 0;  // the file's length when it was opened
     ChangeList changes;
     EditLog log;
+    std::uint64_t saves = 0;  // saves that wrote the list into the file
 };
 
 extern Document document;

@@ -5,6 +5,7 @@
 #include "console/vga.h"
 #include "document/other_file.h"
 #include "editor/clipboard.h"
+#include "editor/file_map.h"
 #include "editor/mouse.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
@@ -16,6 +17,7 @@
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/command_bar.h"
+#include "window/byte_classes.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
@@ -24,6 +26,7 @@
 
 void reset_file_state()
 {
+    reset_file_map();
     page = {};
     document = {};
     highlight = {};
@@ -49,6 +52,7 @@ void reset_all_state()
     startup = {};
     clipboard = {};
     fade = {};
+    byte_classes = {};
     critical_error = {};
     platform::set_device_error_handler(nullptr);
     platform::clear_faults();

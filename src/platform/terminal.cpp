@@ -179,6 +179,9 @@ void terminal_stop()
     terminal.title.clear();
     terminal.title_source = nullptr;
     terminal.panel_source = nullptr;
+    terminal.strip_source = nullptr;
+    terminal.panel_looks_source = nullptr;
+    terminal.frame_hook = nullptr;
     remove_handlers();
     ::close(terminal.wake[0]);
     ::close(terminal.wake[1]);
@@ -223,6 +226,26 @@ void terminal_set_title_source(std::function<std::string()> source) { terminal.t
 void terminal_set_panel_source(std::function<std::vector<std::string>(int rows, int room)> source)
 {
     terminal.panel_source = std::move(source);
+}
+
+void terminal_set_strip_source(std::function<std::vector<PanelCell>(int width)> source)
+{
+    terminal.strip_source = std::move(source);
+}
+
+void terminal_set_panel_looks_source(std::function<std::vector<std::string>(const std::vector<std::string>& lines)> source)
+{
+    terminal.panel_looks_source = std::move(source);
+}
+
+void terminal_set_frame_hook(std::function<void()> hook) { terminal.frame_hook = std::move(hook); }
+
+void terminal_wake()
+{
+    if (terminal.wake[1] < 0)
+        return;
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(terminal.wake[1], &byte, 1);
 }
 
 bool terminal_exact_colours() { return terminal.active && terminal.options.colours == ColourMode::direct; }

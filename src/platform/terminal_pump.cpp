@@ -217,9 +217,18 @@ void present_now()
         }
     } else {
         terminal.options.rows = std::min(terminal.height, screen_rows());
-        SidePanel panel{{}, terminal.width};
-        if (terminal.panel_source && terminal.width >= side_panel_least_width)
-            panel.lines = terminal.panel_source(terminal.options.rows, side_panel_room(terminal.width));
+        SidePanel panel;
+        panel.width = terminal.width;
+        if (terminal.width >= side_panel_least_width) {
+            if (terminal.strip_source)
+                panel.strip = terminal.strip_source(terminal.width);
+            // With the strip, the column before it stays blank.
+            int room = side_panel_room(terminal.width) - (panel.strip.empty() ? 0 : 2);
+            if (terminal.panel_source)
+                panel.lines = terminal.panel_source(terminal.options.rows, room);
+            if (terminal.panel_looks_source)
+                panel.looks = terminal.panel_looks_source(panel.lines);
+        }
         frame = render_frame(console, vga, terminal.shadow, terminal.options, panel);
         terminal.message_width = terminal.message_height = 0;
     }
@@ -245,6 +254,8 @@ void present_now()
         terminal.message_width = terminal.message_height = 0;
     }
     terminal.last_present = monotonic_ms();
+    if (taken && terminal.frame_hook)
+        terminal.frame_hook();
 }
 
 void start_at_terminal_height()

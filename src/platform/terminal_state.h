@@ -48,6 +48,9 @@ struct TerminalState {
     std::string too_small_advice;  // the program's words in the too-small notice
     std::function<std::string()> title_source;  // asked for the title before each frame
     std::function<std::vector<std::string>(int rows, int room)> panel_source;  // and the side panel
+    std::function<std::vector<PanelCell>(int width)> strip_source;  // its strip in the last column
+    std::function<std::vector<std::string>(const std::vector<std::string>&)> panel_looks_source;
+    std::function<void()> frame_hook;  // called after each frame that went out
     std::string clipboard;  // a clipboard sequence for the next frame; empty: none
     volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
     std::uint64_t last_present = 0;

@@ -1,6 +1,7 @@
 #include "window/compare_view.h"
 
 #include "document/other_file.h"
+#include "window/byte_classes.h"
 #include "window/selection.h"
 
 CompareViewState compare_view;
@@ -26,8 +27,11 @@ bool differs_at(int index, std::uint8_t value)
 TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
 {
     TextAttr look = byte_look(page.page_base + static_cast<FileOffset>(index), changed);
-    if ((look != attr_byte && look != attr_changed) || !differs_at(index, value))
-        return look;  // selected, or the same as OTHER's
+    if ((look != attr_byte && look != attr_changed) || !differs_at(index, value)) {
+        // Selected, or the same as OTHER's; a plain byte in its class look (Alt+Z).
+        ShownByte shown = shown_byte(index);
+        return shown.blank ? look : with_byte_class(look, shown.value);
+    }
     return changed ? attr_changed_differs : attr_differs;
 }
 

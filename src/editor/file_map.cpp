@@ -1,0 +1,113 @@
+#include "editor/file_map.h"
+
+#include "document/document.h"
+#include "entry/goto.h"
+#include "platform/terminal.h"
+#include "search/file_map.h"
+#include "search/file_scan.h"
+#include "window/byte_classes.h"
+#include "window/command_bar.h"
+#include "window/file_map_view.h"
+#include "window/page.h"
+#include "window/render.h"
+#include "window/cursor.h"
+#include "window/geometry.h"
+
+namespace {
+
+// The reads: threads of their own, not state of the file, so stopped rather than reset.
+FileMapper& mapper()
+{
+    static FileMapper reads;
+    return reads;
+}
+
+bool map_current()
+{
+    return file_map.made && file_map.rows == page_lines() && file_map.length == document.file_length &&
+           file_map.saves == document.saves;
+}
+
+// A new layout, every cell not mapped yet; the reads start after the frame shows it.
+void lay_out_map()
+{
+    mapper().stop();
+    file_map.layout = map_layout(document.file_length, page_lines());
+    file_map.kinds.assign(static_cast<std::size_t>(file_map.layout.used_cells()), MapKind::pending);
+    file_map.rows = page_lines();
+    file_map.length = document.file_length;
+    file_map.saves = document.saves;
+    file_map.made = true;
+    file_map.reading = false;
+}
+
+void take_finished_cells()
+{
+    for (FinishedCell cell : mapper().take_finished())
+        if (static_cast<std::size_t>(cell.cell) < file_map.kinds.size())
+            file_map.kinds[static_cast<std::size_t>(cell.cell)] = cell.kind;
+}
+
+void start_reads()
+{
+    file_map.reading = true;
+    mapper().start(document.file_handle, file_map.layout, scan_threads(), platform::terminal_wake);
+}
+
+}  // namespace
+
+std::vector<platform::PanelCell> file_map_strip(int width)
+{
+    if (!file_is_open())
+        return {};
+    if (!map_current())
+        lay_out_map();
+    take_finished_cells();
+    file_map.column = width;
+    file_map.drawn = true;
+    return map_strip_cells(cursor_file_offset());
+}
+
+void after_frame_start_map()
+{
+    if (!file_map.drawn)
+        file_map.column = 0;
+    file_map.drawn = false;
+    if (file_map.column != 0 && file_map.made && !file_map.reading && file_is_open())
+        start_reads();
+}
+
+void reset_file_map()
+{
+    mapper().stop();
+    file_map = {};
+}
+
+void map_file_now()
+{
+    lay_out_map();
+    start_reads();
+    mapper().wait();
+    take_finished_cells();
+}
+
+bool click_on_map(const MouseEvent& event)
+{
+    if (file_map.column == 0 || event.column + 1 != file_map.column)
+        return false;
+    int cell = event.row + 1 - first_pane_row;
+    if (event.action == MouseAction::press && event.button == MouseButton::left && cell >= 0 &&
+        cell < page_lines() && cell < file_map.layout.used_cells())
+        go_to_file_offset(file_map.layout.cell_start(cell));
+    return true;
+}
+
+void toggle_byte_classes()
+{
+    byte_classes.on = !byte_classes.on;
+    render_page();
+    forget_highlight();
+    refresh_cursor();
+    show_bar_note(byte_classes.on ? " Classes: 00 grey, text cyan, space green, control pink, 80-FE yellow, FF red."
+                                  : " Byte classes off.");
+}
