@@ -83,10 +83,14 @@ void reset_file_map()
     file_map = {};
 }
 
-void map_file_now()
+void start_file_map()
 {
     lay_out_map();
     start_reads();
+}
+
+void finish_file_map()
+{
     mapper().wait();
     take_finished_cells();
 }

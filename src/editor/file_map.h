@@ -15,9 +15,10 @@ std::vector<platform::PanelCell> file_map_strip(int width);
 void after_frame_start_map();
 // Stops the reads and forgets the map (another file, or the way out).
 void reset_file_map();
-// Runs the map of the open file to its end on this thread's watch, as the frame hook
-// would start it (tests).
-void map_file_now();
+// Starts the map of the open file as the frame hook would, and waits for its end and
+// takes its cells in (tests and benchmarks).
+void start_file_map();
+void finish_file_map();
 // A left press on the strip puts the cursor on the first byte of the cell's span; true
 // when the event was on the strip.
 bool click_on_map(const MouseEvent& event);
