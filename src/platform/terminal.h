@@ -53,6 +53,8 @@ void terminal_wake();
 void terminal_send_clipboard(const std::string& text);
 // The clipboard sequence waiting for the next frame (empty: none), for tests.
 const std::string& terminal_pending_clipboard();
+// Whether frames go out as synchronized updates (the terminal said it has mode 2026).
+bool terminal_synchronized();
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 // Test seam: the next count frames fail as a write the terminal refused.

@@ -132,7 +132,9 @@ bool read_input()
         return false;
     if (n <= 0)
         hang_up();
-    feed_keys(terminal.decoder, buffer, static_cast<std::size_t>(n), monotonic_ms(), terminal.keys);
+    std::uint64_t now = monotonic_ms();
+    feed_keys(terminal.decoder, buffer, static_cast<std::size_t>(n), now, terminal.keys);
+    settle_synchronized(now);
     return true;
 }
 
@@ -240,6 +242,11 @@ void present_now()
     }
     std::size_t clipboard_from = frame.size();
     frame += terminal.clipboard;
+    // A synchronized frame: the terminal shows it whole once its reset arrives.
+    if (terminal.synchronized && !frame.empty()) {
+        frame = "\x1b[?2026h" + frame + "\x1b[?2026l";
+        clipboard_from += 8;
+    }
     bool taken = terminal.frames_to_fail > 0 ? (--terminal.frames_to_fail, false)
                                              : write_all(terminal.out_fd, frame.data(), frame.size(), true);
     if (taken) {
