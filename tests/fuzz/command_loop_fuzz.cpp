@@ -30,7 +30,7 @@ constexpr KeyWord fuzz_keys[] = {
     key_page_up, key_page_down, key_insert, key_delete, key_f1, key_alt_e, key_alt_m, key_alt_f,
     key_alt_r, key_alt_g, key_alt_a, key_alt_s, key_tab, key_alt_u, key_alt_y, key_paste, key_mouse,
     // The selection, its fill and Alt+V; Alt+W stays out, its (F)ile would create files.
-    key_alt_k, key_alt_l, key_alt_v, key_shift_up, key_shift_down, key_shift_left, key_shift_right,
+    key_alt_k, key_alt_l, key_alt_v, key_alt_z, key_shift_up, key_shift_down, key_shift_left, key_shift_right,
     key_shift_page_down, key_shift_end, key_alt_d, key_alt_o,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
     0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
