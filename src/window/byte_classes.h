@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/attr.h"
+#include "window/byte_look.h"
 
 struct ByteClassState {
     bool on = false;
@@ -15,11 +16,9 @@ struct ByteClassState {
 
 extern ByteClassState byte_classes;
 
-// The class look of a byte: a foreground of its class on blue.
+// The state of a byte's class (one of byte_look.h's state_class_ bits), and its look.
+ByteStates byte_class_state(std::uint8_t value);
 TextAttr byte_class_look(std::uint8_t value);
-// The look of a plain byte (one in attr_byte): its class look while the classes are
-// on, else attr_byte. Any other look is its own.
-TextAttr with_byte_class(TextAttr look, std::uint8_t value);
 // The panel's lines while the classes are on: its title, and the words of the classes,
 // with the looks of that line (each word in its class look).
 inline constexpr const char* byte_classes_title = "Byte classes (Alt+Z)";

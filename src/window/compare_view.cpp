@@ -24,22 +24,39 @@ bool differs_at(int index, std::uint8_t value)
     return index >= compare_view.other_length || compare_view.other_bytes[index] != value;
 }
 
-TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
+ByteStates page_byte_states(int index, std::uint8_t value, bool changed)
 {
-    TextAttr look = byte_look(page.page_base + static_cast<FileOffset>(index), changed);
-    if ((look != attr_byte && look != attr_changed) || !differs_at(index, value)) {
-        // Selected, or the same as OTHER's; a plain byte in its class look (Alt+Z).
+    if (index >= page.page_length)
+        return state_none;
+    ByteStates states = state_none;
+    if (changed)
+        states |= state_changed;
+    if (differs_at(index, value))
+        states |= state_differs;
+    if (is_selected(page.page_base + static_cast<FileOffset>(index)))
+        states |= state_selected;
+    if (byte_classes.on) {
         ShownByte shown = shown_byte(index);
-        return shown.blank ? look : with_byte_class(look, shown.value);
+        if (!shown.blank)
+            states |= byte_class_state(shown.value);
     }
-    return changed ? attr_changed_differs : attr_differs;
+    return states;
 }
 
-TextAttr page_byte_look(int index)
+ByteStates page_byte_states(int index)
 {
+    if (index >= page.page_length)
+        return state_none;
     bool changed = change_at(page.page_base + static_cast<FileOffset>(index)) != nullptr;
-    return page_byte_look(index, page.buffer[index], changed);
+    return page_byte_states(index, page.buffer[index], changed);
 }
+
+TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
+{
+    return byte_look(page_byte_states(index, value, changed));
+}
+
+TextAttr page_byte_look(int index) { return byte_look(page_byte_states(index)); }
 
 ShownByte shown_byte(int index)
 {
