@@ -91,5 +91,5 @@ std::size_t count_sample_of(std::uint64_t span, std::size_t piece)
     constexpr std::uint64_t counted_whole = 4 * 1024 * 1024;
     if (span <= counted_whole)
         return piece;
-    return std::max<std::size_t>(piece / 16, std::min<std::size_t>(piece, 4096));
+    return std::max<std::size_t>(piece / 64, std::min<std::size_t>(piece, 4096));
 }

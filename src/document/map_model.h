@@ -57,6 +57,6 @@ double entropy_of(const std::array<std::uint64_t, 256>& counts);
 
 // The bytes of a cell of span bytes that the text share and the entropy are counted on,
 // from a piece of piece bytes that the cell's reads gave: all of them for a cell of up
-// to 4 MiB, else the piece's first bytes, so that about one byte in 16 is counted, at
-// least 64 KiB in all.
+// to 4 MiB, else the piece's first bytes, so that about one byte in 64 is counted, at
+// least 64 KiB in all (a piece is at most a block of 1 MiB).
 std::size_t count_sample_of(std::uint64_t span, std::size_t piece);

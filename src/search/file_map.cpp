@@ -225,13 +225,23 @@ void FileMapper::count_piece(int cell, const std::uint8_t* bytes, std::size_t le
         tally.not_zeros = true;
     if (!tally.not_ones.load(std::memory_order_relaxed) && !all_bytes_are(bytes, length, 0xFF))
         tally.not_ones = true;
-    std::array<std::uint64_t, 256> counts{};
+    // Four tables, so that a run of one byte value doesn't wait on each count before it.
+    std::array<std::array<std::uint32_t, 256>, 4> counts{};
     std::size_t counted = count_sample_of(layout_.cell_end(cell) - layout_.cell_start(cell), length);
-    for (std::size_t i = 0; i < counted; ++i)
-        ++counts[bytes[i]];
-    for (std::size_t b = 0; b < counts.size(); ++b)
-        if (counts[b] != 0)
-            tally.counts[b].fetch_add(counts[b], std::memory_order_relaxed);
+    std::size_t i = 0;
+    for (; i + 4 <= counted; i += 4) {
+        ++counts[0][bytes[i]];
+        ++counts[1][bytes[i + 1]];
+        ++counts[2][bytes[i + 2]];
+        ++counts[3][bytes[i + 3]];
+    }
+    for (; i < counted; ++i)
+        ++counts[0][bytes[i]];
+    for (std::size_t b = 0; b < 256; ++b) {
+        std::uint64_t n = std::uint64_t{counts[0][b]} + counts[1][b] + counts[2][b] + counts[3][b];
+        if (n != 0)
+            tally.counts[b].fetch_add(n, std::memory_order_relaxed);
+    }
     settle(cell, length);
 }
 
