@@ -125,7 +125,7 @@ constexpr Command command_table[] = {
      "With -d: Takes OTHER's Bytes", take_other_bytes},
     {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
      "With -d: Shows OTHER Or FILE", toggle_other_view},
-    {key_alt_z, key_none, "classes", "colour the bytes by class (00, text, space, control, 80-FE, FF), or stop",
+    {key_alt_z, key_none, "classes", "colour the bytes by class (00, text, space, control, 80-FE, FF)",
      "Colours The Bytes By Class", toggle_byte_classes},
 };
 
