@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/file.h"
@@ -40,9 +41,9 @@ std::vector<std::uint8_t> four_kinds()
 {
     constexpr std::size_t part = 64 * 1024;
     std::vector<std::uint8_t> bytes(4 * part, 0);
-    const char* text = "The quick brown fox jumps over the lazy dog.\r\n\tAnd then it sat down. ";
+    const std::string text = "The quick brown fox jumps over the lazy dog.\r\n\tAnd then it sat down. ";
     for (std::size_t i = 0; i < part; ++i)
-        bytes[part + i] = static_cast<std::uint8_t>(text[i % 71]);
+        bytes[part + i] = static_cast<std::uint8_t>(text[i % text.size()]);
     std::mt19937 random(7);
     for (std::size_t i = 0; i < part; ++i)
         bytes[2 * part + i] = static_cast<std::uint8_t>(random());
