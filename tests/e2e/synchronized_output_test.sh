@@ -10,10 +10,10 @@ file="$E2E_DIR/data.bin"
 head -c 4096 /dev/urandom >"$file"
 
 run() {
-    python3 - "$QOB" "$file" "$1" "$2" <<'PY'
+    python3 - "$QOB" "$file" "$1" "$2" "$E2E_DIR/frame.$1.$2" <<'PY'
 import fcntl, os, pty, select, signal, struct, sys, termios, time
 
-qob, path, answer, way_out = sys.argv[1:5]
+qob, path, answer, way_out, frame_file = sys.argv[1:6]
 query, sync_on, sync_off = b"\x1b[?2026$p", b"\x1b[?2026h", b"\x1b[?2026l"
 
 pid, fd = pty.fork()
@@ -81,6 +81,9 @@ if on and not (frame.startswith(sync_on) and frame.endswith(sync_off)):
     fail("the frame is not bracketed: %r" % frame[:40])
 if not on and sync_on in bytes(out):
     fail("frames bracketed after the answer %s" % answer)
+# The frame itself, for the comparison across answers.
+with open(frame_file, "wb") as f:
+    f.write(frame[len(sync_on):-len(sync_off)] if on else frame)
 
 mark = len(out)
 if way_out == "esc":
@@ -112,4 +115,7 @@ for case in "1 esc" "2 term" "2 ctrl-z" "0 esc" "none esc" "late esc"; do
     # shellcheck disable=SC2086
     run $case || fail "answer and way out: $case"
 done
+# Inside its brackets a synchronized frame is byte for byte the frame sent without them.
+cmp -s "$E2E_DIR/frame.1.esc" "$E2E_DIR/frame.0.esc" || fail "the bracketed frame differs from the plain one"
+cmp -s "$E2E_DIR/frame.2.term" "$E2E_DIR/frame.none.esc" || fail "the bracketed frame differs from the plain one"
 exit 0
