@@ -44,6 +44,8 @@ void reset_file_state()
 
 void reset_all_state()
 {
+    // The map's threads stop before anything they might call on is reset.
+    reset_file_map();
     close_file();
     close_other_file();
     platform::terminal_reset();

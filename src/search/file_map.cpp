@@ -267,7 +267,8 @@ void FileMapper::settle(int cell, std::uint64_t counted)
         std::lock_guard<std::mutex> lock(mutex_);
         finished_.push_back({cell, kind_of(counts)});
     }
-    --cells_left_;
+    // The wake before the count: once done() holds, no call of this thread's is left.
     if (wake_)
         wake_();
+    --cells_left_;
 }
