@@ -95,6 +95,15 @@ for _ in $(seq 1 100); do [ "$(strip 120 3)" = "▓" ] && break; sleep 0.05; don
 [ "$(strip 120 3)" = "▓" ] || fail "the saved cell: $(strip 120 3)"
 [ "$(strip 120 34)" = "▓${want:1}" ] || fail "the strip after the save: $(strip 120 34)"
 
+# Another height maps again: a page of 64 lines, 64 cells of 4 KiB.
+tmux -L "$E2E_SOCKET" resize-window -t main -x 120 -y 69
+want64="▓$(printf '░%.0s' {1..15})$(printf '▒%.0s' {1..16})$(printf '█%.0s' {1..32})"
+for _ in $(seq 1 100); do [ "$(strip 120 66)" = "$want64" ] && break; sleep 0.05; done
+[ "$(strip 120 66)" = "$want64" ] || fail "the strip of 64 cells: $(strip 120 66)"
+tmux -L "$E2E_SOCKET" resize-window -t main -x 120 -y 37
+for _ in $(seq 1 100); do [ "$(strip 120 34)" = "▓${want:1}" ] && break; sleep 0.05; done
+[ "$(strip 120 34)" = "▓${want:1}" ] || fail "the strip back at 37 rows: $(strip 120 34)"
+
 # Narrowed below 100 columns: no strip, no legend, the page as it was.
 tmux -L "$E2E_SOCKET" resize-window -t main -x 99 -y 37
 e2e_wait_gone "Map of the bytes on disk"
