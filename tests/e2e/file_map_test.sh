@@ -107,6 +107,8 @@ for _ in $(seq 1 100); do [ "$(strip 120 34)" = "▓${want:1}" ] && break; sleep
 # Narrowed below 100 columns: no strip, no legend, the page as it was.
 tmux -L "$E2E_SOCKET" resize-window -t main -x 99 -y 37
 e2e_wait_gone "Map of the bytes on disk"
+# tmux cuts the old columns at once; qob's frame for the new width follows.
+for _ in $(seq 1 100); do [ "$(strip 99 34 | tr -d ' ')" = "" ] && break; sleep 0.05; done
 [ "$(strip 99 34 | tr -d ' ')" = "" ] || fail "a strip at 99 columns"
 e2e_stop
 

@@ -104,9 +104,9 @@ TEST_F(ByteClassesTest, TheCursorSelectionChangesAndDifferencesWinOverAClass)
 TEST_F(ByteClassesTest, ThePanelNamesTheClassesEachInItsLook)
 {
     open_editor(table_bytes());
-    std::vector<std::string> off = side_panel_lines(40);
+    std::vector<std::string> off = side_panel_lines(100);
     press(key_alt_z);
-    std::vector<std::string> lines = side_panel_lines(40);
+    std::vector<std::string> lines = side_panel_lines(100);
     ASSERT_EQ(lines.size(), off.size() + 3);
     EXPECT_EQ(lines[10], "");
     EXPECT_EQ(lines[11], "Byte classes (Alt+Z)");
