@@ -7,10 +7,10 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/byte_classes.h"
 #include "editor/compare.h"
 #include "editor/copy.h"
 #include "editor/edit.h"
-#include "editor/file_map.h"
 #include "editor/fill.h"
 #include "editor/help.h"
 #include "editor/loop.h"

@@ -5,13 +5,9 @@
 #include "platform/terminal.h"
 #include "search/file_map.h"
 #include "search/file_scan.h"
-#include "window/byte_classes.h"
-#include "window/command_bar.h"
 #include "window/file_map_view.h"
-#include "window/page.h"
-#include "window/render.h"
-#include "window/cursor.h"
 #include "window/geometry.h"
+#include "window/page.h"
 
 namespace {
 
@@ -104,14 +100,4 @@ bool click_on_map(const MouseEvent& event)
         cell < page_lines() && cell < file_map.layout.used_cells())
         go_to_file_offset(file_map.layout.cell_start(cell));
     return true;
-}
-
-void toggle_byte_classes()
-{
-    byte_classes.on = !byte_classes.on;
-    render_page();
-    forget_highlight();
-    refresh_cursor();
-    show_bar_note(byte_classes.on ? " Classes: 00 grey, text cyan, space green, control pink, 80-FE yellow, FF red."
-                                  : " Byte classes off.");
 }

@@ -22,5 +22,3 @@ void finish_file_map();
 // A left press on the strip puts the cursor on the first byte of the cell's span; true
 // when the event was on the strip.
 bool click_on_map(const MouseEvent& event);
-// Alt+Z: byte classes on or off, with its note.
-void toggle_byte_classes();
