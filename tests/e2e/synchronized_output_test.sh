@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Synchronized output (mode 2026) against a fake terminal on a pty: qob asks once before
 # its first frame and draws that frame without waiting; an answer of 1 or 2 within 1 s
-# brackets every frame from then on, and every way out (Esc, Ctrl+Z, SIGTERM) closes
-# the mode before the main screen comes back; an answer of 0, none, or one that comes
-# late never turns it on. No answer is ever taken as a key.
+# brackets every frame from then on, and every way out (Esc, Ctrl+Z, SIGTERM, SIGHUP)
+# closes the mode before the main screen comes back; an answer of 0, none, or one that
+# comes late never turns it on. No answer is ever taken as a key.
 source "$(dirname "$0")/lib.sh"
 
 file="$E2E_DIR/data.bin"
@@ -90,6 +90,8 @@ if way_out == "esc":
     os.write(fd, b"\x1b")
 elif way_out == "term":
     os.kill(pid, signal.SIGTERM)
+elif way_out == "hup":
+    os.kill(pid, signal.SIGHUP)
 elif way_out == "ctrl-z":
     os.write(fd, b"\x1a")
 read_for(3 if way_out != "ctrl-z" else 0.6)
@@ -111,7 +113,7 @@ os.waitpid(pid, 0)
 PY
 }
 
-for case in "1 esc" "2 term" "2 ctrl-z" "0 esc" "none esc" "late esc"; do
+for case in "1 esc" "2 term" "1 hup" "2 ctrl-z" "0 esc" "none esc" "late esc"; do
     # shellcheck disable=SC2086
     run $case || fail "answer and way out: $case"
 done
