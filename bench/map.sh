@@ -39,25 +39,41 @@ printf "map of %d MiB: %ss, read limit %ss, map/limit %s (goal at most 1.20)\n" 
 # Prints "first_frame_s strip_done_s" (from the start) for qob on a file on a 120x40 pty.
 binary_times() {
     python3 - "$QOB_BINARY" "$1" <<'PY'
-import fcntl, os, pty, select, struct, sys, termios, time
+import fcntl, os, pty, re, select, struct, sys, termios, time
 qob, path = sys.argv[1:3]
 start = time.monotonic()
 pid, fd = pty.fork()
 if pid == 0:
-    os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", COLUMNS="120", LINES="40")
+    os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     os.execv(qob, [qob, path])
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 120, 0, 0))
 out = bytearray()
 first = done = None
-# The legend's six glyphs, then one for each of the 35 cells once mapped.
-glyphs = [g.encode() for g in "░▒▓█!"]
+# The strip's cells, each drawn at its row of column 120 (moved to by CUP, or by CHA on
+# the row the cursor stands on): done once each of the 35 rows shows a kind, no longer
+# the pending dot.
+move = re.compile(rb"\x1b\[(\d+)(?:;(\d+))?([HG])")
+glyph = re.compile(rb"(?:\x1b\[[0-9;]*m)?(\xc2\xb7|\xe2\x96[\x91\x92\x93\x88]|!)")
+def strip_rows(data):
+    shown, row = {}, 1
+    for m in move.finditer(data):
+        if m.group(3) == b"H":
+            row, column = int(m.group(1)), int(m.group(2) or 1)
+        else:
+            column = int(m.group(1))
+        if column == 120:
+            g = glyph.match(data, m.end())
+            if g:
+                shown[row] = g.group(1)
+    return shown
 while done is None and time.monotonic() - start < 30:
     if select.select([fd], [], [], 0.05)[0]:
         out.extend(os.read(fd, 1 << 16))
         now = time.monotonic() - start
         if first is None and b"F1=Help" in out:
             first = now
-        if first is not None and sum(out.count(g) for g in glyphs) >= 6 + 35:
+        shown = strip_rows(bytes(out))
+        if first is not None and len(shown) >= 35 and all(g != b"\xc2\xb7" for g in shown.values()):
             done = now
 os.write(fd, b"\x1b")
 time.sleep(0.3)
