@@ -1,5 +1,9 @@
 #include "editor/file_map.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "document/document.h"
 #include "entry/goto.h"
 #include "platform/terminal.h"
@@ -12,10 +16,38 @@
 namespace {
 
 // The reads: threads of their own, not state of the file, so stopped rather than reset.
-FileMapper& mapper()
+// A map started again leaves the old reads to end by themselves (a slow device may hold
+// one up for long), so that no key waits for them; they are let go once they ended.
+struct MapReads {
+    std::unique_ptr<FileMapper> current = std::make_unique<FileMapper>();
+    std::vector<std::unique_ptr<FileMapper>> ending;
+};
+
+MapReads& reads()
 {
-    static FileMapper reads;
-    return reads;
+    static MapReads map_reads;
+    return map_reads;
+}
+
+FileMapper& mapper() { return *reads().current; }
+
+void let_go_of_ended_reads()
+{
+    std::erase_if(reads().ending, [](const std::unique_ptr<FileMapper>& old) {
+        if (!old->ended())
+            return false;
+        old->stop();  // its thread has returned: the join is at once
+        return true;
+    });
+}
+
+void leave_current_reads()
+{
+    MapReads& map_reads = reads();
+    map_reads.current->request_stop();
+    map_reads.ending.push_back(std::move(map_reads.current));
+    map_reads.current = std::make_unique<FileMapper>();
+    let_go_of_ended_reads();
 }
 
 bool map_current()
@@ -27,7 +59,7 @@ bool map_current()
 // A new layout, every cell not mapped yet; the reads start after the frame shows it.
 void lay_out_map()
 {
-    mapper().stop();
+    leave_current_reads();
     file_map.layout = map_layout(document.file_length, page_lines());
     file_map.kinds.assign(static_cast<std::size_t>(file_map.layout.used_cells()), MapKind::pending);
     file_map.rows = page_lines();
@@ -69,12 +101,16 @@ void after_frame_start_map()
     if (!file_map.drawn)
         file_map.column = 0;
     file_map.drawn = false;
+    let_go_of_ended_reads();
     if (file_map.column != 0 && file_map.made && !file_map.reading && file_is_open())
         start_reads();
 }
 
 void reset_file_map()
 {
+    for (std::unique_ptr<FileMapper>& old : reads().ending)
+        old->stop();
+    reads().ending.clear();
     mapper().stop();
     file_map = {};
 }

@@ -68,6 +68,7 @@ bool FileMapper::start(int handle, const MapLayout& layout, std::size_t threads,
     finished_.clear();
     cells_left_ = used;
     stopping_ = false;
+    ended_ = used == 0;
     if (used == 0)
         return true;
     platform::Result<int> copy = platform::duplicate_fd(handle);
@@ -82,6 +83,7 @@ bool FileMapper::start(int handle, const MapLayout& layout, std::size_t threads,
         platform::close_fd(handle_);
         handle_ = -1;
         cells_left_ = 0;
+        ended_ = true;
         return false;
     }
     return true;
@@ -117,6 +119,7 @@ void FileMapper::run()
         map_samples();
     else
         map_blocks();
+    ended_ = true;  // the block reader and its helpers are gone
 }
 
 bool FileMapper::claim_block(std::uint64_t block) { return !blocks_counted_[block].exchange(true); }

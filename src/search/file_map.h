@@ -34,8 +34,11 @@ public:
     // threads threads in all. false, with nothing started, when the descriptor can't be
     // copied or no thread can be had.
     bool start(int handle, const MapLayout& layout, std::size_t threads, void (*wake)() = nullptr);
-    // Stops the reads and drops what they found; safe when nothing runs.
+    // Stops the reads and drops what they found; safe when nothing runs. It waits for
+    // the reads under way; request_stop only asks, and ended() tells when they are over.
     void stop();
+    void request_stop() { stopping_ = true; }
+    bool ended() const { return ended_.load(); }
     // The cells finished since the last call, in no particular order.
     std::vector<FinishedCell> take_finished();
     // Whether every used cell of the map started last has its kind.
@@ -68,6 +71,7 @@ private:
     std::uint64_t block_count_ = 0;
     std::atomic<int> cells_left_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> ended_{true};  // no thread of the map runs, or it is about to return
     std::mutex mutex_;
     std::vector<FinishedCell> finished_;
     std::thread thread_;

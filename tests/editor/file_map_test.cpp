@@ -9,6 +9,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/attr.h"
@@ -141,6 +142,21 @@ TEST_F(FileMapEditorTest, KeysAreAnsweredWhileAReadIsSlow)
     EXPECT_EQ(file_map.kinds.back(), MapKind::pending) << "the map went on meanwhile";
     finish_file_map();
     EXPECT_EQ(strip_glyphs(), std::string(20, '\xB1'));
+}
+
+TEST_F(FileMapEditorTest, AMapStartedAgainDoesNotWaitForASlowRead)
+{
+    std::vector<std::uint8_t> bytes(8 << 20, 0);
+    open_editor(bytes);
+    platform::inject_slow_read_at(2 << 20, 500);
+    start_file_map();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into the slow read
+    auto start = std::chrono::steady_clock::now();
+    start_file_map();  // as a save, a new height or a new size starts it again
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    platform::clear_faults();
+    finish_file_map();
+    EXPECT_EQ(strip_glyphs(), std::string(20, '\xB0'));
 }
 
 int error_boxes = 0;
