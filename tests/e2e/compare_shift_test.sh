@@ -60,6 +60,14 @@ e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop
 
+# The panel's key list reaches the shift keys at 50 rows (its Runs line and the map's
+# legend stand above it).
+E2E_WIDTH=120 E2E_HEIGHT=50
+e2e_start "cd '$E2E_DIR' && '$QOB' -d a.bin b.bin; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : A.BIN"
+e2e_wait_for "Alt+Right shift +1"
+e2e_stop
+
 # At 120x40: 17 lines each, the divider on row 20, and the side panel's Shift line and
 # the new keys in its list.
 E2E_WIDTH=120 E2E_HEIGHT=40
@@ -70,11 +78,6 @@ e2e_wait_for " Shift :"
 e2e_keys +3 Enter
 e2e_wait_for " Shift: +3."
 e2e_wait_for "Shift  +3"
-# The map's legend stands above the key list: the new keys show from 48 rows on.
-tmux -L "$E2E_SOCKET" resize-window -t main -x 120 -y 48
-e2e_wait_for "Alt+Right shift +1"
-tmux -L "$E2E_SOCKET" resize-window -t main -x 120 -y 40
-for _ in $(seq 1 100); do e2e_screen | sed -n 40p | grep -q "^Filename : A.BIN" && break; sleep 0.05; done
 e2e_keys M-2
 e2e_wait_for "OTHER: b.bin+3"
 [ "$(e2e_screen | sed -n 20p | cut -c1-80 | sed 's/ *$//')" = "OTHER: b.bin+3" ] || fail "no divider on row 20 at 40 rows"
