@@ -66,7 +66,7 @@ while IFS='|' read -r row order text _; do
         # Right after a write: the cells, the side panel and the change status.
         e2e_wait_for "Bytes at 00000030 : 05 DC"
         [ "$(cells 13 45 60)" = "1500" ] || fail "u16 big-endian: $(cells 13 45 60)"
-        [ "$(cells 5 82 120)" = "u16    56325" ] || fail "panel u16: $(cells 5 82 120)"
+        [ "$(cells 5 82 100)" = "u16    56325" ] || fail "panel u16: $(cells 5 82 100)"
         e2e_wait_for "Runs   3, 4 bytes"
         e2e_screen | grep -qF "00 ---> 05" || fail "the change status"
     fi
