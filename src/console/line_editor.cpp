@@ -56,3 +56,18 @@ bool type_chars(LineEditor& line, std::string_view chars)
     line.pos += chars.size();
     return true;
 }
+
+bool not_control_char(std::uint8_t c) { return c >= 0x20 && c != 0x7F; }
+
+bool printable_ascii(std::uint8_t c) { return c >= 0x20 && c < 0x7F; }
+
+bool edit_or_type(LineEditor& line, KeyWord key, CharFilter takes)
+{
+    if (apply_edit_key(line, key) != LineEdit::not_an_edit)
+        return true;
+    std::uint8_t c = key_char(key);
+    if (!takes(c))
+        return false;
+    type_char(line, static_cast<char>(c));
+    return true;
+}

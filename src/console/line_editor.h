@@ -5,6 +5,7 @@
 // draws the text its own way. The text may hold any byte, 0 included.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,3 +39,13 @@ bool type_char(LineEditor& line, char ch);
 // at all: in overwrite mode they take the place of as many from the cursor on, and may
 // run on past the end.
 bool type_chars(LineEditor& line, std::string_view chars);
+
+// Which characters a field types from the keys, told by the key's character byte.
+using CharFilter = bool (*)(std::uint8_t c);
+// Every character but the control ones (below 0x20, and 0x7F); bytes from 0x80 on too.
+[[nodiscard]] bool not_control_char(std::uint8_t c);
+// The printable ASCII characters, 0x20 to 0x7E.
+[[nodiscard]] bool printable_ascii(std::uint8_t c);
+// Applies key if it is an editing key, or types its character if takes takes it (nothing
+// typed without room); returns false for any other key.
+bool edit_or_type(LineEditor& line, KeyWord key, CharFilter takes);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "console/line_editor.h"
 #include "console/screen.h"
 #include "document/copy_out.h"
 #include "document/other_file.h"
@@ -17,6 +16,7 @@
 #include "platform/new_file.h"
 #include "platform/terminal.h"
 #include "search/progress.h"
+#include "window/bar_field.h"
 #include "window/command_bar.h"
 #include "window/compare_view.h"
 #include "window/geometry.h"
@@ -121,23 +121,7 @@ std::string copy_as_text(CopyFormat format, ByteRange range)
 // characters are dropped.
 std::optional<std::string> ask_file_name(const std::string& prompt)
 {
-    LineEditor line(4095);
-    const std::size_t room = 79 - prompt.size();
-    for (;;) {
-        std::size_t from = line.pos > room ? line.pos - room : 0;
-        put_bar_line((prompt + line.text.substr(from, room)).c_str(), bar_upper_row());
-        go_to(static_cast<int>(prompt.size() + line.pos - from) + 1, bar_upper_row());
-        KeyWord key = read_key();
-        if (key == key_esc)
-            return std::nullopt;
-        if (key == key_enter && !line.text.empty())
-            return line.text;
-        if (apply_edit_key(line, key) != LineEdit::not_an_edit)
-            continue;
-        std::uint8_t c = key_char(key);
-        if (c >= 0x20 && c != 0x7F)
-            type_char(line, static_cast<char>(c));
-    }
+    return enter_bar_field({.prompt = prompt, .capacity = 4095, .empty_given = false});
 }
 
 enum class WriteEnd { done, stopped, failed };

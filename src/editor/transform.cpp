@@ -5,13 +5,13 @@
 #include <string>
 
 #include "console/keyboard.h"
-#include "console/line_editor.h"
 #include "console/screen.h"
 #include "document/document.h"
 #include "editor/compare.h"
 #include "editor/paste.h"
 #include "editor/run_edit.h"
 #include "search/pattern_prompt.h"
+#include "window/bar_field.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
@@ -49,22 +49,7 @@ std::optional<char> ask_letter(const char* question, const char (&letters)[count
 // The rotate's field on the bar's upper row: Enter takes what it holds, Esc gives none.
 std::optional<std::string> ask_bits()
 {
-    const std::string prompt = " Rotate each byte left by (bits, negative: right): ";
-    LineEditor line(4);
-    for (;;) {
-        put_bar_line((prompt + line.text).c_str(), bar_upper_row());
-        go_to(static_cast<int>(prompt.size() + line.pos) + 1, bar_upper_row());
-        KeyWord key = read_key();
-        if (key == key_esc)
-            return std::nullopt;
-        if (key == key_enter)
-            return line.text;
-        if (apply_edit_key(line, key) != LineEdit::not_an_edit)
-            continue;
-        std::uint8_t c = key_char(key);
-        if (c >= 0x20 && c != 0x7F)
-            type_char(line, static_cast<char>(c));
-    }
+    return enter_bar_field({.prompt = " Rotate each byte left by (bits, negative: right): ", .capacity = 4});
 }
 
 std::optional<int> bit_count(const std::string& text)

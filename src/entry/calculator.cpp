@@ -131,18 +131,6 @@ void draw_box(CalculatorBox& box)
         place_line_cursor(box.line);
 }
 
-// The editing keys, and the printable characters typed; returns false for any other key.
-bool edit_line(LineEditor& field, KeyWord key)
-{
-    if (apply_edit_key(field, key) != LineEdit::not_an_edit)
-        return true;
-    std::uint8_t c = key_char(key);
-    if (c < 0x20 || c == 0x7F)
-        return false;
-    type_char(field, static_cast<char>(c));
-    return true;
-}
-
 // A note on the bar lasts until the next key, which then does what it does.
 void clear_note(CalculatorBox& box)
 {
@@ -178,7 +166,7 @@ LineResult line_key(CalculatorBox& box, KeyWord key)
             field.text = "0x" + in_base(result.value, 16);
             field.pos = field.text.size();
         }
-    } else if (!edit_line(field, key)) {
+    } else if (!edit_or_type(field, key, not_control_char)) {
         return {};
     }
     draw_line(field, true);

@@ -163,12 +163,8 @@ CellsOutcome field_key(InspectorCells& cells, KeyWord key, const ValueWriter& wr
     }
     if (key == key_enter)
         return write_field(cells, writer);
-    if (apply_edit_key(cells.field, key) == LineEdit::not_an_edit) {
-        std::uint8_t c = key_char(key);
-        if (c < 0x20 || c >= 0x7F)
-            return CellsOutcome::stay;
-        type_char(cells.field, static_cast<char>(c));
-    }
+    if (!edit_or_type(cells.field, key, printable_ascii))
+        return CellsOutcome::stay;
     draw_field(cells);
     return CellsOutcome::stay;
 }

@@ -2,12 +2,8 @@
 
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/line_editor.h"
-#include "console/screen.h"
 #include "entry/expression.h"
-#include "window/command_bar.h"
-#include "window/geometry.h"
+#include "window/bar_field.h"
 
 namespace {
 
@@ -18,12 +14,7 @@ constexpr std::string_view form_chars = "0123456789abcdefABCDEFxXhH+-";
 // The magnitude of INT64_MIN, the largest a negative shift has.
 constexpr std::uint64_t most_negative = std::uint64_t{1} << 63;
 
-void draw_line(const LineEditor& line)
-{
-    std::string text = prompt + line.text;
-    put_bar_line(text.c_str(), bar_upper_row());
-    go_to(static_cast<int>(sizeof prompt - 1 + line.pos) + 1, bar_upper_row());
-}
+bool form_char(std::uint8_t c) { return c != 0 && form_chars.find(static_cast<char>(c)) != std::string_view::npos; }
 
 }  // namespace
 
@@ -46,22 +37,9 @@ std::optional<std::int64_t> read_shift(std::string_view text)
 
 ShiftAnswer enter_shift()
 {
-    LineEditor line(line_length);
-    for (;;) {
-        draw_line(line);
-        KeyWord key = read_key();
-        if (key == key_esc)
-            return {};
-        if (key == key_enter) {
-            if (line.text.empty())
-                return {};
-            std::optional<std::int64_t> shift = read_shift(line.text);
-            return shift ? ShiftAnswer{ShiftEntry::given, *shift} : ShiftAnswer{ShiftEntry::refused, 0};
-        }
-        if (apply_edit_key(line, key) != LineEdit::not_an_edit)
-            continue;
-        char c = static_cast<char>(key_char(key));
-        if (c != 0 && form_chars.find(c) != std::string_view::npos)
-            type_char(line, c);
-    }
+    std::optional<std::string> text = enter_bar_field({.prompt = prompt, .capacity = line_length, .takes = form_char});
+    if (!text || text->empty())
+        return {};
+    std::optional<std::int64_t> shift = read_shift(*text);
+    return shift ? ShiftAnswer{ShiftEntry::given, *shift} : ShiftAnswer{ShiftEntry::refused, 0};
 }
