@@ -8,12 +8,9 @@
 # (min(cores, 8) threads of 1 MiB preads), and against one core's zlib crc32. Each figure
 # is the median of QOB_BENCH_RUNS runs (5), the runs interleaved.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-bench_dir="${QOB_BENCH_DIR:-$root/build/bench}"
-driver="$bench_dir/bench/digest_bench"
-[ -x "$driver" ] || driver="$bench_dir/digest_bench"
-limit="$bench_dir/bench/read_limit_bench"
-[ -x "$limit" ] || limit="$bench_dir/read_limit_bench"
+source "$(dirname "$0")/lib.sh"
+driver="$(bench_binary digest_bench)"
+limit="$(bench_binary read_limit_bench)"
 size_mib="${QOB_DIGEST_BENCH_MIB:-1024}"
 runs="${QOB_BENCH_RUNS:-5}"
 cores=$(nproc)
@@ -21,25 +18,8 @@ threads=$((cores < 8 ? cores : 8))
 work="$(mktemp -d "${TMPDIR:-/tmp}/qob-digest.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-now_ns() { date +%s%N; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-wall() {
-    local t0 t1
-    t0=$(now_ns)
-    "$@" >/dev/null
-    t1=$(now_ns)
-    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'
-}
-own() {
-    local line
-    line="$("$@")" || { echo "FAIL: $*: $line" >&2; exit 1; }
-    echo "${line%% *}"
-}
-
 file="$work/random.bin"
-head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$file"
-cat "$file" >/dev/null   # into the page cache
+cached_random_file "$file" "$size_mib"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); $cores cores, $size_mib MiB, $runs runs each"
 
 # The box's CRC-32 is zlib's of the same bytes.

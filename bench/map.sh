@@ -7,12 +7,9 @@
 # same for a 1 KiB file, against the limit; the time to the first frame of each file.
 # Then a 1 TiB sparse file, sampled, which must map in well under a second.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-bench_dir="${QOB_BENCH_DIR:-$root/build/bench}"
-driver="$bench_dir/bench/map_bench"
-[ -x "$driver" ] || driver="$bench_dir/map_bench"
-limit="$bench_dir/bench/read_limit_bench"
-[ -x "$limit" ] || limit="$bench_dir/read_limit_bench"
+source "$(dirname "$0")/lib.sh"
+driver="$(bench_binary map_bench)"
+limit="$(bench_binary read_limit_bench)"
 size_mib="${QOB_MAP_BENCH_MIB:-1024}"
 runs="${QOB_BENCH_RUNS:-7}"
 cores=$(nproc)
@@ -20,13 +17,9 @@ threads=$((cores < 8 ? cores : 8))
 work="$(mktemp -d "${TMPDIR:-/tmp}/qob-map.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); $cores cores, the map and the limit on $threads threads, $runs runs"
 file="$work/random.bin"
-head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$file"
-cat "$file" >/dev/null   # into the page cache
+cached_random_file "$file" "$size_mib"
 m="" l=""
 for _ in $(seq 1 "$runs"); do
     m+="$("$driver" "$file" 40 | cut -d' ' -f1)"$'\n'

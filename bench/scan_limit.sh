@@ -9,12 +9,9 @@
 # masked one) when installed. Then the files where a pattern nearly matches everywhere,
 # and the peak memory of a scan on 8 threads. Prints the load before and after.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-bench_dir="${QOB_BENCH_DIR:-$root/build/bench}"
-driver="$bench_dir/bench/scan_bench"
-[ -x "$driver" ] || driver="$bench_dir/scan_bench"
-limit="$bench_dir/bench/read_limit_bench"
-[ -x "$limit" ] || limit="$bench_dir/read_limit_bench"
+source "$(dirname "$0")/lib.sh"
+driver="$(bench_binary scan_bench)"
+limit="$(bench_binary read_limit_bench)"
 size_mib="${QOB_SEARCH_BENCH_MIB:-1024}"
 runs="${QOB_BENCH_RUNS:-7}"
 cores=$(nproc)
@@ -25,24 +22,7 @@ masked_regex='(?s)\xDE.\xBE\xEFQOB!'
 work="$(mktemp -d "${TMPDIR:-/tmp}/qob-scan-limit.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-now_ns() { date +%s%N; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# The median and the 90th percentile (nearest rank) of the numbers on stdin.
-median_p90() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); p = int(NR * 0.9 + 0.999); printf "%s %s", v[m], v[p] }'; }
-
-wall() {
-    local t0 t1
-    t0=$(now_ns)
-    "$@" >/dev/null || [ $? -eq 1 ]   # rg exits 1 when nothing matched
-    t1=$(now_ns)
-    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'
-}
-
-own() {
-    local line
-    line="$("$@")" || { echo "FAIL: $*: $line" >&2; exit 1; }
-    echo "${line%% *}"
-}
+rg_counts() { rg "$@" || [ $? -eq 1 ]; }   # rg exits 1 when nothing matched
 
 # runs pairs of (qob, limit) on a file; prints "qob_median qob_p90 limit_median limit_p90"
 # and the ratios of the medians and of qob's 90th percentile to the limit's median.
@@ -60,14 +40,13 @@ measure() {
 
 rg_median() {
     local t="" i
-    for i in $(seq 1 "$runs"); do t+="$(wall rg "$@")"$'\n'; done
+    for i in $(seq 1 "$runs"); do t+="$(wall rg_counts "$@")"$'\n'; done
     printf '%s' "$t" | median_p90 | cut -d' ' -f1
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); $cores cores, limit on $threads threads, $runs runs each"
 file="$work/random.bin"
-head -c "$((size_mib * 1024 * 1024))" /dev/urandom > "$file"
-cat "$file" >/dev/null   # into the page cache
+cached_random_file "$file" "$size_mib"
 
 printf "%-8s %-6s %-5s %8s %8s %8s %8s %7s %7s %8s\n" pattern rule key "median" "p90" "limit" "lim p90" "/limit" "p90/lim" "/rg"
 for pattern in exact masked; do
