@@ -7,14 +7,6 @@ source "$(dirname "$0")/lib.sh"
 file="$E2E_DIR/data.bin"
 printf 'ABCDEFGHIJKLMNOPabcdefghijklmnop' >"$file"
 
-buffer() { tmux -L "$E2E_SOCKET" show-buffer 2>/dev/null || true; }
-wait_buffer() {
-    for _ in $(seq 1 100); do
-        [ "$(buffer)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "the clipboard holds '$(buffer)', not '$1'"
-}
 
 e2e_start "'$QOB' '$file'; echo \"EXIT=\$?\"; exec sleep 600"
 tmux -L "$E2E_SOCKET" set -s set-clipboard on
@@ -30,10 +22,10 @@ e2e_keys M-w
 e2e_wait_for " Copy 3 bytes as (H)ex, (C) array, (B)ase64, or to a (F)ile?"
 e2e_keys h
 e2e_wait_for " Copied 3 bytes as hex (8 characters) to the clipboard."
-wait_buffer "41 42 43"
+e2e_wait_buffer "41 42 43"
 e2e_keys M-w b
 e2e_wait_for " Copied 3 bytes as base64 (4 characters) to the clipboard."
-wait_buffer "QUJD"
+e2e_wait_buffer "QUJD"
 # The twin of Alt+W, to a file.
 e2e_keys S-F6 f
 e2e_wait_for " Write 3 bytes to a new file:"

@@ -6,14 +6,6 @@
 # saved; Esc mid-pass over a large sparse file.
 source "$(dirname "$0")/lib.sh"
 
-buffer() { tmux -L "$E2E_SOCKET" show-buffer 2>/dev/null || true; }
-wait_buffer() {
-    for _ in $(seq 1 100); do
-        [ "$(buffer)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "the clipboard holds '$(buffer)', not '$1'"
-}
 
 # The box's value rows as Python makes them for LENGTH bytes of FILE from OFFSET on,
 # with the byte at CHANGED (when given) xor 0xFF, one row a line as the box shows it.
@@ -109,13 +101,13 @@ check_box " Selection 00000011-000F3457, 996423 bytes " "$file" 17 996423
 crc="$(expected "$file" 17 996423 | head -1)"
 e2e_keys Enter
 e2e_wait_for " Copied CRC-32 (4 bytes) to the clipboard."
-wait_buffer "$crc"
+e2e_wait_buffer "$crc"
 e2e_keys l
 e2e_wait_for " Copied CRC-32 (4 bytes, little-endian) to the clipboard."
-wait_buffer "${crc:6:2}${crc:4:2}${crc:2:2}${crc:0:2}"
+e2e_wait_buffer "${crc:6:2}${crc:4:2}${crc:2:2}${crc:0:2}"
 e2e_keys Down Down Down Down Down Down Down Down Down Down Down Down x L
 e2e_wait_for " Copied SHA-512 (64 bytes) to the clipboard."
-wait_buffer "$(expected "$file" 17 996423 | tail -2 | tr -d '\n')"
+e2e_wait_buffer "$(expected "$file" 17 996423 | tail -2 | tr -d '\n')"
 e2e_keys Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Enter
 e2e_wait_for " Copied CRC-32 (4 bytes) to the clipboard."
 e2e_keys Up Up Up Up Up Up Up Down Down Down Down Enter

@@ -6,12 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 command -v python3 >/dev/null || { echo "SKIP: no python3"; exit 0; }
-small="$E2E_DIR/small"
-mkdir -p "$small"
-if ! mount -t tmpfs -o size=256k qob-e2e "$small" 2>/dev/null; then
-    echo "SKIP: can't mount a tmpfs"
-    exit 0
-fi
+e2e_small_tmpfs
 
 # Logs "EVENT name" for each create, write, move and delete in the directory given.
 watch_dir() {

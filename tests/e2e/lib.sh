@@ -111,3 +111,45 @@ fail() {
     e2e_screen >&2 || true
     exit 1
 }
+
+# A small disk to fill: a 256 KiB tmpfs at $small (E2E_DIR/small), unmounted at the end.
+# The test is skipped where it can't be mounted.
+e2e_small_tmpfs() {
+    small="$E2E_DIR/small"
+    mkdir -p "$small"
+    if ! mount -t tmpfs -o size=256k qob-e2e "$small" 2>/dev/null; then
+        echo "SKIP: can't mount a tmpfs"
+        exit 0
+    fi
+    trap 'umount -l "$small" 2>/dev/null || true; e2e_cleanup' EXIT
+}
+
+# $as_user: a command prefix that runs root without the capabilities that would hide a
+# fault (CAP_DAC_OVERRIDE writes a 0444 file, CAP_FSETID keeps set-ID bits through a
+# write). The test is skipped where they can't be dropped.
+e2e_as_user() {
+    as_user="setpriv --inh-caps=-dac_override,-fsetid --bounding-set=-dac_override,-fsetid"
+    if ! $as_user true 2>/dev/null; then
+        echo "SKIP: can't drop capabilities"
+        exit 0
+    fi
+}
+
+# Go to offset (Alt+G) with the hexadecimal offset given, waiting for the field to close.
+e2e_go_to() {
+    e2e_keys M-g
+    e2e_wait_for " Hex :"
+    e2e_keys -l "$1"
+    e2e_keys Enter
+    e2e_wait_gone " Hex :"
+}
+
+# tmux's clipboard (set-clipboard on), and a wait of up to 5 s for it to hold the text given.
+e2e_buffer() { tmux -L "$E2E_SOCKET" show-buffer 2>/dev/null || true; }
+e2e_wait_buffer() {
+    for _ in $(seq 1 100); do
+        [ "$(e2e_buffer)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the clipboard holds '$(e2e_buffer)', not '$1'"
+}

@@ -9,14 +9,6 @@ file="$E2E_DIR/a.bin"
 other="$E2E_DIR/b.bin"
 printf 'ABCDEFGHIJKLMNOPabcdefghijklmnop0123456789abcdefQRSTUVWXYZqrstuv' >"$file"
 printf 'xxxxyyyyxxxxyyyyxxxxyyyyxxxxyyyy' >"$other"
-buffer() { tmux -L "$E2E_SOCKET" show-buffer 2>/dev/null || true; }
-wait_buffer() {
-    for _ in $(seq 1 100); do
-        [ "$(buffer)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "the clipboard holds '$(buffer)', not '$1'"
-}
 refused=" Showing OTHER (Tab): editing is off."
 first_row="000000-00000000 50 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50"
 
@@ -52,7 +44,7 @@ e2e_wait_for "$refused"
 # Alt+W copies OTHER's bytes, as shown, to the clipboard and to a file.
 e2e_keys Home S-Right Right Right Right Right M-w h
 e2e_wait_for " Copied 6 bytes as hex"
-wait_buffer "78 78 78 78 79 79"
+e2e_wait_buffer "78 78 78 78 79 79"
 e2e_keys M-w f "$E2E_DIR/out.bin" Enter
 e2e_wait_for " Wrote 6 bytes to "
 [ "$(cat "$E2E_DIR/out.bin")" = xxxxyy ] || fail "the file holds '$(cat "$E2E_DIR/out.bin")'"

@@ -6,35 +6,18 @@
 source "$(dirname "$0")/lib.sh"
 
 E2E_WIDTH=120 E2E_HEIGHT=25
-small="$E2E_DIR/small"
-mkdir -p "$small"
-if ! mount -t tmpfs -o size=256k qob-e2e "$small" 2>/dev/null; then
-    echo "SKIP: can't mount a tmpfs"
-    exit 0
-fi
-trap 'umount -l "$small" 2>/dev/null || true; e2e_cleanup' EXIT
-if ! setpriv --inh-caps=-dac_override,-fsetid --bounding-set=-dac_override,-fsetid true 2>/dev/null; then
-    echo "SKIP: can't drop capabilities"
-    exit 0
-fi
-as_user="setpriv --inh-caps=-dac_override,-fsetid --bounding-set=-dac_override,-fsetid"
+e2e_small_tmpfs
+e2e_as_user
 
-go_to() {
-    e2e_keys M-g
-    e2e_wait_for " Hex :"
-    e2e_keys -l "$1"
-    e2e_keys Enter
-    e2e_wait_gone " Hex :"
-}
 end_selection() {
     e2e_keys Escape
     e2e_wait_gone "Length "
 }
 # Fills from..to (hex offsets) with the pattern given.
 fill_range() {
-    go_to "$1"
+    e2e_go_to "$1"
     e2e_keys M-k
-    go_to "$2"
+    e2e_go_to "$2"
     e2e_keys M-l
     e2e_wait_for "Fill    Byte :"
     e2e_keys -l "$3"
@@ -76,7 +59,7 @@ edit_full_disk_file() {
     e2e_keys M-e
     fill_range 0 7 11
     fill_range 80000 8FFFF 22
-    go_to C
+    e2e_go_to C
     e2e_keys 3 3
     e2e_wait_for "Changes 1/1000"
     e2e_wait_for "Runs   2, 65544 bytes"
@@ -168,7 +151,7 @@ open(sys.argv[2], 'wb').write(data)
 PY
 start_qob "-d '$file' '$other'"
 e2e_keys M-e
-go_to 5000
+e2e_go_to 5000
 e2e_keys M-o
 e2e_wait_for "Runs   1, 10240 bytes"
 e2e_keys M-s

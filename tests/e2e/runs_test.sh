@@ -33,13 +33,6 @@ paste_file() {
     tmux -L "$E2E_SOCKET" load-buffer "$1"
     tmux -L "$E2E_SOCKET" paste-buffer -p -r -t main
 }
-go_to() {
-    e2e_keys M-g
-    e2e_wait_for " Hex :"
-    e2e_keys -l "$1"
-    e2e_keys Enter
-    e2e_wait_gone " Hex :"
-}
 save() {
     e2e_keys M-s
     e2e_wait_for "Save Changes To File ?"
@@ -65,9 +58,9 @@ e2e_keys M-e
 
 # 4096 bytes of 00 over a selection: one run, every byte in the changed look, the status
 # on a byte of it; saved, the file differs only there.
-go_to 1000
+e2e_go_to 1000
 e2e_keys M-k
-go_to 1FFF
+e2e_go_to 1FFF
 e2e_wait_format '#{pane_title}' "qob: $file (2097152 bytes) @ 1FFF, 4096 bytes selected"
 fill_with 00
 panel "Runs   1, 4096 bytes"
@@ -82,9 +75,9 @@ expect_bytes 1000 "bytes(4096)"
 expect_file "the fill of 4096 bytes"
 
 # Undo and redo of a 4 KiB fill of 5A: back to the file's bytes, then the fill again.
-go_to 4000
+e2e_go_to 4000
 e2e_keys M-k
-go_to 4FFF
+e2e_go_to 4FFF
 fill_with 5A
 panel "Runs   1, 4096 bytes"
 end_selection
@@ -98,16 +91,16 @@ e2e_wait_for "004000-00016384 5A 5A 5A 5A"
 
 # Typing inside the run changes it and makes no entry; a run over typed entries takes
 # them over, and its undo gives them back.
-go_to 4FF0
+e2e_go_to 4FF0
 e2e_keys 1 2
 e2e_wait_for "004FF0-00020464 12 5A 5A 5A"
 panel "Changes 0/1000"
-go_to 5000
+e2e_go_to 5000
 e2e_keys 3 4 5 6
 panel "Changes 2/1000"
-go_to 4FFF
+e2e_go_to 4FFF
 e2e_keys M-k
-go_to 5003
+e2e_go_to 5003
 fill_with 77
 end_selection
 panel "Runs   2, 4101 bytes"
@@ -120,7 +113,7 @@ e2e_keys M-y
 panel "Changes 0/1000"
 
 # Alt+A throws runs and entries away as one step; one Alt+U brings all back.
-go_to 6000
+e2e_go_to 6000
 e2e_keys 9 9
 panel "Changes 1/1000"
 e2e_keys M-a
@@ -142,16 +135,16 @@ expect_file "the overlapping runs"
 
 # The full change list stops typing (the file holds no 00 byte: each of the 1000 is a
 # change); a fill still works beside it.
-go_to 10000
+e2e_go_to 10000
 e2e_keys -l "$(printf '00%.0s' $(seq 1 1000))"
 panel "Changes 1000/1000"
 e2e_keys 4
 e2e_wait_for "The change list is full"
 e2e_keys Space
 e2e_wait_gone "The change list is full"
-go_to 20000
+e2e_go_to 20000
 e2e_keys M-k
-go_to 2003F
+e2e_go_to 2003F
 fill_with "ABCD"
 end_selection
 panel "Runs   1, 64 bytes"
@@ -168,11 +161,11 @@ random.seed(3)
 open(sys.argv[1] + '/paste.hex', 'w').write(' '.join('%02x' % random.randrange(256) for _ in range(102400)))
 open(sys.argv[1] + '/paste.txt', 'w').write(''.join(chr(random.randrange(0x20, 0x7f)) for _ in range(102400)))
 PY
-go_to 30000
+e2e_go_to 30000
 paste_file "$E2E_DIR/paste.hex"
 panel "Runs   1, 102400 bytes"
 e2e_keys M-m
-go_to 60000
+e2e_go_to 60000
 paste_file "$E2E_DIR/paste.txt"
 panel "Runs   2, 204800 bytes"
 e2e_keys M-m
@@ -189,16 +182,16 @@ expect_file "the pastes of 100 KB"
 
 # Alt+V of a 1 MiB copy: Alt+W copies the selection for Alt+V (the terminal's part cut
 # at 1 MiB of text is no matter here), Alt+V writes it from the cursor on.
-go_to 0
+e2e_go_to 0
 e2e_keys M-k
-go_to FFFFF
+e2e_go_to FFFFF
 e2e_wait_format '#{pane_title}' "qob: $file (2097152 bytes) @ FFFFF, 1048576 bytes selected"
 e2e_keys M-w
 e2e_wait_for "(H)ex, (C) array, (B)ase64, or to a (F)ile?"
 e2e_keys b
 e2e_wait_gone "(H)ex, (C) array"
 end_selection
-go_to 100000
+e2e_go_to 100000
 e2e_keys M-v
 panel "Runs   1, 1048576 bytes"
 save "1048576 bytes"
@@ -223,7 +216,7 @@ printf 'x' | dd of="$other" bs=1 seek=1000 conv=notrunc status=none
 e2e_start "'$QOB' -d '$big' '$other'; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "F1=Help"
 e2e_keys M-e M-k
-go_to 12BFFFFF
+e2e_go_to 12BFFFFF
 e2e_wait_format '#{pane_title}' "qob: $big vs $other @ 12BFFFFF, 314572800 bytes selected"
 e2e_keys M-l
 e2e_wait_for " That would make 300 MiB of pending runs; qob holds 256 MiB: save first."

@@ -7,18 +7,8 @@
 # and the terminal is back in cooked mode.
 source "$(dirname "$0")/lib.sh"
 
-small="$E2E_DIR/small"
-mkdir -p "$small"
-if ! mount -t tmpfs -o size=256k qob-e2e "$small" 2>/dev/null; then
-    echo "SKIP: can't mount a tmpfs"
-    exit 0
-fi
-trap 'umount -l "$small" 2>/dev/null || true; e2e_cleanup' EXIT
-if ! setpriv --inh-caps=-dac_override,-fsetid --bounding-set=-dac_override,-fsetid true 2>/dev/null; then
-    echo "SKIP: can't drop capabilities"
-    exit 0
-fi
-as_user="setpriv --inh-caps=-dac_override,-fsetid --bounding-set=-dac_override,-fsetid"
+e2e_small_tmpfs
+e2e_as_user
 
 # A sparse 1 MiB file on a full disk: its first 16 bytes are data, a byte written at
 # 700000 (0xAAE60) needs a block the disk no longer has.

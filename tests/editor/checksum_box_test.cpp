@@ -11,7 +11,6 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "editor/clipboard.h"
-#include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "support/fixture.h"
@@ -115,24 +114,11 @@ TEST_F(ChecksumBoxTest, EnterAndLCopyTheChosenValue)
     }
 }
 
-// The clock leaps, so that the bar shows at once; Esc is waiting at the first poll.
-std::uint64_t leaping_now = 0;
-std::uint64_t leaping_clock() { return leaping_now += 300; }
-
 TEST_F(ChecksumBoxTest, EscMidPassOrAFailedReadClosesTheBoxWithItsNote)
 {
     open_editor(pattern_bytes(4 << 20));
     before = console.cells;
-    bool typed = false;
-    user.on_poll = [&typed] {
-        if (!typed)
-            push_key(key_esc);
-        typed = true;
-    };
-    user.take_keyboard();
-    platform::set_clock_seam({leaping_clock, nullptr});
-    press(key_alt_h);
-    platform::set_clock_seam({});
+    bool typed = press_with_esc_at_first_poll(key_alt_h);
     EXPECT_TRUE(typed);
     EXPECT_TRUE(user.waits.empty()) << "the box waited for a key";
     EXPECT_EQ(screen_text(bar_upper_row()).substr(0, 30), " Stopped: no checksums shown. ");

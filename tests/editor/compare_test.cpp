@@ -11,7 +11,6 @@
 #include "editor/loop.h"
 #include "editor/side_panel.h"
 #include "editor/startup.h"
-#include "platform/clock.h"
 #include "search/file_scan.h"
 #include "window/compare_view.h"
 #include "window/edit_state.h"
@@ -117,10 +116,6 @@ TEST_F(CompareTest, WithoutOtherTheCommandsSayThereIsNothingToCompare)
     EXPECT_TRUE(other_panel_lines().empty());
 }
 
-// The clock leaps, so that the bar shows at once; Esc is waiting at the first poll.
-std::uint64_t leaping_now = 0;
-std::uint64_t leaping_clock() { return leaping_now += 300; }
-
 TEST_F(CompareTest, EscStopsALongCompareWithTheCursorWhereItWas)
 {
     auto file = pattern_bytes(3 << 20);
@@ -128,16 +123,7 @@ TEST_F(CompareTest, EscStopsALongCompareWithTheCursorWhereItWas)
     scan_settings.threads = 2;
     place_cursor_on(100);
     auto page_before = console.cells;
-    bool typed = false;
-    user.on_poll = [&typed] {
-        if (!typed)
-            push_key(key_esc);
-        typed = true;
-    };
-    user.take_keyboard();
-    platform::set_clock_seam({leaping_clock, nullptr});
-    press(key_alt_d);
-    platform::set_clock_seam({});
+    press_with_esc_at_first_poll(key_alt_d);
     EXPECT_EQ(cursor_file_offset(), 100u);
     EXPECT_TRUE(bar_text().starts_with(bar_start)) << bar_text();
     EXPECT_EQ(console.cells, page_before);
@@ -155,16 +141,7 @@ TEST_F(CompareTest, EscStopsTheScanForTheRunAtTheCursorWithNothingTaken)
     press(key_alt_e);
     place_cursor_on(1 << 20);
     std::string bar_start = bar_text().substr(0, 20);
-    bool typed = false;
-    user.on_poll = [&typed] {
-        if (!typed)
-            push_key(key_esc);
-        typed = true;
-    };
-    user.take_keyboard();
-    platform::set_clock_seam({leaping_clock, nullptr});
-    press(key_alt_o);
-    platform::set_clock_seam({});
+    bool typed = press_with_esc_at_first_poll(key_alt_o);
     EXPECT_TRUE(typed) << "the scan polled the keyboard";
     EXPECT_EQ(run_count(), 0u);
     EXPECT_EQ(change_count(), 0u);

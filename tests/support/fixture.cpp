@@ -9,6 +9,7 @@
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "platform/clock.h"
 #include "platform/key_names.h"
 #include "platform/keymap.h"
 #include "window/command_bar.h"
@@ -116,6 +117,27 @@ void QobTest::queue(std::initializer_list<KeyWord> keys)
 {
     for (KeyWord key : keys)
         push_key(key);
+}
+
+namespace {
+std::uint64_t leaping_now = 0;
+std::uint64_t leaping_clock() { return leaping_now += 300; }
+}  // namespace
+
+bool QobTest::press_with_esc_at_first_poll(KeyWord key)
+{
+    // The keyboard keeps the hook to the test's end: a later poll finds Esc typed already.
+    esc_typed = false;
+    user.on_poll = [this] {
+        if (!esc_typed)
+            push_key(key_esc);
+        esc_typed = true;
+    };
+    user.take_keyboard();
+    platform::set_clock_seam({leaping_clock, nullptr});
+    press(key);
+    platform::set_clock_seam({});
+    return esc_typed;
 }
 
 void QobTest::type_text(const std::string& text)

@@ -45,10 +45,15 @@ protected:
     // Queues keys for a dialog that reads its own keys.
     void queue(std::initializer_list<KeyWord> keys);
     void type_text(const std::string& text);
+    // Presses the key with Esc typed at the keyboard's first poll, under a clock that
+    // leaps 300 ms a reading so that a long pass shows its bar at once; returns whether
+    // the pass polled the keyboard.
+    bool press_with_esc_at_first_poll(KeyWord key);
 
     std::filesystem::path dir;
     // Answers the program's waits for a key once a test lets it take the keyboard.
     ScriptedKeyboard user;
+    bool esc_typed = false;  // by press_with_esc_at_first_poll
 };
 
 // Gives the byte at offset, whose file value is old_value, an entry with new_value, as
