@@ -58,7 +58,8 @@ void move_to_difference(SearchDirection direction)
         return;
     }
     char note[96];
-    std::snprintf(note, sizeof note, " No differences; OTHER is %" PRIu64 " bytes longer.", unmet);
+    std::snprintf(note, sizeof note, " No differences; OTHER is %" PRIu64 " %s longer.", unmet,
+                  unmet == 1 ? "byte" : "bytes");
     show_bar_note(note);
 }
 

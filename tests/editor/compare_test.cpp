@@ -94,6 +94,7 @@ const MoveCase move_cases[] = {
      " Compare wrapped round to the end."},
     {"none", 2000, {}, 40, key_alt_d, 40, " No differences."},
     {"none_and_other_longer", 2007, {}, 40, key_alt_shift_d, 40, " No differences; OTHER is 7 bytes longer."},
+    {"none_and_other_one_byte_longer", 2001, {}, 40, key_alt_d, 40, " No differences; OTHER is 1 byte longer."},
 };
 
 INSTANTIATE_TEST_SUITE_P(CompareTest, MoveToDifference, ::testing::ValuesIn(move_cases), case_name<MoveCase>);
