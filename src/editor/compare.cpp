@@ -28,6 +28,8 @@ namespace {
 
 constexpr char nothing_to_compare[] = " Nothing to compare: qob -d FILE OTHER compares FILE with OTHER.";
 constexpr char other_ends_note[] = " OTHER ends before the cursor: nothing to take.";
+constexpr char other_starts_note[] = " OTHER starts after the cursor: nothing to take.";
+constexpr char none_selected_note[] = " OTHER has no bytes at the selection: nothing to take.";
 
 // Whether FILE's byte at offset meets a byte OTHER gives, under the shift; OTHER's
 // length may be no count of its bytes.
@@ -145,7 +147,7 @@ void take_span(Span span)
     take_other_length();
     span = met_part(span);
     if (span.to == span.from) {
-        show_bar_note(other_ends_note);
+        show_bar_note(none_selected_note);
         return;
     }
     RunResult result = write_run_shown(span.from, span.to - span.from, [&](FileOffset at, std::span<std::uint8_t> out) {
@@ -194,9 +196,9 @@ void take_other_bytes()
         take_span({selected->first, selected->last + 1});
         return;
     }
-    // Past OTHER's end every byte differs, but OTHER has none to give.
+    // Before OTHER's start or past its end every byte differs, but OTHER has none to give.
     if (!other_has_byte(cursor_file_offset())) {
-        show_bar_note(other_ends_note);
+        show_bar_note(other_offset_met(cursor_file_offset()) ? other_ends_note : other_starts_note);
         return;
     }
     Span run = run_at(cursor_file_offset());

@@ -14,6 +14,7 @@
 #include "editor/loop.h"
 #include "editor/side_panel.h"
 #include "editor/startup.h"
+#include "editor/state.h"
 #include "entry/shift_field.h"
 #include "window/compare_view.h"
 #include "window/edit_state.h"
@@ -192,6 +193,42 @@ TEST_F(ShiftTest, AltIAsksOnTheBarsRowAndTakesOrRefuses)
     queue({key_esc});
     press(key_alt_i);
     EXPECT_EQ(other_file.shift, 132);
+}
+
+// Alt+O where OTHER has no byte to give says why: the cursor's byte lies before OTHER's
+// start under the shift, or past its end, or no byte of the selection meets one.
+TEST_F(ShiftTest, AltOWithNothingToTakeSaysWhereOtherLies)
+{
+    struct Case {
+        std::int64_t shift;
+        std::uint32_t cursor;
+        int selected;  // bytes selected from the cursor on; 0 for none
+        const char* note;
+    };
+    const Case cases[] = {
+        {-100, 10, 0, " OTHER starts after the cursor: nothing to take."},
+        {700, 10, 0, " OTHER ends before the cursor: nothing to take."},
+        {-100, 10, 5, " OTHER has no bytes at the selection: nothing to take."},
+        {700, 10, 5, " OTHER has no bytes at the selection: nothing to take."},
+    };
+    auto file = pattern_bytes(640);
+    auto other = file;
+    for (auto& byte : other)
+        byte ^= 0xFF;  // every byte differs
+    for (const Case& c : cases) {
+        reset_all_state();
+        open_pair(file, other);
+        other_file.shift = c.shift;
+        press(key_alt_e);
+        place_cursor_on(c.cursor);
+        if (c.selected > 0)
+            press(key_alt_k);
+        for (int i = 1; i < c.selected; ++i)
+            press(key_right);
+        press(key_alt_o);
+        EXPECT_EQ(bar_text(), c.note) << c.shift << " " << c.selected;
+        EXPECT_EQ(change_count(), 0u);
+    }
 }
 
 TEST_F(ShiftTest, AltOUnderAShiftTakesTheBytesItMeetsAndSaves)
