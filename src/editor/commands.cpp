@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/checksum_box.h"
 #include "editor/compare.h"
 #include "editor/copy.h"
 #include "editor/edit.h"
@@ -18,6 +19,7 @@
 #include "editor/select.h"
 #include "editor/shift.h"
 #include "editor/startup.h"
+#include "editor/transform.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
@@ -74,7 +76,7 @@ void continue_search()
 
 void save_if_changed()
 {
-    if (change_count() != 0)
+    if (changes_pending())
         save_changes();
 }
 
@@ -140,6 +142,12 @@ constexpr Command command_table[] = {
      "With -d: Finds The Best Shift", find_best_shift},
     {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again",
      "With -d: Stacks FILE Over OTHER", toggle_stacked_view},
+    // Last, so that the compare's keys keep their rows on the side panel. No F-key is left
+    // for them: Shift+F2 reaches qob from the Linux console as F12.
+    {key_alt_h, key_none, "checksums", "CRC, sums, MD5 and SHA of the selection or the file",
+     "Checksums Of The Selection Or File", show_checksums},
+    {key_alt_x, key_none, "transform", "transform the selection: xor, add, not, rotate, swap, reverse",
+     "Transforms The Selection", transform_selection},
 };
 
 }  // namespace

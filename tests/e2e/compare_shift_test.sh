@@ -60,6 +60,14 @@ e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop
 
+# The panel's key list reaches the shift keys at 42 rows (at 40 its Runs line leaves
+# them out).
+E2E_WIDTH=120 E2E_HEIGHT=42
+e2e_start "cd '$E2E_DIR' && '$QOB' -d a.bin b.bin; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : A.BIN"
+e2e_wait_for "Alt+Right shift +1"
+e2e_stop
+
 # At 120x40: 17 lines each, the divider on row 20, and the side panel's Shift line and
 # the new keys in its list.
 E2E_WIDTH=120 E2E_HEIGHT=40
@@ -70,7 +78,6 @@ e2e_wait_for " Shift :"
 e2e_keys +3 Enter
 e2e_wait_for " Shift: +3."
 e2e_wait_for "Shift  +3"
-e2e_wait_for "Alt+Right shift +1"
 e2e_keys M-2
 e2e_wait_for "OTHER: b.bin+3"
 [ "$(e2e_screen | sed -n 20p | cut -c1-80 | sed 's/ *$//')" = "OTHER: b.bin+3" ] || fail "no divider on row 20 at 40 rows"

@@ -39,6 +39,9 @@ constexpr KeyWord fuzz_keys[] = {
     key_alt_shift_d, key_alt_right, key_alt_left, key_alt_down, key_alt_up, key_alt_i, key_alt_equals, key_alt_2,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
     0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
+    // The checksum box (its copies go to qob's clipboard and to a pending OSC 52 that no
+    // terminal receives here) and the transforms of the selection.
+    key_alt_h, key_alt_x,
 };
 constexpr std::size_t sizes[] = {0, 1, 5, 100, 303, 304, 319, 320, 321, 640, 1000, 1500};
 
@@ -77,13 +80,19 @@ void check_state(const std::vector<std::uint8_t>& model)
         check(change.old_value == model[change.offset], "the old value is the file's byte");
         check(change_at(change.offset) == &change, "the index finds the entry");
     }
+    check(run_bytes() <= run_bytes_limit, "the runs within their limit");
+    for (const Run& run : runs_in_order()) {
+        check(run.end() <= model.size(), "runs inside the file");
+        check(run.covered->size() == run.length(), "a run's old bytes as many as its new");
+        for (const Change& change : changes_in_order())
+            check(change.offset < run.offset || change.offset >= run.end(), "no entry inside a run");
+    }
 }
 
-// The file as a completed save of the current change list would leave it.
+// The file as a completed save of the pending runs and the change list would leave it.
 std::vector<std::uint8_t> with_changes(std::vector<std::uint8_t> bytes)
 {
-    for (const Change& change : changes_in_order())
-        bytes[change.offset] = change.new_value;
+    lay_changes_over(0, bytes.data(), bytes.size());
     return bytes;
 }
 
