@@ -295,7 +295,8 @@ std::vector<std::string> other_panel_lines()
     OtherMet met = read_other_met(offset, &other_byte, 1);
     bool other_has = met.from < met.to;
     char length[48];
-    std::snprintf(length, sizeof length, "       %" PRIu64 " bytes", other_file.length);
+    std::snprintf(length, sizeof length, "       %" PRIu64 " %s", other_file.length,
+                  other_file.length == 1 ? "byte" : "bytes");
     std::vector<std::string> lines = {"Other  " + other_file.path};
     if (other_file.shift != 0)
         lines.push_back("Shift  " + shift_text(other_file.shift));

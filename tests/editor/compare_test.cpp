@@ -388,6 +388,9 @@ TEST_F(CompareTest, SidePanelAndTitleNameOther)
     EXPECT_EQ(other_panel_lines()[1], "       --");
     EXPECT_EQ(other_panel_lines()[3], "       Differs");
     EXPECT_EQ(compare_title("a.bin", "b.bin", 0x1A2F), "qob: a.bin vs b.bin @ 1A2F");
+    std::filesystem::resize_file(dir / "other.bin", 1);
+    take_other_length();
+    EXPECT_EQ(other_panel_lines()[2], "       1 byte") << "one byte is worded as the title words it";
 }
 
 }  // namespace
