@@ -55,6 +55,7 @@ inline constexpr KeyWord key_alt_v = 0x2F00;
 inline constexpr KeyWord key_alt_l = 0x2600;
 inline constexpr KeyWord key_alt_h = 0x2300;
 inline constexpr KeyWord key_alt_x = 0x2D00;
+inline constexpr KeyWord key_alt_z = 0x2C00;
 inline constexpr KeyWord key_alt_i = 0x1700;
 // Alt with = and 2: the digit row's scan codes of their own.
 inline constexpr KeyWord key_alt_equals = 0x8300;

@@ -1,6 +1,7 @@
 #include "window/compare_view.h"
 
 #include "document/other_file.h"
+#include "window/byte_classes.h"
 #include "window/command_bar.h"
 #include "window/selection.h"
 
@@ -40,6 +41,11 @@ ByteStates page_byte_states(int index, std::uint8_t value, bool changed)
         states |= state_differs;
     if (is_selected(page.page_base + static_cast<FileOffset>(index)))
         states |= state_selected;
+    if (byte_classes.on) {
+        ShownByte shown = shown_byte(index);
+        if (!shown.blank)
+            states |= byte_class_state(shown.value);
+    }
     return states;
 }
 
