@@ -310,8 +310,7 @@ TEST_F(CompareTest, CopyWhileOtherShowsTakesOthersBytesAsShown)
     EXPECT_EQ(clipboard.bytes, std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
     auto out = dir / "out.bin";
     queue({char_key('f')});
-    for (char c : out.string())
-        queue({char_key(c)});
+    type_text(out.string());
     queue({key_enter});
     press(key_alt_w);
     EXPECT_EQ(read_file(out), std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
@@ -335,8 +334,7 @@ TEST_F(CompareTest, CopyWhileOtherShowsNoBytesUnderTheSelectionSaysSo)
         EXPECT_FALSE(clipboard.held) << shift;
         auto out = dir / "out.bin";
         queue({char_key('f')});
-        for (char c : out.string())
-            queue({char_key(c)});
+        type_text(out.string());
         queue({key_enter});
         press(key_alt_w);
         EXPECT_EQ(bar_text(), note) << shift;
