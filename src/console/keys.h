@@ -53,6 +53,8 @@ inline constexpr KeyWord key_alt_k = 0x2500;
 inline constexpr KeyWord key_alt_w = 0x1100;
 inline constexpr KeyWord key_alt_v = 0x2F00;
 inline constexpr KeyWord key_alt_l = 0x2600;
+inline constexpr KeyWord key_alt_t = 0x1400;
+inline constexpr KeyWord key_alt_j = 0x2400;
 inline constexpr KeyWord key_space = 0x3920;
 inline constexpr KeyWord key_shift_tab = 0x0F00;
 

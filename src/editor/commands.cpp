@@ -13,6 +13,7 @@
 #include "editor/fill.h"
 #include "editor/help.h"
 #include "editor/loop.h"
+#include "editor/mark_keys.h"
 #include "editor/paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
@@ -124,6 +125,10 @@ constexpr Command command_table[] = {
      "With -d: Takes OTHER's Bytes", take_other_bytes},
     {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
      "With -d: Shows OTHER Or FILE", toggle_other_view},
+    {key_alt_t, key_none, "mark", "mark the cursor's byte or the selection with a name, or rename its mark",
+     "Marks The Byte Or The Selection", mark_here},
+    {key_alt_j, key_none, "marks", "the marks box: go to a mark of this file, or remove one", "Lists The Marks",
+     show_marks},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "window/compare_view.h"
 
+#include "document/marks.h"
 #include "document/other_file.h"
 #include "window/selection.h"
 
@@ -25,10 +26,12 @@ bool differs_at(int index, std::uint8_t value)
 
 TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
 {
-    TextAttr look = byte_look(page.page_base + static_cast<FileOffset>(index), changed);
-    if ((look != attr_byte && look != attr_changed) || !differs_at(index, value))
-        return look;  // selected, or the same as OTHER's
-    return changed ? attr_changed_differs : attr_differs;
+    FileOffset offset = page.page_base + static_cast<FileOffset>(index);
+    TextAttr look = byte_look(offset, changed);
+    if ((look == attr_byte || look == attr_changed) && differs_at(index, value))
+        return changed ? attr_changed_differs : attr_differs;
+    // Every other look wins over a mark's: only a byte that would look unchanged shows it.
+    return look == attr_byte && is_marked(offset) ? attr_marked : look;
 }
 
 TextAttr page_byte_look(int index)

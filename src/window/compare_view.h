@@ -25,7 +25,8 @@ void load_other_page(FileOffset base);
 bool differs_at(int index, std::uint8_t value);
 inline bool differs_at(int index) { return differs_at(index, page.buffer[index]); }
 // The look of the document's byte at index holding value: the selection's look when it
-// is selected, else unchanged or changed, and differing or not.
+// is selected, else unchanged or changed, and differing or not; an unchanged byte of a
+// mark that none of those looks takes shows the marked look.
 TextAttr page_byte_look(int index, std::uint8_t value, bool changed);
 // The look of the byte at index as the page holds it now, its change looked up.
 TextAttr page_byte_look(int index);
