@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "document/marks.h"
 #include "editor/commands.h"
 #include "editor/compare.h"
 #include "entry/inspector.h"
@@ -68,6 +69,15 @@ std::string pattern_line()
     return "Search " + text;
 }
 
+// The mark at the cursor, its name cut with '»' where the panel ends.
+std::string mark_line(std::size_t room)
+{
+    const Mark* mark = mark_at(cursor_file_offset());
+    if (!mark)
+        return "Mark --";
+    return cut_cells("Mark " + mark_name_cells(mark->name), room);
+}
+
 // The selection's first and last offset and its length, while there is one.
 void add_selection_lines(std::vector<std::string>& lines)
 {
@@ -119,6 +129,7 @@ std::vector<std::string> side_panel_lines(int rows, int room)
     add_cursor_lines(lines);
     lines.push_back(format("Changes %u/%u", change_count(), change_limit));
     lines.push_back(pattern_line());
+    lines.push_back(mark_line(static_cast<std::size_t>(room)));
     add_selection_lines(lines);
     for (std::string& line : other_panel_lines())
         lines.push_back(std::move(line));

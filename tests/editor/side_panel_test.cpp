@@ -22,13 +22,13 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     place_cursor_on(0x1A2F);
     std::vector<std::string> lines = side_panel_lines(25);
     ASSERT_EQ(lines.size(), 25u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10),
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11),
               (std::vector<std::string>{"Offset 1A2Fh", "       6703", "Byte   41h 65 101o", "       01000001b A",
                                         "u16    577", "u32    67306049", "u64    578437695752307265",
-                                        "Changes 0/1000", "Search --", ""}));
-    EXPECT_EQ(lines[10], "Keys beyond the bar");
-    EXPECT_EQ(lines[11], "Alt+U F4 undo");
-    EXPECT_EQ(lines[24], "Alt+A Shift+F8 discard");
+                                        "Changes 0/1000", "Search --", "Mark --", ""}));
+    EXPECT_EQ(lines[11], "Keys beyond the bar");
+    EXPECT_EQ(lines[12], "Alt+U F4 undo");
+    EXPECT_EQ(lines[24], "Alt+E F8 edit on/off");
 
     // An edit of the next byte shows in the numbers and the count; the pattern given last.
     place_cursor_on(0x1A30);
@@ -58,7 +58,7 @@ TEST_F(SidePanelTest, AnEmptyFileHasNoByteAndShortRowsCutTheKeysFirst)
     EXPECT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[2], "Byte   --");
     EXPECT_EQ(lines[4], "u16    --");
-    EXPECT_EQ(lines.back(), "Alt+E F8 edit on/off") << "the last key goes first";
+    EXPECT_EQ(lines.back(), "Alt+R Shift+F7 search on") << "the last key goes first";
     lines = side_panel_lines(9);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines.back(), "Search --");
@@ -94,7 +94,7 @@ TEST_F(SidePanelTest, ANumberCutByTheWidthSaysSo)
     for (const Cut& cut : cuts)
         EXPECT_EQ(cut_panel_line(cut.line, 19), cut.shown) << cut.line;
     open_editor(std::vector<std::uint8_t>(16, 0));
-    EXPECT_EQ(side_panel_lines(25, 19)[24], "Alt+A Shift+F8 disc") << "the panel's own lines come cut";
+    EXPECT_EQ(side_panel_lines(25, 19)[24], "Alt+E F8 edit on/of") << "the panel's own lines come cut";
 }
 
 }  // namespace
