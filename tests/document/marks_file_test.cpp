@@ -142,8 +142,7 @@ TEST(MarksFile, TheMarkAtAByteIsTheInnermost)
                         {14, "long"}, {29, "long"}, {30, "outer"}, {99, "outer"}, {100, nullptr}};
     for (const At& at : cases) {
         const Mark* mark = mark_holding(listed, at.offset);
-        EXPECT_EQ(mark ? mark->name.c_str() : nullptr, at.name ? std::string(at.name) : std::string())
-            << at.offset;
+        EXPECT_EQ(mark ? mark->name : "(none)", at.name ? at.name : "(none)") << at.offset;
     }
 }
 
