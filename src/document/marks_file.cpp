@@ -205,8 +205,10 @@ std::string mark_name_cells(const std::string& name)
         auto byte = static_cast<unsigned char>(name[i]);
         std::size_t length = platform::utf8_length_at(name, i);
         if (length == 0) {
+            // A C1 control code is one character, a stray byte one byte: each one '?'.
+            char32_t ch = 0;
             cells += '?';
-            ++i;
+            i += std::max<std::size_t>(1, platform::utf8_sequence_length(std::string_view(name).substr(i), ch));
             continue;
         }
         if (length == 1) {
