@@ -16,4 +16,6 @@ inline constexpr TextAttr attr_selected = 0x5F;      // white on magenta: select
 inline constexpr TextAttr attr_progress = 0x70;      // black on light grey: filled progress bar
 inline constexpr TextAttr attr_differs = 0x6F;       // white on brown: a byte that differs from OTHER's
 inline constexpr TextAttr attr_changed_differs = 0x4E;  // yellow on red: changed, and still differs
+inline constexpr TextAttr attr_selection = 0x30;          // black on cyan: a selected byte
+inline constexpr TextAttr attr_selection_changed = 0x3C;  // light red on cyan: a selected changed or found byte
 inline constexpr TextAttr attr_marked = 0x2F;        // white on green: a marked byte, below every other look

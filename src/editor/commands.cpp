@@ -1,8 +1,8 @@
 // To add a command: write its function (a plain void function; a wrapper here when it
 // needs an argument or a condition) and add one row to command_table, in the order the
-// side panel, --help and the help's second page list it. The loop and all three lists
+// side panel, --help and the help's pages of more keys list it. The loop and all three lists
 // read the row; README.md's keys table and doc/qob.1 then need its key and twin (the
-// docs test says which), and the second page's picture in the loop test its line.
+// docs test says which), and the second page's picture in the loop test its line (while it fits there).
 #include "editor/commands.h"
 
 #include "document/document.h"
@@ -80,7 +80,7 @@ void save_if_changed()
 
 // 0x11 is the left arrow glyph of code page 437, as on the help's first page.
 constexpr Command command_table[] = {
-    // key, twin, side panel, --help, help's second page, function
+    // key, twin, side panel, --help, help's more keys, function
     {key_up, key_none, nullptr, "one line up", nullptr, move_up},
     {key_down, key_none, nullptr, "one line down", nullptr, move_down},
     {key_left, key_none, nullptr, "one byte back", nullptr, move_left},

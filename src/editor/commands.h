@@ -1,6 +1,6 @@
 // The command loop's keys as one table: a row per command with its key, its F-key twin
 // (for terminals whose Alt doesn't reach the program as Meta), the words that --help,
-// the side panel and the help's second page show for it, and the function it runs.
+// the side panel and the help's pages of more keys show for it, and the function it runs.
 // Everything that lists the keys is made from these rows; the fields, questions and
 // boxes keep their own keys.
 #pragma once
@@ -14,7 +14,7 @@ struct Command {
     KeyWord twin;            // key_none: no F-key twin
     const char* panel;       // the side panel's words; nullptr keeps it off the panel
     const char* summary;     // --help's words
-    const char* more;        // the help's second page; nullptr: the first page names it
+    const char* more;        // the help's pages after the first; nullptr: the first page names it
     void (*run)();           // nullptr: the loop itself acts on the key (Esc leaves)
 };
 

@@ -1,13 +1,15 @@
 // F1's help, white on blue in a frame over the whole screen. The first page is a fixed
-// picture of the main keys; the second is made from the command table: each command
-// the first page doesn't name, with its key, twin and words, then the F-key twins of
-// the first page's commands. Rows are 1-based, as on the screen.
+// picture of the main keys; the pages after it are made from the command table: each
+// command the first page doesn't name, with its key, twin and words, then the F-key
+// twins of the first page's commands, as many pages as these rows fill. Rows are
+// 1-based, as on the screen.
 #include "editor/help.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,17 +54,21 @@ constexpr HelpText first_page_texts[] = {
     {22, 49, "Or Makes It Again"},
     {23, 4, "Next, Previous"}, {23, 30, "ALT-N,ALT-P"}, {23, 46, "Finds The Last Pattern"},
     {24, 49, "After, Before The Cursor"},
-    {25, 49, "\xB4 PgDn: More Keys \xC3"},
 };
 
-constexpr HelpText second_page_texts[] = {
+constexpr HelpText more_page_texts[] = {
     {2, 37, "MORE KEYS"},
     {3, 4, "Key"}, {3, 30, "F-Key Twin"}, {3, 46, "Explanation"},
-    {25, 49, "\xB4 PgUp: Back \xC3"},
 };
 
-// The first row of the second page's list, and where its grid of twins puts each pair.
+// Row 25 of each page names the keys that turn it.
+constexpr HelpText turn_on_text = {25, 49, "\xB4 PgDn: More Keys \xC3"};
+constexpr HelpText turn_both_text = {25, 49, "\xB4 PgDn: More, PgUp: Back \xC3"};
+constexpr HelpText turn_back_text = {25, 49, "\xB4 PgUp: Back \xC3"};
+
+// The rows a page of more keys lists, and where its grid of twins puts each pair.
 constexpr int list_row = 5;
+constexpr int list_rows = 20;
 constexpr int twin_columns[] = {4, 19, 34, 49, 64};
 
 constexpr int help_spare_row = 4;
@@ -80,7 +86,7 @@ void put_image_text(ScreenImage& image, int column, int row, std::string_view te
     }
 }
 
-// The frame of both pages, all of it white on blue; the box-drawing codes are code page 437's.
+// The frame of every page, all of it white on blue; the box-drawing codes are code page 437's.
 ScreenImage frame_image()
 {
     ScreenImage image;
@@ -100,57 +106,102 @@ ScreenImage frame_image()
     return image;
 }
 
+void put_text(ScreenImage& image, const HelpText& t) { put_image_text(image, t.column, t.row, t.text); }
+
 template <std::size_t count>
 void put_texts(ScreenImage& image, const HelpText (&texts)[count])
 {
     for (const HelpText& t : texts)
-        put_image_text(image, t.column, t.row, t.text);
+        put_text(image, t);
 }
 
 ScreenImage first_page()
 {
     ScreenImage image = frame_image();
     put_texts(image, first_page_texts);
+    put_text(image, turn_on_text);
     return image;
 }
 
-// Rows past the frame's last inner row are left out rather than drawn over the frame.
-ScreenImage second_page()
+// One row of the list of more keys: its texts by column; none for the blank row.
+struct ListRow {
+    std::vector<std::pair<int, std::string>> texts;
+    bool heading = false;  // begins a part, so it never stands alone at a page's foot
+};
+
+// Each command the first page doesn't name, with its key, twin and words; a blank row;
+// then the F-key twins of the first page's commands, five pairs a row.
+std::vector<ListRow> more_rows(std::span<const Command> table)
 {
-    ScreenImage image = frame_image();
-    put_texts(image, second_page_texts);
-    int row = list_row;
-    for (const Command& command : commands()) {
-        if (!command.more || row >= help_rows)
+    std::vector<ListRow> rows;
+    for (const Command& command : table) {
+        if (!command.more)
             continue;
-        put_image_text(image, 4, row, platform::key_name(command.key));
+        ListRow row;
+        row.texts.emplace_back(4, platform::key_name(command.key));
         if (command.twin != key_none)
-            put_image_text(image, 30, row, platform::key_name(command.twin));
-        put_image_text(image, 46, row, command.more);
-        ++row;
+            row.texts.emplace_back(30, platform::key_name(command.twin));
+        row.texts.emplace_back(46, command.more);
+        rows.push_back(row);
     }
-    ++row;
-    if (row < help_rows)
-        put_image_text(image, 4, row, "F-Key Twins Of The First Page's Keys");
+    rows.push_back({});
+    rows.push_back({{{4, "F-Key Twins Of The First Page's Keys"}}, true});
     std::size_t at = 0;
-    for (const Command& command : commands()) {
+    for (const Command& command : table) {
         if (command.more || command.twin == key_none)
             continue;
-        int column = twin_columns[at % std::size(twin_columns)];
         if (at % std::size(twin_columns) == 0)
-            ++row;
-        if (row < help_rows)
-            put_image_text(image, column, row,
-                           platform::key_name(command.twin) + " " + platform::key_name(command.key));
+            rows.push_back({});
+        rows.back().texts.emplace_back(twin_columns[at % std::size(twin_columns)],
+                                       platform::key_name(command.twin) + " " + platform::key_name(command.key));
         ++at;
     }
+    return rows;
+}
+
+// The list cut into pages of list_rows: a page begins with no blank row, and a heading
+// on a page's last row goes on to the next page with the rows under it.
+std::vector<std::vector<ListRow>> cut_into_pages(const std::vector<ListRow>& rows)
+{
+    std::vector<std::vector<ListRow>> pages(1);
+    for (const ListRow& row : rows) {
+        bool full = pages.back().size() == static_cast<std::size_t>(list_rows);
+        bool heading_at_foot = row.heading && pages.back().size() == static_cast<std::size_t>(list_rows - 1);
+        if (full || heading_at_foot)
+            pages.emplace_back();
+        if (row.texts.empty() && pages.back().empty())
+            continue;
+        pages.back().push_back(row);
+    }
+    return pages;
+}
+
+ScreenImage more_page(const std::vector<ListRow>& rows, bool last)
+{
+    ScreenImage image = frame_image();
+    put_texts(image, more_page_texts);
+    int row = list_row;
+    for (const ListRow& texts : rows) {
+        for (const auto& [column, text] : texts.texts)
+            put_image_text(image, column, row, text);
+        ++row;
+    }
+    put_text(image, last ? turn_back_text : turn_both_text);
     return image;
+}
+
+std::vector<ScreenImage> page_images(std::span<const Command> table)
+{
+    std::vector<ScreenImage> images{first_page()};
+    std::vector<std::vector<ListRow>> pages = cut_into_pages(more_rows(table));
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        images.push_back(more_page(pages[i], i + 1 == pages.size()));
+    return images;
 }
 
 // A page of the help on its rows, the rows below it blank.
-void draw_help_page(KeyWord key)
+void draw_help_page(const ScreenImage& page)
 {
-    ScreenImage page = key == key_page_down ? second_page() : first_page();
     restore_rect(1, 1, screen_columns, help_rows, page.data());
     if (screen_rows() > help_rows) {
         set_attr(attr_exit_screen);
@@ -159,6 +210,14 @@ void draw_help_page(KeyWord key)
 }
 
 }  // namespace
+
+std::vector<std::vector<Cell>> help_pages(std::span<const Command> table)
+{
+    std::vector<std::vector<Cell>> pages;
+    for (const ScreenImage& image : page_images(table))
+        pages.emplace_back(image.begin(), image.end());
+    return pages;
+}
 
 void show_help()
 {
@@ -170,21 +229,28 @@ void show_help()
     // On a terminal of 24 rows the help leaves out its fourth row, which holds only the
     // frame's sides, rather than its last, which says how to leave it.
     console.spare_row = help_spare_row;
-    KeyWord key = key_page_up;
+    const std::vector<ScreenImage> pages = page_images(commands());
+    std::size_t shown = 0;
     {
         // When the screen's height changes, the editor draws its page again under the
         // help: that goes into the screen to come back to, with the header and the
         // bottom rows kept from before, and the help is drawn again over it.
-        ScreenLayer layer([&saved, &key] {
+        ScreenLayer layer([&saved, &pages, &shown] {
             std::vector<Cell> now = console.cells;
             saved = laid_out(saved, screen_rows());
             auto first = static_cast<std::ptrdiff_t>((first_pane_row - 1) * screen_columns);
             auto last = static_cast<std::ptrdiff_t>(last_pane_row() * screen_columns);
             std::copy(now.begin() + first, now.begin() + last, saved.begin() + first);
-            draw_help_page(key);
+            draw_help_page(pages[shown]);
         });
-        for (; key == key_page_up || key == key_page_down; key = read_key())
-            draw_help_page(key);
+        // PgDn turns on and PgUp back, each stopping at the last and the first page.
+        for (KeyWord key = key_page_up; key == key_page_up || key == key_page_down; key = read_key()) {
+            if (key == key_page_down && shown + 1 < pages.size())
+                ++shown;
+            if (key == key_page_up && shown > 0)
+                --shown;
+            draw_help_page(pages[shown]);
+        }
     }
     console.spare_row = 0;
     console.cells = saved;

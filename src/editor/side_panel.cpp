@@ -11,10 +11,12 @@
 #include "document/marks.h"
 #include "editor/commands.h"
 #include "editor/compare.h"
+#include "editor/startup.h"
 #include "entry/inspector.h"
 #include "platform/key_names.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
+#include "window/edit_state.h"
 #include "window/page.h"
 #include "window/selection.h"
 
@@ -56,6 +58,17 @@ std::string panel_key_line(const Command& command)
     if (command.twin != key_none)
         line += platform::key_name(command.twin) + " ";
     return line + command.panel;
+}
+
+// Whether typing edits, and which pane it edits, in words: the command bar says it only
+// by a colour, the highlight only by where it stands.
+std::string edit_line()
+{
+    if (startup.read_only)
+        return "Edit   -r";
+    if (!editing.enabled)
+        return "Edit   off";
+    return editing.mode == hex_mode ? "Edit   hex" : "Edit   text";
 }
 
 std::string pattern_line()
@@ -114,8 +127,12 @@ std::string cut_panel_line(const std::string& line, std::size_t room)
     std::size_t start = line.rfind(' ', room - 1);
     start = start == std::string::npos ? 0 : start + 1;
     std::size_t end = std::min(line.find(' ', room), line.size());
-    if (is_number(std::string_view(line).substr(start, end - start)))
-        shown.back() = '\xAF';
+    if (!is_number(std::string_view(line).substr(start, end - start)))
+        return shown;
+    // The number goes whole, and the blanks before it with it.
+    shown.resize(start);
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
     return shown;
 }
 
@@ -128,6 +145,7 @@ std::vector<std::string> side_panel_lines(int rows, int room)
     std::vector<std::string> lines;
     add_cursor_lines(lines);
     lines.push_back(format("Changes %u/%u", change_count(), change_limit));
+    lines.push_back(edit_line());
     lines.push_back(pattern_line());
     lines.push_back(mark_line(static_cast<std::size_t>(room)));
     add_selection_lines(lines);

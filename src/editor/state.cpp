@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "search/file_scan.h"
+#include "search/matcher.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/command_bar.h"
@@ -32,6 +33,7 @@ void reset_file_state()
     command_bar = {};
     search = {};
     scan_settings = {};
+    matcher_settings = {};
     pattern_field = {};
     compare_view = {};
     selection = {};

@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+MatcherSettings matcher_settings;
+
 namespace {
 
 // Sixteen bytes side by side; the compiler turns the operations on them into vector code.
@@ -153,7 +155,98 @@ __attribute__((target("avx2"))) std::size_t find_wide(const PatternMatcher& matc
     done = s;
     return no_match;
 }
+
+// The same with AVX-512: a mask register holds the 64 starts' bits of each anchor, the
+// second compare only in the lanes the first passed, and two masks a step, so that a
+// block of random bytes costs about a tenth of its copy out of the page cache.
+struct WideTest512 {
+    __m512i set, keep, value;
+    std::size_t at;
+};
+
+__attribute__((target("avx512bw"))) inline WideTest512 wide_test_512(const PatternMatcher& matcher, int k)
+{
+    const ByteTest& t = matcher.tests[matcher.anchor_at[k]];
+    return {_mm512_set1_epi8(static_cast<char>(t.set)), _mm512_set1_epi8(static_cast<char>(t.keep)),
+            _mm512_set1_epi8(static_cast<char>(t.value)), matcher.anchor_at[k]};
+}
+
+template <bool plain>
+__attribute__((target("avx512bw"))) inline __m512i anchor_bytes_512(const WideTest512& t, const std::uint8_t* s)
+{
+    __m512i b = _mm512_loadu_si512(s + t.at);
+    if constexpr (!plain)
+        b = _mm512_and_si512(_mm512_or_si512(b, t.set), t.keep);
+    return b;
+}
+
+// A bit for each of the 64 starts from s that pass both anchors.
+template <bool plain>
+__attribute__((target("avx512bw"))) inline std::uint64_t hits_512(const WideTest512& a, const WideTest512& b,
+                                                                   const std::uint8_t* s)
+{
+    __mmask64 first = _mm512_cmpeq_epi8_mask(anchor_bytes_512<plain>(a, s), a.value);
+    return _mm512_mask_cmpeq_epi8_mask(first, anchor_bytes_512<plain>(b, s), b.value);
+}
+
+template <bool plain>
+__attribute__((target("avx512bw"))) std::size_t find_wide_512(const PatternMatcher& matcher, const std::uint8_t* bytes,
+                                                              std::size_t starts, std::size_t& done)
+{
+    const WideTest512 a = wide_test_512(matcher, 0), b = wide_test_512(matcher, 1);
+    std::size_t s = 0;
+    for (; s + 64 <= starts; s += 64) {
+        for (std::uint64_t bits = hits_512<plain>(a, b, bytes + s); bits != 0; bits &= bits - 1) {
+            std::size_t at = s + static_cast<std::size_t>(__builtin_ctzll(bits));
+            if (matches_at(matcher, bytes + at))
+                return at;
+        }
+    }
+    done = s;
+    return no_match;
+}
+
+// Backward from the top start down, 64 starts a step, the highest passing start first.
+// Gives the last match, or no_match with below set to the starts left untested (those
+// under it).
+template <bool plain>
+__attribute__((target("avx512bw"))) std::size_t find_last_wide_512(const PatternMatcher& matcher,
+                                                                   const std::uint8_t* bytes, std::size_t starts,
+                                                                   std::size_t& below)
+{
+    const WideTest512 a = wide_test_512(matcher, 0), b = wide_test_512(matcher, 1);
+    std::size_t s = starts;
+    for (; s >= 64; s -= 64) {
+        std::size_t base = s - 64;
+        for (std::uint64_t bits = hits_512<plain>(a, b, bytes + base); bits != 0;) {
+            int top = 63 - __builtin_clzll(bits);
+            if (matches_at(matcher, bytes + base + static_cast<std::size_t>(top)))
+                return base + static_cast<std::size_t>(top);
+            bits &= ~(std::uint64_t{1} << top);
+        }
+    }
+    below = s;
+    return no_match;
+}
 #endif
+
+namespace {
+
+bool plain_anchors(const PatternMatcher& matcher)
+{
+    auto is_plain = [&](int k) {
+        const ByteTest& t = matcher.tests[matcher.anchor_at[k]];
+        return t.set == 0 && t.keep == 0xFF;
+    };
+    return is_plain(0) && is_plain(1);
+}
+
+#if defined(__x86_64__)
+bool may_use_avx512() { return matcher_settings.widest == VectorUnit::avx512 && __builtin_cpu_supports("avx512bw"); }
+bool may_use_avx2() { return matcher_settings.widest != VectorUnit::portable && __builtin_cpu_supports("avx2"); }
+#endif
+
+}  // namespace
 
 std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes, std::size_t size, std::size_t starts)
 {
@@ -164,13 +257,14 @@ std::size_t find_match(const PatternMatcher& matcher, const std::uint8_t* bytes,
         starts = size - tail;
     std::size_t s = 0;
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) {
-        auto is_plain = [&](int k) {
-            const ByteTest& t = matcher.tests[matcher.anchor_at[k]];
-            return t.set == 0 && t.keep == 0xFF;
-        };
-        std::size_t at = is_plain(0) && is_plain(1) ? find_wide<true>(matcher, bytes, starts, s)
-                                                    : find_wide<false>(matcher, bytes, starts, s);
+    if (may_use_avx512()) {
+        std::size_t at = plain_anchors(matcher) ? find_wide_512<true>(matcher, bytes, starts, s)
+                                                : find_wide_512<false>(matcher, bytes, starts, s);
+        if (at != no_match)
+            return at;
+    } else if (may_use_avx2()) {
+        std::size_t at = plain_anchors(matcher) ? find_wide<true>(matcher, bytes, starts, s)
+                                                : find_wide<false>(matcher, bytes, starts, s);
         if (at != no_match)
             return at;
     }
@@ -207,6 +301,19 @@ std::size_t find_last_match(const PatternMatcher& matcher, const std::uint8_t* b
     if (matcher.length == 0 || size < matcher.length)
         return no_match;
     starts = std::min(starts, size - matcher.length + 1);
+#if defined(__x86_64__)
+    if (may_use_avx512()) {
+        std::size_t below = starts;
+        std::size_t at = plain_anchors(matcher) ? find_last_wide_512<true>(matcher, bytes, starts, below)
+                                                : find_last_wide_512<false>(matcher, bytes, starts, below);
+        if (at != no_match)
+            return at;
+        for (std::size_t s = below; s > 0; --s)
+            if (matches_at(matcher, bytes + s - 1))
+                return s - 1;
+        return no_match;
+    }
+#endif
     std::size_t stretch = 64;
     for (std::size_t high = starts; high > 0; stretch = std::min<std::size_t>(stretch * 2, 4096)) {
         std::size_t low = high > stretch ? high - stretch : 0;

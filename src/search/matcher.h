@@ -27,6 +27,14 @@ struct PatternMatcher {
     std::size_t anchor_at[2] = {0, 0};
 };
 
+// The widest vector unit the matcher may use, where the processor has it; the tests
+// narrow it so that every path is checked on any machine.
+enum class VectorUnit { avx512, avx2, portable };
+struct MatcherSettings {
+    VectorUnit widest = VectorUnit::avx512;
+};
+extern MatcherSettings matcher_settings;
+
 PatternMatcher make_matcher(const Pattern& pattern);
 // The first start below starts from which the whole pattern matches within the size bytes
 // at bytes, or no_match.

@@ -14,7 +14,9 @@
 #include "search/matcher.h"
 #include "search/pattern_prompt.h"
 #include "search/progress.h"
+#include "window/byte_look.h"
 #include "window/command_bar.h"
+#include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/page.h"
@@ -239,7 +241,8 @@ int show_match()
     // a page laid out again, which keeps the cursor on the match.
     auto draw_match = [] {
         for (int j = 0; j < static_cast<int>(search.search_pattern.length) && page.cursor_index + j < page_bytes(); ++j)
-            draw_byte(page.cursor_index + j, page.buffer[static_cast<std::size_t>(page.cursor_index + j)], attr_changed);
+            draw_byte(page.cursor_index + j, page.buffer[static_cast<std::size_t>(page.cursor_index + j)],
+                      byte_look(page_byte_states(page.cursor_index + j) | state_found));
     };
     draw_match();
     put_count_line(" Press Enter To Continue.");

@@ -24,21 +24,37 @@ bool differs_at(int index, std::uint8_t value)
     return index >= compare_view.other_length || compare_view.other_bytes[index] != value;
 }
 
-TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
+ByteStates page_byte_states(int index, std::uint8_t value, bool changed)
 {
+    if (index >= page.page_length)
+        return state_none;
+    ByteStates states = state_none;
+    if (changed)
+        states |= state_changed;
+    if (differs_at(index, value))
+        states |= state_differs;
     FileOffset offset = page.page_base + static_cast<FileOffset>(index);
-    TextAttr look = byte_look(offset, changed);
-    if ((look == attr_byte || look == attr_changed) && differs_at(index, value))
-        return changed ? attr_changed_differs : attr_differs;
-    // Every other look wins over a mark's: only a byte that would look unchanged shows it.
-    return look == attr_byte && is_marked(offset) ? attr_marked : look;
+    if (is_selected(offset))
+        states |= state_selected;
+    if (is_marked(offset))
+        states |= state_marked;
+    return states;
 }
 
-TextAttr page_byte_look(int index)
+ByteStates page_byte_states(int index)
 {
+    if (index >= page.page_length)
+        return state_none;
     bool changed = change_at(page.page_base + static_cast<FileOffset>(index)) != nullptr;
-    return page_byte_look(index, page.buffer[index], changed);
+    return page_byte_states(index, page.buffer[index], changed);
 }
+
+TextAttr page_byte_look(int index, std::uint8_t value, bool changed)
+{
+    return byte_look(page_byte_states(index, value, changed));
+}
+
+TextAttr page_byte_look(int index) { return byte_look(page_byte_states(index)); }
 
 ShownByte shown_byte(int index)
 {

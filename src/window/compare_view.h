@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/attr.h"
+#include "window/byte_look.h"
 #include "window/page.h"
 
 struct CompareViewState {
@@ -24,11 +25,14 @@ void load_other_page(FileOffset base);
 // OTHER's.
 bool differs_at(int index, std::uint8_t value);
 inline bool differs_at(int index) { return differs_at(index, page.buffer[index]); }
-// The look of the document's byte at index holding value: the selection's look when it
-// is selected, else unchanged or changed, and differing or not; an unchanged byte of a
-// mark that none of those looks takes shows the marked look.
+// The states of the document's byte at index holding value, as byte_look takes them:
+// changed, differing from OTHER's, selected, marked. A page index past the page's end
+// has none.
+ByteStates page_byte_states(int index, std::uint8_t value, bool changed);
+// The same for the byte at index as the page holds it now, its change looked up.
+ByteStates page_byte_states(int index);
+// Their looks.
 TextAttr page_byte_look(int index, std::uint8_t value, bool changed);
-// The look of the byte at index as the page holds it now, its change looked up.
 TextAttr page_byte_look(int index);
 // What the cells of the byte at index show: the document's byte, or OTHER's while OTHER
 // shows. Past OTHER's end the digits are blank and the glyph a blank. Past the end of the

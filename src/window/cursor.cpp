@@ -5,11 +5,11 @@
 #include "console/attr.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "window/byte_look.h"
 #include "window/compare_view.h"
 #include "window/edit_state.h"
 #include "window/geometry.h"
 #include "window/page.h"
-#include "window/selection.h"
 
 HighlightState highlight;
 
@@ -55,7 +55,7 @@ static void put_digits(int index, TextAttr attr)
 // The look of the byte under the old highlight.
 static TextAttr highlighted_look()
 {
-    return highlight.highlight_index < page.page_length ? page_byte_look(highlight.highlight_index) : attr_byte;
+    return byte_look(page_byte_states(highlight.highlight_index));
 }
 
 // Hexadecimal mode: the highlight is on the character cell. A plain byte's digits were
@@ -119,14 +119,14 @@ void refresh_cursor()
         if (highlight.highlight_column != 0)
             remove_char_highlight();
         go_to(char_column(index), y);
-        put_glyph(index, attr_highlight);
+        put_glyph(index, byte_look(page_byte_states(index) | state_cursor));
         go_to(digit_column(index), y);
         highlight.highlight_column = static_cast<int>(char_column(index));
     } else {
         if (highlight.highlight_column != 0)
             remove_digit_highlight();
         go_to(digit_column(index), y);
-        put_digits(index, attr_highlight);
+        put_digits(index, byte_look(page_byte_states(index) | state_cursor));
         go_to(char_column(index), y);
         highlight.highlight_column = static_cast<int>(digit_column(index));
     }

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "document/other_file.h"
+#include "window/byte_look.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
@@ -39,7 +40,6 @@ void draw_offset_column()
 
 void draw_byte(int index, std::uint8_t value, TextAttr attr)
 {
-    attr = selected_look(page.page_base + static_cast<FileOffset>(index), attr);
     set_attr(attr);
     go_to(digit_column(index), pane_row(index));
     write_hex_byte(value);
@@ -69,7 +69,7 @@ static void build_pane_images(PaneImages& panes)
             chars[i] = {' ', attr_byte};
             continue;
         }
-        TextAttr a = page_byte_look(i, page.buffer[i], changed[i]);
+        TextAttr a = byte_look(page_byte_states(i, page.buffer[i], changed[i]));
         ShownByte shown = shown_byte(i);
         if (shown.blank) {
             hex[hex_cell] = {' ', a};

@@ -64,20 +64,6 @@ std::string selected_count_text()
     return ", " + std::to_string(count) + (count == 1 ? " byte selected" : " bytes selected");
 }
 
-TextAttr byte_look(FileOffset offset, bool changed)
-{
-    if (is_selected(offset))
-        return changed ? attr_selection_changed : attr_selection;
-    return changed ? attr_changed : attr_byte;
-}
-
-TextAttr selected_look(FileOffset offset, TextAttr attr)
-{
-    if (attr != attr_byte && attr != attr_changed)
-        return attr;
-    return is_selected(offset) ? (attr == attr_changed ? attr_selection_changed : attr_selection) : attr;
-}
-
 void note_selection_drawn()
 {
     PageSpan span = selected_on_page();

@@ -10,12 +10,11 @@
 //   end_selection()          none any more (Alt+K again, Esc, another file)
 //   selection_range()        its first and last offset, or none
 //   is_selected(offset)      whether a byte is in it, for the looks
-// The window draws it through byte_look and refresh_selection.
+// The window draws it through page_byte_states and refresh_selection.
 #pragma once
 #include <optional>
 #include <string>
 
-#include "console/attr.h"
 #include "document/document.h"
 
 struct SelectionState {
@@ -47,14 +46,6 @@ void end_selection();
 // The window title's words for it: ", 256 bytes selected", ", 1 byte selected", or
 // nothing without a selection.
 [[nodiscard]] std::string selected_count_text();
-
-// The look of a byte of the page: unchanged, changed, and either of them selected.
-inline constexpr TextAttr attr_selection = 0x30;          // black on cyan: a selected byte
-inline constexpr TextAttr attr_selection_changed = 0x3C;  // light red on cyan: a selected changed byte
-[[nodiscard]] TextAttr byte_look(FileOffset offset, bool changed);
-// The look attr takes when the byte at offset is selected: the selection's look for the
-// byte looks, attr itself otherwise (a found byte's look over a selection, the cursor's).
-[[nodiscard]] TextAttr selected_look(FileOffset offset, TextAttr attr);
 
 // Draws the panes again when the selected bytes on the page differ from those drawn
 // last (a move that extended or shrank the selection, one started or ended), and the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/startup.h"
 #include "search/search.h"
 #include "window/page.h"
 #include "support/fixture.h"
@@ -22,13 +23,13 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     place_cursor_on(0x1A2F);
     std::vector<std::string> lines = side_panel_lines(25);
     ASSERT_EQ(lines.size(), 25u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11),
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 12),
               (std::vector<std::string>{"Offset 1A2Fh", "       6703", "Byte   41h 65 101o", "       01000001b A",
                                         "u16    577", "u32    67306049", "u64    578437695752307265",
-                                        "Changes 0/1000", "Search --", "Mark --", ""}));
-    EXPECT_EQ(lines[11], "Keys beyond the bar");
-    EXPECT_EQ(lines[12], "Alt+U F4 undo");
-    EXPECT_EQ(lines[24], "Alt+E F8 edit on/off");
+                                        "Changes 0/1000", "Edit   off", "Search --", "Mark --", ""}));
+    EXPECT_EQ(lines[12], "Keys beyond the bar");
+    EXPECT_EQ(lines[13], "Alt+U F4 undo");
+    EXPECT_EQ(lines[24], "Alt+R Shift+F7 search on");
 
     // An edit of the next byte shows in the numbers and the count; the pattern given last.
     place_cursor_on(0x1A30);
@@ -38,10 +39,10 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     lines = side_panel_lines(25);
     EXPECT_EQ(lines[4], "u16    65345");
     EXPECT_EQ(lines[7], "Changes 1/1000");
-    EXPECT_EQ(lines[8], "Search ELF");
+    EXPECT_EQ(lines[9], "Search ELF");
     search.last_pattern.known[1] = 0x00;
     search.last_pattern.bytes[1] = 0x00;
-    EXPECT_EQ(side_panel_lines(25)[8], "Search 45 ?? 46");  // a masked one as its Byte line
+    EXPECT_EQ(side_panel_lines(25)[9], "Search 45 ?? 46");  // a masked one as its Byte line
 
     // Undone (by F4, the undo's twin), the edit goes, and the cursor is on its byte.
     press(key_f4);
@@ -58,9 +59,9 @@ TEST_F(SidePanelTest, AnEmptyFileHasNoByteAndShortRowsCutTheKeysFirst)
     EXPECT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[2], "Byte   --");
     EXPECT_EQ(lines[4], "u16    --");
-    EXPECT_EQ(lines.back(), "Alt+R Shift+F7 search on") << "the last key goes first";
-    lines = side_panel_lines(9);
-    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines.back(), "Alt+F F7 search") << "the last keys go first";
+    lines = side_panel_lines(10);
+    ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines.back(), "Search --");
 }
 
@@ -74,27 +75,51 @@ TEST_F(SidePanelTest, TheLastBytesReadOnlyWhatTheFileHolds)
     EXPECT_EQ(lines[6], "u64    --");
 }
 
-// On the panel's narrowest terminal (19 columns) a number cut by the width ends in », so
-// that it can't be read as another number; a word cut, or a line cut at a blank, stays
-// as it is.
-TEST_F(SidePanelTest, ANumberCutByTheWidthSaysSo)
+// On the panel's narrowest terminal (19 columns) a number that doesn't fit is left out
+// whole, as a number cut short would read as another number; a word cut, or a line cut
+// at a blank, stays as it is.
+TEST_F(SidePanelTest, ANumberThatDoesntFitIsLeftOut)
 {
     struct Cut {
         const char* line;
+        std::size_t room;
         const char* shown;
     };
     const Cut cuts[] = {
-        {"u64    12424134256648791945", "u64    12424134256\xAF"},
-        {"       17592186040319", "       17592186040\xAF"},
-        {"Offset FFFFFFFEFFF1h", "Offset FFFFFFFEFFF\xAF"},
-        {"Offset FFFFFFFEFFFh", "Offset FFFFFFFEFFFh"},  // a number that fits
-        {"Alt+E F8 edit on/off", "Alt+E F8 edit on/of"},
-        {"Alt+E F8 edit on/of f", "Alt+E F8 edit on/of"},
+        {"u64    12424134256648791945", 19, "u64"},
+        {"       17592186040319", 19, ""},
+        {"Offset FFFFFFFEFFF1h", 19, "Offset"},
+        {"Byte   41h 65 101o", 16, "Byte   41h 65"},
+        {"Offset FFFFFFFEFFFh", 19, "Offset FFFFFFFEFFFh"},  // a number that fits
+        {"Alt+U F4 undo", 8, "Alt+U F4"},  // one that ends at the edge
+        {"Alt+U F4 undo", 7, "Alt+U"},
+        {"Alt+E F8 edit on/off", 19, "Alt+E F8 edit on/of"},
+        {"Alt+E F8 edit on/of f", 19, "Alt+E F8 edit on/of"},
     };
     for (const Cut& cut : cuts)
-        EXPECT_EQ(cut_panel_line(cut.line, 19), cut.shown) << cut.line;
+        EXPECT_EQ(cut_panel_line(cut.line, cut.room), cut.shown) << cut.line << " in " << cut.room;
     open_editor(std::vector<std::uint8_t>(16, 0));
-    EXPECT_EQ(side_panel_lines(25, 19)[24], "Alt+E F8 edit on/of") << "the panel's own lines come cut";
+    EXPECT_EQ(side_panel_lines(26, 19)[25], "Alt+E F8 edit on/of") << "the panel's own lines come cut";
+}
+
+// Under the change count, in words, whether typing edits and which pane: off, the hex
+// pane, the text pane, or off for the whole run (-r).
+TEST_F(SidePanelTest, TheEditLineSaysWhetherAndWhereTypingEdits)
+{
+    open_editor(std::vector<std::uint8_t>(16, 0));
+    auto edit_line = [] { return side_panel_lines(25)[8]; };
+    EXPECT_EQ(edit_line(), "Edit   off");
+    press(key_alt_e);
+    EXPECT_EQ(edit_line(), "Edit   hex");
+    press(key_alt_m);
+    EXPECT_EQ(edit_line(), "Edit   text");
+    press(key_alt_e);
+    EXPECT_EQ(edit_line(), "Edit   off");
+    press(key_alt_m);
+    EXPECT_EQ(edit_line(), "Edit   off");
+    startup.read_only = true;
+    press(key_alt_e);
+    EXPECT_EQ(edit_line(), "Edit   -r");
 }
 
 }  // namespace

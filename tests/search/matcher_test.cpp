@@ -24,7 +24,18 @@ std::size_t first_match_by_hand(const std::vector<std::uint8_t>& bytes, std::siz
     return no_match;
 }
 
-TEST(MatcherTest, AgreesWithAByteByByteSearchOnEverySizeAndStartLimit)
+// Each vector unit the matcher may use, the widest first; those the processor lacks
+// fall back to the next, so every path is run on any machine.
+class VectorMatcherTest : public ::testing::TestWithParam<VectorUnit> {
+protected:
+    void SetUp() override { matcher_settings.widest = GetParam(); }
+    void TearDown() override { matcher_settings = {}; }
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryVectorUnit, VectorMatcherTest,
+                         ::testing::Values(VectorUnit::avx512, VectorUnit::avx2, VectorUnit::portable));
+
+TEST_P(VectorMatcherTest, AgreesWithAByteByByteSearchOnEverySizeAndStartLimit)
 {
     // Few distinct bytes, so that the 16- and 64-start steps meet partial and full
     // matches in every lane and at every tail length.
@@ -136,7 +147,7 @@ bool byte_by_hand(std::uint8_t b, std::uint8_t p, std::uint8_t known, bool fold)
     return fold ? upper_case(b) == upper_case(p) : b == p;
 }
 
-TEST(MatcherTest, MaskedPatternsAgreeWithAByteByByteSearchBothWays)
+TEST_P(VectorMatcherTest, MaskedPatternsAgreeWithAByteByByteSearchBothWays)
 {
     // Bytes that differ in one digit, one bit or one case, so that masks, folding and
     // anchors meet near-misses everywhere.
