@@ -2,7 +2,8 @@
 // and checks after every key that the editor's state is sound and the file on disk holds
 // exactly what was saved. The first byte picks the file's size and the screen's height
 // (25 to 48 rows); each further byte picks one key from a table of the keys that matter,
-// so that the fuzzer reaches every dialog.
+// so that the fuzzer reaches every dialog. XDG_STATE_HOME points into the run's own
+// temporary folder, so that the marks keys never write the user's marks.
 #include <unistd.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "document/marks.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -32,6 +34,8 @@ constexpr KeyWord fuzz_keys[] = {
     // The selection, its fill and Alt+V; Alt+W stays out, its (F)ile would create files.
     key_alt_k, key_alt_l, key_alt_v, key_shift_up, key_shift_down, key_shift_left, key_shift_right,
     key_shift_page_down, key_shift_end, key_alt_d, key_alt_o,
+    // The marks: they go to a state folder of the run's own, never the user's.
+    key_alt_t, key_alt_j,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
     0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
 };
@@ -74,6 +78,20 @@ void check_state(const std::vector<std::uint8_t>& model)
     }
 }
 
+// Every mark lies inside the file, and after any change the state folder holds the marks
+// file and its lock only.
+void check_marks(const std::vector<std::uint8_t>& model, const std::string& folder)
+{
+    for (const Mark& mark : marks.list)
+        check(mark.length >= 1 && mark.last() < model.size(), "marks inside the file");
+    if (!std::filesystem::exists(folder))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        check(name == "marks" || name == "marks.lock", "only marks and marks.lock in the folder");
+    }
+}
+
 // The file as a completed save of the current change list would leave it.
 std::vector<std::uint8_t> with_changes(std::vector<std::uint8_t> bytes)
 {
@@ -91,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_all_state();
     std::string dir = fuzz_dir();
     std::filesystem::create_directories(dir);
+    ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     std::string path = dir + "/data.bin";
     std::vector<std::uint8_t> model(sizes[data[0] % std::size(sizes)]);
     for (std::size_t i = 0; i < model.size(); ++i)
@@ -141,8 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(disk == saved, "the file changes only by a confirmed save of the change list");
             model = disk;
         }
-        if (!ended)
+        if (!ended) {
             check_state(model);
+            check_marks(model, dir + "/state/qob");
+        }
     }
     if (!ended)
         finish_editor();
