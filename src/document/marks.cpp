@@ -1,5 +1,6 @@
 #include "document/marks.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
