@@ -7,3 +7,5 @@ void mark_here();
 void show_marks();
 // At start, the bar tells of bad lines the marks file had, or of one that can't be read.
 void tell_marks_read();
+// " Can't read the marks: REASON." on the bar until the next key.
+void tell_marks_unreadable(int err);

@@ -87,30 +87,41 @@ std::string offset_name(FileOffset offset)
 
 }  // namespace
 
+namespace {
+
+// What Alt+T names: the selection's range or the cursor's byte, or the mark that a byte
+// inside it, or the same range selected, stands for (its name then starts the field).
+struct MarkTarget {
+    FileOffset first = 0;
+    FileOffset length = 1;
+    std::optional<std::string> old_name;
+};
+
+MarkTarget target_at_cursor()
+{
+    std::optional<ByteRange> range = selection_range();
+    if (!range) {
+        FileOffset cursor = cursor_file_offset();
+        const Mark* mark = mark_at(cursor);
+        return mark ? MarkTarget{mark->offset, mark->length, mark->name} : MarkTarget{cursor, 1, std::nullopt};
+    }
+    MarkTarget target{range->first, range->length(), std::nullopt};
+    for (const Mark& mark : marks.list)
+        if (mark.offset == target.first && mark.length == target.length)
+            target.old_name = mark.name;
+    return target;
+}
+
+}  // namespace
+
 void mark_here()
 {
     if (page.page_length == 0) {
         show_bar_note(" The file is empty: there is no byte to mark.");
         return;
     }
-    std::optional<ByteRange> range = selection_range();
-    FileOffset first = range ? range->first : cursor_file_offset();
-    FileOffset length = range ? range->length() : 1;
-    // A byte inside a mark names that mark; a selection names its range.
-    const Mark* renamed = nullptr;
-    if (!range) {
-        renamed = mark_at(first);
-    } else {
-        for (const Mark& mark : marks.list)
-            if (mark.offset == first && mark.length == length)
-                renamed = &mark;
-    }
-    if (renamed) {
-        first = renamed->offset;
-        length = renamed->length;
-    }
-    std::string old_name = renamed ? renamed->name : std::string();
-    std::string start = mark_name_cells(old_name);
+    MarkTarget target = target_at_cursor();
+    std::string start = mark_name_cells(target.old_name.value_or(""));
     CursorPlace place = cursor_place();
     std::optional<std::string> typed = ask_mark_name(start);
     draw_command_bar();
@@ -118,10 +129,10 @@ void mark_here()
     if (!typed)
         return;
     // A name left as it was keeps the bytes it has in the file, those shown as '?' too.
-    std::string name = renamed && *typed == start ? old_name : utf8_from_cells(*typed);
+    std::string name = target.old_name && *typed == start ? *target.old_name : utf8_from_cells(*typed);
     if (name.empty())
-        name = offset_name(first);
-    MarksSaved saved = save_mark(first, length, name);
+        name = offset_name(target.first);
+    MarksSaved saved = save_mark(target.first, target.length, name);
     if (!saved.ok) {
         show_bar_note((" Can't save the marks: " + saved.reason + ".").c_str());
         return;
@@ -131,11 +142,16 @@ void mark_here()
     refresh_cursor();
 }
 
+void tell_marks_unreadable(int err)
+{
+    show_bar_note((std::string(" Can't read the marks: ") + std::strerror(err) + ".").c_str());
+}
+
 void tell_marks_read()
 {
     MarksRead read = marks.last_read;
     if (read.err != 0) {
-        show_bar_note((std::string(" Can't read the marks: ") + std::strerror(read.err) + ".").c_str());
+        tell_marks_unreadable(read.err);
     } else if (read.bad_lines > 0) {
         std::string count = std::to_string(read.bad_lines) + (read.bad_lines == 1 ? " bad line" : " bad lines");
         show_bar_note((" The marks file has " + count + "; qob skips them.").c_str());

@@ -5,7 +5,6 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "console/attr.h"
@@ -221,7 +220,7 @@ void show_marks()
 {
     MarksRead read = reload_marks();
     if (read.err != 0) {
-        show_bar_note((std::string(" Can't read the marks: ") + std::strerror(read.err) + ".").c_str());
+        tell_marks_unreadable(read.err);
         return;
     }
     if (marks.list.empty()) {
