@@ -13,6 +13,13 @@ ln -s data.bin "$E2E_DIR/link.bin"
 head -c 300 /dev/urandom >"$E2E_DIR/other.bin"
 real="$(realpath "$file")"
 before="$(stat -c '%s %Y.%y %Z.%z' "$file") $(sha256sum <"$file")"
+dev=""
+marks_cleanup() {
+    umount "$E2E_DIR/ro" 2>/dev/null || true
+    [ -z "$dev" ] || losetup -d "$dev" 2>/dev/null || true
+    e2e_cleanup
+}
+trap marks_cleanup EXIT
 
 # One session on the arguments given; the shell line says how qob ended.
 session() {
@@ -231,6 +238,22 @@ e2e_keys M-j
 e2e_wait_for "00000F9F  1  diff"
 esc
 leave
+# A block device is keyed by its path.
+truncate -s 1M "$E2E_DIR/disk.img"
+if dev="$(losetup -f --show "$E2E_DIR/disk.img" 2>/dev/null)"; then
+    session "$dev"
+    e2e_keys M-t
+    e2e_wait_for " Mark name:"
+    e2e_keys d e v Enter
+    e2e_wait_gone " Mark name:"
+    leave
+    grep -q "^$dev	0	1	dev$" "$state/marks" || fail "block device: $(cat "$state/marks")"
+    losetup -d "$dev"
+    dev=""
+else
+    echo "SKIP: losetup refused"
+fi
+
 after="$(stat -c '%s %Y.%y %Z.%z' "$file") $(sha256sum <"$file")"
 [ "$after" = "$before" ] || fail "the file changed: $before, now $after"
 echo "ok"
