@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -106,6 +108,33 @@ TEST_F(MarksStoreTest, AChangeGoesIntoTheFileAnotherProgramRewrote)
                                 "a bad line\n" + key + "\t30\t1\tthird\n");
     ASSERT_EQ(marks.list.size(), 2u);
     EXPECT_EQ(marks.list[1].name, "third");
+}
+
+// Processes that mark at the same moment: the lock makes each change wait for the one
+// before, so that each reads what the others wrote and no mark is lost.
+TEST_F(MarksStoreTest, ProcessesMarkingAtOnceLoseNothing)
+{
+    (void)load_marks(file.string());
+    constexpr int processes = 4, each = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool all = true;
+            for (int i = 0; i < each; ++i)
+                all = save_mark(static_cast<FileOffset>(p * each + i), 1, "p" + std::to_string(p)).ok && all;
+            ::_exit(all ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(reload_marks().bad_lines, 0u);
+    EXPECT_EQ(marks.list.size(), static_cast<std::size_t>(processes * each));
 }
 
 TEST_F(MarksStoreTest, ALinkAndItsTargetShareMarks)
