@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Marks through the real binary: made, listed and used across sessions, renamed and
 # removed, kept apart by file and shared by a link, two sessions marking at once, the
-# faults of the marks file and its folder, a kill in the middle of a save, and the file
+# faults of the marks file and its folder (a full disk too), a kill around a save, and the file
 # itself never touched (bytes, mtime, ctime, and with -r and -d too).
 source "$(dirname "$0")/lib.sh"
 
@@ -16,6 +16,7 @@ before="$(stat -c '%s %Y.%y %Z.%z' "$file") $(sha256sum <"$file")"
 dev=""
 marks_cleanup() {
     umount "$E2E_DIR/ro" 2>/dev/null || true
+    umount "$E2E_DIR/full" 2>/dev/null || true
     [ -z "$dev" ] || losetup -d "$dev" 2>/dev/null || true
     e2e_cleanup
 }
@@ -194,6 +195,25 @@ if mount --bind "$E2E_DIR/ro" "$E2E_DIR/ro" 2>/dev/null && mount -o remount,bind
 else
     umount "$E2E_DIR/ro" 2>/dev/null || true
     echo "SKIP: no read-only bind mount"
+fi
+
+# A full disk: marks.new can't be written, so marks stays as it was and marks.new goes.
+mkdir -p "$E2E_DIR/full"
+if mount -t tmpfs -o size=64k qob-marks "$E2E_DIR/full" 2>/dev/null; then
+    mkdir -p "$E2E_DIR/full/qob"
+    cp "$state/marks" "$E2E_DIR/full/qob/marks"
+    dd if=/dev/zero of="$E2E_DIR/full/filler" bs=4k 2>/dev/null || true
+    XDG_STATE_HOME="$E2E_DIR/full" session data.bin
+    e2e_keys M-t
+    e2e_wait_for " Mark name:"
+    e2e_keys f u l l Enter
+    e2e_wait_for " Can't save the marks: No space left on device."
+    leave
+    cmp -s "$state/marks" "$E2E_DIR/full/qob/marks" || fail "a full disk changed the marks"
+    [ "$(ls -A "$E2E_DIR/full/qob" | tr '\n' ' ')" = "marks marks.lock " ] || fail "a full disk left: $(ls -A "$E2E_DIR/full/qob")"
+    umount "$E2E_DIR/full"
+else
+    echo "SKIP: can't mount a tmpfs"
 fi
 
 # kill -9 around a save: whenever it lands, marks is the old text or the new one, whole,
