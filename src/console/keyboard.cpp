@@ -124,7 +124,7 @@ KeyWord read_key()
     for (;;) {
         KeyWord key = read_input();
         if (!carries_data(key))
-            return key;
+            return without_alt(key);
     }
 }
 
@@ -133,7 +133,7 @@ KeyWord read_field_key(std::string_view not_typed)
     for (;;) {
         KeyWord key = read_input();
         if (!carries_data(key))
-            return key;
+            return without_alt(key);
         if (key == key_paste) {
             std::vector<KeyWord> words = typing_of(keyboard.paste, not_typed);
             keyboard.buffer.insert(keyboard.buffer.begin(), words.begin(), words.end());

@@ -55,6 +55,27 @@ inline constexpr KeyWord key_alt_v = 0x2F00;
 inline constexpr KeyWord key_alt_l = 0x2600;
 inline constexpr KeyWord key_alt_t = 0x1400;
 inline constexpr KeyWord key_alt_j = 0x2400;
+inline constexpr KeyWord key_alt_i = 0x1700;
+// Alt with = and 2: the digit row's scan codes of their own.
+inline constexpr KeyWord key_alt_equals = 0x8300;
+inline constexpr KeyWord key_alt_2 = 0x7900;
+// Alt with the arrows: the PC keyboard's own scan codes for them.
+inline constexpr KeyWord key_alt_up = 0x9800;
+inline constexpr KeyWord key_alt_down = 0xA000;
+inline constexpr KeyWord key_alt_left = 0x9B00;
+inline constexpr KeyWord key_alt_right = 0x9D00;
+// The plain arrow of an arrow with Alt; every other key is itself. The fields, questions
+// and boxes take Alt with an arrow as the arrow, as they did before it had a word.
+inline constexpr KeyWord without_alt(KeyWord key)
+{
+    switch (key) {
+    case key_alt_up: return key_up;
+    case key_alt_down: return key_down;
+    case key_alt_left: return key_left;
+    case key_alt_right: return key_right;
+    default: return key;
+    }
+}
 inline constexpr KeyWord key_space = 0x3920;
 inline constexpr KeyWord key_shift_tab = 0x0F00;
 

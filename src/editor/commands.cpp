@@ -17,6 +17,7 @@
 #include "editor/paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
+#include "editor/shift.h"
 #include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
@@ -125,6 +126,17 @@ constexpr Command command_table[] = {
      "With -d: Takes OTHER's Bytes", take_other_bytes},
     {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
      "With -d: Shows OTHER Or FILE", toggle_other_view},
+    // No F-key reaches every terminal for these, and the help's second page has no row
+    // left: --help, the panel and the manual list them.
+    {key_alt_right, key_none, "shift +1", "with -d: shift OTHER by +1 (without -d: as Right)", nullptr, shift_right},
+    {key_alt_left, key_none, "shift -1", "with -d: shift OTHER by -1 (without -d: as Left)", nullptr, shift_left},
+    {key_alt_down, key_none, "shift +16", "with -d: shift OTHER by +16 (without -d: as Down)", nullptr, shift_down},
+    {key_alt_up, key_none, "shift -16", "with -d: shift OTHER by -16 (without -d: as Up)", nullptr, shift_up},
+    {key_alt_i, key_none, "type shift", "with -d: type OTHER's shift: 12, -12, 0x1C or -1Ch", nullptr, ask_for_shift},
+    {key_alt_equals, key_none, "best shift", "with -d: the shift near this one that matches the most bytes", nullptr,
+     find_best_shift},
+    {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again", nullptr,
+     toggle_stacked_view},
     {key_alt_t, key_none, "mark", "mark the cursor's byte or the selection with a name, or rename its mark",
      "Marks The Byte Or The Selection", mark_here},
     {key_alt_j, key_none, "marks", "the marks box: go to a mark of this file, or remove one", "Lists The Marks",

@@ -18,6 +18,7 @@
 #include "window/command_bar.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
+#include "window/offset_text.h"
 #include "window/edit_state.h"
 #include "window/page.h"
 #include "window/render.h"
@@ -29,10 +30,8 @@ constexpr char nothing_to_compare[] = " Nothing to compare: qob -d FILE OTHER co
 
 void move_to_difference(SearchDirection direction)
 {
-    if (!comparing()) {
-        show_bar_note(nothing_to_compare);
+    if (!compared_or_say_so())
         return;
-    }
     CompareResult result = find_difference_from_cursor(direction);
     if (result.outcome == CompareOutcome::found || result.outcome == CompareOutcome::wrapped)
         show_file_offset(result.offset);
@@ -41,32 +40,37 @@ void move_to_difference(SearchDirection direction)
                                                             : " Compare wrapped round to the end.");
     if (result.outcome != CompareOutcome::none)
         return;
-    if (other_file.length <= result.file_end) {
+    // OTHER's bytes that no byte of FILE meets under the shift.
+    FileOffset unmet = other_file.length - other_bytes_met(result.file_end);
+    if (unmet == 0) {
         show_bar_note(" No differences.");
         return;
     }
     char note[96];
-    std::snprintf(note, sizeof note, " No differences; OTHER is %" PRIu64 " bytes longer.",
-                  other_file.length - result.file_end);
+    std::snprintf(note, sizeof note, " No differences; OTHER is %" PRIu64 " bytes longer.", unmet);
     show_bar_note(note);
 }
 
-// Both files' bytes of a stretch, FILE's with the changes laid over.
+// Both files' bytes of a stretch, FILE's with the changes laid over, and OTHER's that
+// they meet, other[other_from, other_to).
 struct Stretch {
     std::vector<std::uint8_t> file;
     std::vector<std::uint8_t> other;
     std::size_t file_count = 0;
-    std::size_t other_count = 0;
-    bool differs(std::size_t i) const { return i < file_count && (i >= other_count || file[i] != other[i]); }
+    OtherMet met;
+    bool differs(std::size_t i) const
+    {
+        return i < file_count && (i < met.from || i >= met.to || file[i] != other[i]);
+    }
 };
 
 constexpr std::size_t stretch_bytes = 64 * 1024;
 
 Stretch read_stretch(FileOffset offset, std::size_t count)
 {
-    Stretch s{std::vector<std::uint8_t>(count), std::vector<std::uint8_t>(count), 0, 0};
+    Stretch s{std::vector<std::uint8_t>(count), std::vector<std::uint8_t>(count), 0, {}};
     s.file_count = read_span(offset, s.file.data(), count);
-    s.other_count = read_other(offset, s.other.data(), count);
+    s.met = read_other_met(offset, s.other.data(), count);
     return s;
 }
 
@@ -103,15 +107,36 @@ Span run_at(FileOffset offset)
 
 bool editing_refused() { return refused_while_other_shows() || !editing_on_or_say_so(); }
 
+// The part of a span whose bytes meet OTHER's under the shift, empty when none does.
+Span met_part(Span span)
+{
+    // FILE's offsets that meet OTHER's: from -S up to OTHER's length - S.
+    std::int64_t shift = other_file.shift;
+    FileOffset first = shift < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(shift) : 0;
+    std::int64_t end = 0;
+    FileOffset last_end = 0;
+    if (__builtin_sub_overflow(static_cast<std::int64_t>(other_file.length), shift, &end))
+        last_end = INT64_MAX;
+    else if (end > 0)
+        last_end = static_cast<FileOffset>(end);
+    Span part{std::max(span.from, first), std::min(span.to, last_end)};
+    if (part.from >= part.to)
+        return {span.from, span.from};
+    return part;
+}
+
 // OTHER's bytes over FILE's in the span, as one step, or nothing when the change list
-// can't take them all. Bytes past OTHER's end, or that OTHER can't give, keep FILE's.
+// can't take them all. Bytes that meet no byte of OTHER, or whose byte OTHER can't give,
+// keep FILE's.
 void take_span(Span span)
 {
-    span.to = std::min(span.to, std::max(other_file.length, span.from));
+    span = met_part(span);
     RunResult result = write_run_shown(span.from, span.to - span.from, [&](FileOffset at, std::span<std::uint8_t> out) {
-        std::size_t given = read_other(span.from + at, out.data(), out.size());
-        if (given < out.size())
-            read_span(span.from + at + given, out.data() + given, out.size() - given);
+        std::size_t given = read_span(span.from + at, out.data(), out.size());
+        std::vector<std::uint8_t> other(out.size());
+        OtherMet met = read_other_met(span.from + at, other.data(), other.size());
+        for (std::size_t i = met.from; i < std::min(met.to, given); ++i)
+            out[i] = other[i];
     });
     if (result.outcome == RunOutcome::list_full)
         show_bar_note(list_full_note(result, "Taking").c_str());
@@ -131,15 +156,21 @@ std::string byte_line(const std::uint8_t* byte)
 
 }  // namespace
 
+bool compared_or_say_so()
+{
+    if (comparing())
+        return true;
+    show_bar_note(nothing_to_compare);
+    return false;
+}
+
 void next_difference() { move_to_difference(SearchDirection::forward); }
 void previous_difference() { move_to_difference(SearchDirection::backward); }
 
 void take_other_bytes()
 {
-    if (!comparing()) {
-        show_bar_note(nothing_to_compare);
+    if (!compared_or_say_so())
         return;
-    }
     if (editing_refused())
         return;
     if (std::optional<ByteRange> selected = selection_range()) {
@@ -158,6 +189,10 @@ void toggle_other_view()
 {
     if (!comparing())
         return;
+    if (compare_view.stacked) {
+        show_bar_note(" Both files show: Alt+2 goes back to one.");
+        return;
+    }
     compare_view.showing_other = !compare_view.showing_other;
     render_page();
     forget_highlight();
@@ -191,10 +226,15 @@ std::vector<std::string> other_panel_lines()
     std::uint8_t file_byte = 0;
     std::uint8_t other_byte = 0;
     bool file_has = offset < document.file_length && read_span(offset, &file_byte, 1) == 1;
-    bool other_has = read_other(offset, &other_byte, 1) == 1;
+    OtherMet met = read_other_met(offset, &other_byte, 1);
+    bool other_has = met.from < met.to;
     char length[48];
     std::snprintf(length, sizeof length, "       %" PRIu64 " bytes", other_file.length);
-    std::vector<std::string> lines = {"Other  " + other_file.path, byte_line(other_has ? &other_byte : nullptr), length};
+    std::vector<std::string> lines = {"Other  " + other_file.path};
+    if (other_file.shift != 0)
+        lines.push_back("Shift  " + shift_text(other_file.shift));
+    lines.push_back(byte_line(other_has ? &other_byte : nullptr));
+    lines.push_back(length);
     if (file_has)
         lines.push_back(!other_has || other_byte != file_byte ? "       Differs" : "       Same");
     return lines;

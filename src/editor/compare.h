@@ -7,6 +7,8 @@
 
 #include "console/keys.h"
 
+// True with a file to compare; else false, with the note that there is none.
+bool compared_or_say_so();
 void next_difference();
 void previous_difference();
 void take_other_bytes();

@@ -239,7 +239,8 @@ void show_help()
             std::vector<Cell> now = console.cells;
             saved = laid_out(saved, screen_rows());
             auto first = static_cast<std::ptrdiff_t>((first_pane_row - 1) * screen_columns);
-            auto last = static_cast<std::ptrdiff_t>(last_pane_row() * screen_columns);
+            // The page's rows, OTHER's lines of the stacked view among them.
+            auto last = static_cast<std::ptrdiff_t>((first_pane_row + single_view_lines() - 1) * screen_columns);
             std::copy(now.begin() + first, now.begin() + last, saved.begin() + first);
             draw_help_page(pages[shown]);
         });

@@ -27,6 +27,7 @@
 #include "window/relayout.h"
 #include "window/render.h"
 #include "window/selection.h"
+#include "window/stacked_view.h"
 
 namespace {
 
@@ -203,6 +204,8 @@ void dispatch_key(KeyWord key)
     if (editing.next_digit == high_digit && tell_oldest_dropped())
         show_bar_note(" The undo history is full: from now on its oldest steps are dropped.");
     refresh_selection();
+    // OTHER's lines of the stacked view take the looks the key left FILE's bytes in.
+    draw_other_lines();
 }
 
 bool finish_editor()

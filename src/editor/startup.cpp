@@ -23,6 +23,7 @@
 #include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
+#include "window/offset_text.h"
 #include "window/render.h"
 #include "window/selection.h"
 
@@ -110,11 +111,12 @@ static std::string printable_name(std::string name)
     return name;
 }
 
-std::string compare_title(const std::string& path, const std::string& other, std::uint64_t offset)
+std::string compare_title(const std::string& path, const std::string& other, std::uint64_t offset,
+                          std::int64_t shift)
 {
     char at[32];
     std::snprintf(at, sizeof at, " @ %llX", static_cast<unsigned long long>(offset));
-    return "qob: " + path + " vs " + other + at;
+    return "qob: " + path + " vs " + other_name(other, shift) + at;
 }
 
 std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset)
@@ -198,7 +200,7 @@ int run_program(int argc, char** argv)
         return 1;
     }
     platform::terminal_set_title_source([] {
-        return (comparing() ? compare_title(startup.file_path, other_file.path, cursor_file_offset())
+        return (comparing() ? compare_title(startup.file_path, other_file.path, cursor_file_offset(), other_file.shift)
                             : window_title(startup.file_path, document.file_length, cursor_file_offset())) +
                selected_count_text();
     });

@@ -33,6 +33,7 @@ void exit_sequence();
 // cursor's offset in hexadecimal, which no row shows.
 std::string window_title(const std::string& path, std::uint64_t length, std::uint64_t offset);
 // The title while FILE is compared with OTHER: both names and the cursor's offset.
-std::string compare_title(const std::string& path, const std::string& other, std::uint64_t offset);
+std::string compare_title(const std::string& path, const std::string& other, std::uint64_t offset,
+                          std::int64_t shift = 0);
 // The whole program; returns the exit code.
 int run_program(int argc, char** argv);

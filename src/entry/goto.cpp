@@ -13,18 +13,11 @@
 #include "window/page.h"
 #include "window/render.h"
 
-namespace {
-
-// Ten lines of context above the target's line, fewer near the start of the file.
-constexpr FileOffset context_lines = 10;
-
-}  // namespace
-
 void show_file_offset(FileOffset target)
 {
     FileOffset column = target % line_bytes;
     FileOffset line_start = target - column;
-    FileOffset lines = std::min(context_lines, line_start / line_bytes);
+    FileOffset lines = std::min(static_cast<FileOffset>(context_lines()), line_start / line_bytes);
     page.cursor_index = static_cast<int>(column + line_bytes * lines);
     show_page(line_start - line_bytes * lines);
     refresh_cursor();

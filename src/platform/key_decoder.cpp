@@ -137,7 +137,23 @@ constexpr ShiftTwin shift_twins[] = {
     {key_page_down, key_shift_page_down}, {key_home, key_shift_home}, {key_end, key_shift_end},
 };
 
-// The modifier parameter is 1 plus a bit mask, Shift its lowest bit.
+// The arrows have a word of their own with Alt (a compare's shift moves with them).
+constexpr ShiftTwin alt_twins[] = {
+    {key_up, key_alt_up},
+    {key_down, key_alt_down},
+    {key_left, key_alt_left},
+    {key_right, key_alt_right},
+};
+
+KeyWord with_alt(KeyWord key)
+{
+    for (const ShiftTwin& twin : alt_twins)
+        if (twin.plain == key)
+            return twin.shifted;
+    return key;
+}
+
+// The modifier parameter is 1 plus a bit mask, Shift its lowest bit and Alt the next.
 KeyWord with_modifier(KeyWord key, std::string_view modifier)
 {
     unsigned value = 0;
@@ -145,6 +161,8 @@ KeyWord with_modifier(KeyWord key, std::string_view modifier)
     auto [stop, error] = std::from_chars(modifier.data(), end, value);
     if (error != std::errc{} || stop != end || value > 255)
         return key;
+    if (value == 3)  // Alt alone
+        return with_alt(key);
     if (value < 2 || ((value - 1) & 1) == 0)
         return key;
     for (const ShiftTwin& twin : shift_twins)
@@ -322,7 +340,8 @@ DecodeResult decode_escape(const std::uint8_t* bytes, std::size_t count)
     if (next == 'O')
         return decode_ss3(bytes, count, 1);
     if (next == esc) {
-        // ESC ESC [A: rxvt's Alt with a special key, which we take as the plain key.
+        // ESC ESC [A: rxvt's Alt with a special key, which we take as the plain key, but
+        // for the arrows, which have words of their own with Alt.
         if (count == 2)
             return {DecodeStatus::need_more, 0, key_none};
         if (bytes[2] != '[' && bytes[2] != 'O')
@@ -330,6 +349,8 @@ DecodeResult decode_escape(const std::uint8_t* bytes, std::size_t count)
         DecodeResult inner = decode_escape(bytes + 1, count - 1);
         if (inner.status != DecodeStatus::need_more)
             inner.length += 1;
+        if (inner.status == DecodeStatus::complete)
+            inner.key = with_alt(inner.key);
         return inner;
     }
     if (next >= 0x80)  // ESC before a character beyond ASCII: drop the ESC

@@ -115,8 +115,9 @@ void BlockReader::fill(std::unique_lock<std::mutex>& lock, std::uint64_t order, 
     block.err = read.err;
     if (with_other_) {
         block.other_bytes = buffer + other_at_;
-        platform::Result<std::size_t> other = read_other_quietly(block.base, block.other_bytes, read_size_);
-        block.other_length = other.value;
+        OtherMet other = read_other_met_quietly(block.base, block.other_bytes, read_size_);
+        block.other_from = other.from;
+        block.other_length = other.to;
         block.other_err = other.err;
     }
     bool kept = true;

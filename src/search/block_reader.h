@@ -10,7 +10,8 @@
 //
 // The reads never call the device-error handler: a failed block carries its error to the
 // caller, which answers it on its own thread. A reader made with_other reads the compared
-// file's bytes at the same offsets into a buffer beside the block's, in the same pass.
+// file's bytes that the block's bytes meet (read_other_met) into a buffer beside the
+// block's, in the same pass.
 #pragma once
 #include <array>
 #include <condition_variable>
@@ -28,9 +29,11 @@ struct ReadBlock {
     std::size_t length = 0;         // bytes read; 0 when the read failed with err
     int err = 0;
     std::size_t found = 0;  // what the prepare step found in a whole block
-    // With the compared file: its bytes at the same offsets, how many it gave, its error.
+    // With the compared file: the bytes it gave, other_bytes[other_from, other_length),
+    // and its error.
     std::uint8_t* other_bytes = nullptr;
     std::size_t other_length = 0;
+    std::size_t other_from = 0;
     int other_err = 0;
 };
 

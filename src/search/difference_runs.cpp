@@ -24,14 +24,17 @@ std::size_t first_zero_byte(std::uint64_t word)
     return first_set_byte((word - low_bits) & ~word & high_bits);
 }
 
-bool differs(const ByteStretch& s, std::size_t i) { return i >= s.other_count || s.file[i] != s.other[i]; }
+bool differs(const ByteStretch& s, std::size_t i)
+{
+    return i < s.other_from || i >= s.other_count || s.file[i] != s.other[i];
+}
 
 // The first index from at on that differs; stretch.count when none does.
 std::size_t next_difference(const ByteStretch& s, std::size_t at)
 {
     std::size_t end = std::min(s.count, s.other_count);
-    if (at >= end)
-        return std::min(at, s.count);  // past OTHER's end every byte differs
+    if (at >= end || at < s.other_from)
+        return std::min(at, s.count);  // outside OTHER every byte differs
     // Equal stretches are the rule, and memcmp tells them fastest.
     if (std::memcmp(s.file + at, s.other + at, end - at) == 0)
         return end;
@@ -50,6 +53,7 @@ std::size_t next_difference(const ByteStretch& s, std::size_t at)
 std::size_t next_agreement(const ByteStretch& s, std::size_t at)
 {
     std::size_t end = std::min(s.count, s.other_count);
+    at = std::max(at, s.other_from);
     for (; at + 8 <= end; at += 8) {
         std::uint64_t x = word_at(s.file + at) ^ word_at(s.other + at);
         if (((x - low_bits) & ~x & high_bits) != 0)
@@ -85,7 +89,7 @@ std::size_t last_run_start(const ByteStretch& stretch, std::size_t from, std::si
     if (from > to)
         return no_run;
     std::size_t compared_end = std::min(to + 1, stretch.other_count);
-    if (to < stretch.other_count &&
+    if (to < stretch.other_count && from - 1 >= stretch.other_from &&
         std::memcmp(stretch.file + from - 1, stretch.other + from - 1, compared_end - (from - 1)) == 0)
         return no_run;
     for (std::size_t i = to + 1; i-- > from;)

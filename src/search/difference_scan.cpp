@@ -40,7 +40,7 @@ bool prepare_block(void* context, ReadBlock& block)
     if (block.other_err != 0)
         return true;
     lay_changes_over(block.base, block.bytes, block_read);
-    ByteStretch stretch{block.bytes, block.other_bytes, block_read, block.other_length};
+    ByteStretch stretch{block.bytes, block.other_bytes, block_read, block.other_length, block.other_from};
     block.found = scan.backward ? last_run_start(stretch, 1, block_starts) : first_run_start(stretch, 1);
     return block.found != no_run;
 }
@@ -65,15 +65,15 @@ Loaded next_block(Scan& scan, std::uint64_t ahead_end)
     if (block.length == block_read && block.other_err == 0) {
         // Without its bytes (dropped, as it has no run) the block is its outcome alone.
         if (block.bytes != nullptr)
-            loaded.stretch = {block.bytes, block.other_bytes, block_read, block.other_length};
+            loaded.stretch = {block.bytes, block.other_bytes, block_read, block.other_length, block.other_from};
         loaded.found_known = true;
         loaded.found = block.found;
         return loaded;
     }
     scan.reader.stop();
     std::size_t n = read_span(block.base, scan.file_again.data(), block_read);
-    std::size_t m = read_other(block.base, scan.other_again.data(), block_read);
-    loaded.stretch = {scan.file_again.data(), scan.other_again.data(), n, m};
+    OtherMet m = read_other_met(block.base, scan.other_again.data(), block_read);
+    loaded.stretch = {scan.file_again.data(), scan.other_again.data(), n, m.to, m.from};
     loaded.ends = n < block_read;
     if (!scan.backward && !loaded.ends)
         scan.reader.start(block.base + block_starts, ahead_end);
@@ -89,7 +89,8 @@ bool run_starts_at_zero()
     std::uint8_t other_byte = 0;
     if (read_span(0, &file_byte, 1) == 0)
         return false;
-    return read_other(0, &other_byte, 1) == 0 || file_byte != other_byte;
+    OtherMet met = read_other_met(0, &other_byte, 1);
+    return met.from == met.to || file_byte != other_byte;
 }
 
 }  // namespace

@@ -8,20 +8,22 @@ CompareViewState compare_view;
 
 void load_other_page(FileOffset base)
 {
+    compare_view.other_from = 0;
     if (!comparing()) {
         compare_view.other_length = 0;
         return;
     }
     compare_view.other_bytes.resize(static_cast<std::size_t>(page_bytes()));
-    std::size_t n = read_other(base, compare_view.other_bytes.data(), compare_view.other_bytes.size());
-    compare_view.other_length = static_cast<int>(n);
+    OtherMet met = read_other_met(base, compare_view.other_bytes.data(), compare_view.other_bytes.size());
+    compare_view.other_from = static_cast<int>(met.from);
+    compare_view.other_length = static_cast<int>(met.to);
 }
 
 bool differs_at(int index, std::uint8_t value)
 {
     if (!comparing() || index >= page.page_length)
         return false;
-    return index >= compare_view.other_length || compare_view.other_bytes[index] != value;
+    return !other_has(index) || compare_view.other_bytes[index] != value;
 }
 
 ByteStates page_byte_states(int index, std::uint8_t value, bool changed)
@@ -62,7 +64,7 @@ ShownByte shown_byte(int index)
         return {true, 0};
     if (!compare_view.showing_other)
         return {false, page.buffer[index]};
-    if (index >= compare_view.other_length)
+    if (!other_has(index))
         return {true, ' '};
     return {false, compare_view.other_bytes[index]};
 }

@@ -1,7 +1,8 @@
-// The page of the compared file beside the document's: OTHER's bytes at the page's
-// offsets, read with the page, and which of the two the panes show (Tab). A byte of the
-// document's page differs when OTHER has another byte there or none; the looks of the
-// panes come from that, whichever file shows. Without a file to compare nothing differs
+// The page of the compared file beside the document's: the bytes of OTHER that the
+// page's bytes meet (at their offsets plus the shift), read with the page, and which of
+// the two the panes show (Tab), or whether both show (Alt+2). A byte of the document's
+// page differs when OTHER has another byte there or none; the looks of the panes come
+// from that, whichever file shows. Without a file to compare nothing differs
 // and every look is the one the page has always had.
 #pragma once
 #include <cstdint>
@@ -13,14 +14,18 @@
 
 struct CompareViewState {
     std::vector<std::uint8_t> other_bytes;  // as long as the page
-    int other_length = 0;  // OTHER's bytes on the page
+    int other_length = 0;  // one past OTHER's last byte on the page
+    int other_from = 0;    // OTHER's first byte on the page
     bool showing_other = false;
+    bool stacked = false;  // Alt+2: FILE's lines above, OTHER's below
 };
 
 extern CompareViewState compare_view;
 
 // Reads OTHER's bytes of the page at base; load_page calls it in its read pass.
 void load_other_page(FileOffset base);
+// Whether OTHER has a byte that the page's byte at index meets.
+inline bool other_has(int index) { return index >= compare_view.other_from && index < compare_view.other_length; }
 // Whether the document's byte at the page index, if it were value, would differ from
 // OTHER's.
 bool differs_at(int index, std::uint8_t value);
@@ -35,7 +40,7 @@ ByteStates page_byte_states(int index);
 TextAttr page_byte_look(int index, std::uint8_t value, bool changed);
 TextAttr page_byte_look(int index);
 // What the cells of the byte at index show: the document's byte, or OTHER's while OTHER
-// shows. Past OTHER's end the digits are blank and the glyph a blank. Past the end of the
+// shows. Outside OTHER the digits are blank and the glyph a blank. Past the end of the
 // page, where the cursor rests on an empty page, the buffer may still hold the last page's
 // byte: the digits are blank there and the glyph byte 0, as on an empty file.
 struct ShownByte {

@@ -10,6 +10,7 @@
 #include "window/edit_state.h"
 #include "window/geometry.h"
 #include "window/page.h"
+#include "window/stacked_view.h"
 
 HighlightState highlight;
 
@@ -132,6 +133,7 @@ void refresh_cursor()
     }
     highlight.highlight_row = static_cast<int>(y);
     highlight.highlight_index = static_cast<int>(index);
+    draw_other_lines();
     set_cursor_shape(cursor_block);
 }
 

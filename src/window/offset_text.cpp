@@ -45,3 +45,15 @@ std::string size_line_text(FileOffset length)
         std::snprintf(text, sizeof text, "\xB3 Size : %llX", value);
     return padded(text, size_line_width);
 }
+
+std::string shift_text(std::int64_t shift)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, shift > 0 ? "+%lld" : "%lld", static_cast<long long>(shift));
+    return text;
+}
+
+std::string other_name(const std::string& path, std::int64_t shift)
+{
+    return shift == 0 ? path : path + shift_text(shift);
+}

@@ -20,3 +20,7 @@ std::string offset_line_text(FileOffset offset);
 // eight hexadecimal digits, '-' and ten decimal digits; from 4 GiB on both bases no
 // longer fit, and the length shows whole in hexadecimal, padded with blanks.
 std::string size_line_text(FileOffset length);
+// A compare's shift as its notes and the title write it: a sign unless 0 ("+3", "0", "-16").
+std::string shift_text(std::int64_t shift);
+// OTHER's name with the shift after it unless it is 0: "b.bin+3", "b.bin-16", "b.bin".
+std::string other_name(const std::string& path, std::int64_t shift);

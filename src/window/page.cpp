@@ -6,6 +6,13 @@
 
 PageState page;
 
+int page_lines()
+{
+    return compare_view.stacked ? (single_view_lines() - 1) / 2 : single_view_lines();
+}
+
+int context_lines() { return compare_view.stacked ? (page_lines() - 1) / 2 : 10; }
+
 std::size_t read_at_cursor(std::uint8_t* bytes, std::size_t count)
 {
     FileOffset offset = cursor_file_offset();

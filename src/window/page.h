@@ -13,8 +13,13 @@ inline constexpr int line_bytes = 16;
 // The rows of the screen that are not the page's: the two header rows above it, the
 // command bar's two rows and the name line below it.
 inline constexpr int rows_beside_page = 5;
-inline int page_lines() { return screen_rows() - rows_beside_page; }
+// The page's lines in the single view (20 on 25 rows); the stacked view of a compare
+// (Alt+2) gives each file (L - 1) / 2 of them, FILE's being the page.
+inline int single_view_lines() { return screen_rows() - rows_beside_page; }
+int page_lines();
 inline int page_bytes() { return page_lines() * line_bytes; }
+// The lines above the cursor's a go-to leaves on the page, fewer near the file's start.
+int context_lines();
 // Bytes past the page that a search compares for a 20-byte pattern starting 17 bytes
 // before the page's end.
 inline constexpr int page_lookahead = 3;

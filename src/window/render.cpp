@@ -15,6 +15,7 @@
 #include "window/offset_text.h"
 #include "window/page.h"
 #include "window/selection.h"
+#include "window/stacked_view.h"
 
 // The blank after the eighth byte of each line shows '-' in the offsets' colour.
 constexpr int separator_cell = 3 * (line_bytes / 2) - 1;
@@ -96,6 +97,7 @@ void render_page()
     build_pane_images(panes);
     restore_rect(hex_pane_left, first_pane_row, hex_pane_right, last_pane_row(), panes.hex_pane_image.data());
     restore_rect(char_pane_left, first_pane_row, char_pane_right, last_pane_row(), panes.char_pane_image.data());
+    draw_other_lines();
     note_selection_drawn();
     set_cursor_shape(cursor_block);
 }

@@ -1,11 +1,13 @@
 // Feeds arbitrary key sequences into the real command loop over a real temporary file
 // and checks after every key that the editor's state is sound and the file on disk holds
 // exactly what was saved. The first byte picks the file's size and the screen's height
-// (25 to 48 rows); each further byte picks one key from a table of the keys that matter,
+// (25 to 48 rows), an input of odd length compares it with a copy that has three bytes
+// put in near its start; each further byte picks one key from a table of the keys that matter,
 // so that the fuzzer reaches every dialog. XDG_STATE_HOME points into the run's own
 // temporary folder, so that the marks keys never write the user's marks.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "document/marks.h"
+#include "document/other_file.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -34,6 +37,8 @@ constexpr KeyWord fuzz_keys[] = {
     // The selection, its fill and Alt+V; Alt+W stays out, its (F)ile would create files.
     key_alt_k, key_alt_l, key_alt_v, key_shift_up, key_shift_down, key_shift_left, key_shift_right,
     key_shift_page_down, key_shift_end, key_alt_d, key_alt_o,
+    // The compare's shift and its stacked view.
+    key_alt_shift_d, key_alt_right, key_alt_left, key_alt_down, key_alt_up, key_alt_i, key_alt_equals, key_alt_2,
     // The marks: they go to a state folder of the run's own, never the user's.
     key_alt_t, key_alt_j,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
@@ -123,6 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resize_screen(least_screen_rows + static_cast<int>(data[0] / std::size(sizes) % 24));
     if (open_file(path.c_str()) != 0)
         std::abort();
+    if (size % 2 == 1) {
+        std::vector<std::uint8_t> other = model;
+        other.insert(other.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, other.size())), 3, 0xEE);
+        std::string other_path = dir + "/other.bin";
+        std::ofstream out(other_path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+        out.close();
+        if (open_other_file(other_path.c_str()) != 0)
+            std::abort();
+    }
     draw_frame();
     draw_command_bar();
     start_editor();

@@ -47,8 +47,11 @@ const KeyCase key_cases[] = {
     {"keypad_application_mode", "\x1bOp\x1bOu\x1bOo\x1bOj\x1bOm\x1bOk\x1bOn\x1bOM",
      {0x5230, 0x4C35, 0xE02F, 0x372A, 0x4A2D, 0x4E2B, 0x532E, 0x1C0D}},
     {"keypad_5_without_numlock", "\x1b[E\x1b[G", {0x4C00, 0x4C00}},
-    {"modified_keys_give_the_plain_key", "\x1b[1;5A\x1b[1;5D\x1b[1;3A\x1b[1;5H\x1b[1;5P\x1b[5;5~",
-     {0x4800, 0x4B00, 0x4800, 0x4700, 0x3B00, 0x4900}},
+    {"modified_keys_give_the_plain_key", "\x1b[1;5A\x1b[1;5D\x1b[1;3H\x1b[1;5H\x1b[1;5P\x1b[5;5~\x1b[1;7C",
+     {0x4800, 0x4B00, 0x4700, 0x4700, 0x3B00, 0x4900, 0x4D00}},
+    // Alt with an arrow has a word of its own (a compare's shift), in xterm's and rxvt's forms.
+    {"alt_arrows", "\x1b[1;3C\x1b[1;3D\x1b[1;3B\x1b[1;3A\x1b\x1b[C\x1b\x1b[D\x1b\x1b[B\x1b\x1b[A",
+     {0x9D00, 0x9B00, 0xA000, 0x9800, 0x9D00, 0x9B00, 0xA000, 0x9800}},
     // Shift with a moving key has a word of its own (it selects), with Ctrl or Alt too.
     {"shift_moves_every_form", "\x1b[1;2A\x1b[1;2B\x1b[1;2C\x1b[1;2D\x1b[5;2~\x1b[6;2~\x1b[1;2H\x1b[1;2F\x1b[a\x1b[d\x1b[1;6A",
      {0xC800, 0xD000, 0xCD00, 0xCB00, 0xC900, 0xD100, 0xC700, 0xCF00, 0xC800, 0xCB00, 0xC800}},
@@ -66,7 +69,7 @@ const KeyCase key_cases[] = {
     {"shift_f11_f12", "\x1b[23;2~\x1b[24;2~\x1b[24;5~", {0x8700, 0x8800, 0x8600}},
     // Alt+Shift+D has a word of its own; Shift with another letter and Alt is Alt alone.
     {"alt_shift_d_beside_alt_d", "\x1b" "D\x1b" "d\x1b" "F", {0xE100, 0x2000, 0x2100}},
-    {"rxvt_alt_special_key", "\x1b\x1b[A", {0x4800}},
+    {"rxvt_alt_special_key", "\x1b\x1b[5~\x1b\x1b[H", {0x4900, 0x4700}},
     {"utf8_characters_come_as_their_bytes", "\xc3\xa9\xe2\x94\x82\xc2\xa0",
      {0x00C3, 0xF8A9, 0x00E2, 0xF894, 0xF882, 0x00C2, 0xF8A0}},
     {"utf8_without_a_glyph_too", "\xe2\x82\xac" "a\xf0\x9f\x98\x80",

@@ -130,5 +130,113 @@ TEST(DifferenceRuns, FirstAndLastRunStartsMatchTheWalk)
     }
 }
 
+// Under a shift S FILE's byte i meets OTHER's byte i + S, and differs where that lies
+// outside OTHER.
+std::vector<std::uint64_t> plain_run_starts(const Pair& pair, std::int64_t shift)
+{
+    auto differs = [&](std::size_t i) {
+        std::int64_t at = static_cast<std::int64_t>(i) + shift;
+        return at < 0 || at >= static_cast<std::int64_t>(pair.other.size()) ||
+               pair.shown[i] != pair.other[static_cast<std::size_t>(at)];
+    };
+    std::vector<std::uint64_t> starts;
+    for (std::size_t i = 0; i < pair.shown.size(); ++i)
+        if (differs(i) && (i == 0 || !differs(i - 1)))
+            starts.push_back(i);
+    return starts;
+}
+
+// OTHER is FILE with bytes put in and taken out at random places, across the blocks'
+// edges; the shifts are the ones that line its parts up, negative ones, 0, and ones
+// that put FILE wholly before or past OTHER.
+TEST_F(DifferenceScanTest, RunStartsUnderAShiftAgreeWithThePlainWalk)
+{
+    std::mt19937 random(37);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        reset_all_state();
+        scan_settings.threads = 1 + static_cast<std::size_t>(round) % 4;
+        std::size_t size = block * (random() % 3) + random() % 3000 + 1;
+        auto file = pattern_bytes(size, static_cast<std::uint32_t>(round + 100));
+        std::vector<std::uint8_t> other = file;
+        std::vector<std::int64_t> shifts = {0, -1, -static_cast<std::int64_t>(size) - 5};
+        std::int64_t lined_up = 0;
+        for (int edit = 0; edit < 3; ++edit) {
+            std::size_t at = random() % other.size();
+            std::size_t length = 1 + random() % 40;
+            if (random() % 2 == 0) {
+                other.insert(other.begin() + static_cast<std::ptrdiff_t>(at), length, 0xA5);
+                lined_up += static_cast<std::int64_t>(length);
+            } else {
+                length = std::min(length, other.size() - at);
+                other.erase(other.begin() + static_cast<std::ptrdiff_t>(at),
+                            other.begin() + static_cast<std::ptrdiff_t>(at + length));
+                lined_up -= static_cast<std::int64_t>(length);
+            }
+            shifts.push_back(lined_up);
+            if (other.empty())
+                other.push_back(0);
+        }
+        shifts.push_back(static_cast<std::int64_t>(other.size()) + 3);
+        shifts.push_back(-static_cast<std::int64_t>(random() % 600000));
+        EXPECT_EQ(open_other_file(make_file(other, "other.bin").c_str()), 0);
+        open_editor(make_file(file, "file.bin"));
+        for (std::int64_t shift : shifts) {
+            SCOPED_TRACE(shift);
+            other_file.shift = shift;
+            auto starts = plain_run_starts({file, other}, shift);
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t cursor = k % 2 == 0 && !starts.empty() ? starts[random() % starts.size()] + random() % 3 - 1
+                                                                     : random() % size;
+                cursor = std::min<std::uint64_t>(cursor, size - 1);
+                place_cursor_on(static_cast<std::uint32_t>(cursor));
+                CompareResult next = find_difference_from_cursor(SearchDirection::forward);
+                CompareResult previous = find_difference_from_cursor(SearchDirection::backward);
+                if (starts.empty()) {
+                    EXPECT_EQ(next.outcome, CompareOutcome::none);
+                    EXPECT_EQ(previous.outcome, CompareOutcome::none);
+                    continue;
+                }
+                auto after = std::upper_bound(starts.begin(), starts.end(), cursor);
+                EXPECT_EQ(next.offset, after != starts.end() ? *after : starts.front()) << cursor;
+                auto before = std::lower_bound(starts.begin(), starts.end(), cursor);
+                EXPECT_EQ(previous.offset, before != starts.begin() ? *(before - 1) : starts.back()) << cursor;
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A stretch whose first bytes meet none of OTHER's (other_from) at every alignment.
+TEST(DifferenceRuns, RunStartsBeforeOthersStartMatchTheWalk)
+{
+    std::mt19937 random(71);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        std::size_t count = 1 + random() % 70;
+        auto file = pattern_bytes(count, static_cast<std::uint32_t>(round));
+        auto other = file;
+        for (std::size_t i = 0; i < count; ++i)
+            if (random() % 5 == 0)
+                other[i] ^= 0x80;
+        std::size_t to = round % 2 == 0 ? count : random() % (count + 1);
+        std::size_t from = random() % (to + 1);
+        ByteStretch stretch{file.data(), other.data(), count, to, from};
+        auto differs = [&](std::size_t i) { return i < from || i >= to || file[i] != other[i]; };
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 1; i < count; ++i)
+            if (differs(i) && !differs(i - 1))
+                starts.push_back(i);
+        std::size_t low = 1 + random() % count;
+        std::size_t high = low + random() % count;
+        auto first = std::lower_bound(starts.begin(), starts.end(), low);
+        EXPECT_EQ(first_run_start(stretch, low), first != starts.end() ? *first : no_run);
+        auto last = std::upper_bound(starts.begin(), starts.end(), high);
+        bool in_range = last != starts.begin() && *(last - 1) >= low;
+        EXPECT_EQ(last_run_start(stretch, low, high), in_range ? *(last - 1) : no_run);
+    }
+}
+
 }  // namespace
 }  // namespace qob_test
