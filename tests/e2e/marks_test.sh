@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Marks through the real binary: made, listed and used across sessions, renamed and
 # removed, kept apart by file and shared by a link, two sessions marking at once, the
-# faults of the marks file and its folder (a full disk too), a kill around a save, and the file
-# itself never touched (bytes, mtime, ctime, and with -r and -d too).
+# faults of the marks file and its folder (a full disk too), a kill around a save, and
+# the file itself never touched (bytes, mtime, ctime, and with -r and -d too).
 source "$(dirname "$0")/lib.sh"
 
 QOB="$(realpath "$QOB")"
