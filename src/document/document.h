@@ -81,8 +81,6 @@ bool take_length(FileOffset end);
 FileOffset content_end(FileOffset offset, FileOffset limit);
 // How far End, and Alt+N and Alt+P after it, read ahead at most for that end.
 inline constexpr FileOffset end_search_limit = 64 * 1024 * 1024;
-// The larger of the length the file was opened with and the length it has now.
-FileOffset known_length();
 // One past the last byte the file holds now, where End and the go-to stop: the end of
 // its bytes, whether they run on past its length (a /proc file, a file that grew) or stop
 // short of it (a /sys file, whose length is a memory page's, or a file cut short since).

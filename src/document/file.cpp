@@ -58,8 +58,6 @@ bool take_length(FileOffset end)
     return true;
 }
 
-FileOffset known_length() { return std::max(document.file_length, current_file_length()); }
-
 FileOffset content_end(FileOffset offset, FileOffset limit)
 {
     std::vector<std::uint8_t> block(64 * 1024);

@@ -24,6 +24,16 @@ void close_other_file()
     other_file = {};
 }
 
+FileOffset take_other_length()
+{
+    if (!comparing())
+        return 0;
+    platform::Result<std::uint64_t> size = platform::file_size(other_file.fd);
+    if (size.ok())
+        other_file.length = size.value;
+    return other_file.length;
+}
+
 std::size_t read_other(FileOffset offset, std::uint8_t* buffer, std::size_t count)
 {
     platform::Result<std::size_t> read = platform::read_at(other_file.fd, offset, buffer, count);

@@ -1,6 +1,7 @@
 // The file the document is compared with (qob -d FILE OTHER): opened read-only, never
-// for writing, a block device too. Its length is the one it had when it was opened;
-// bytes it gives past that still count.
+// for writing, a block device too. Another program may grow or cut it meanwhile: its
+// length is taken anew with every page and every scan, and bytes it gives past that
+// still count.
 //
 // A shift S, 0 at first, lines the two files up: FILE's byte at offset i meets OTHER's
 // byte at i + S, and meets none where i + S lies before OTHER's start or past its end.
@@ -29,6 +30,8 @@ inline bool comparing() { return other_file.fd >= 0; }
 // Opens the file to compare with; 0, or the errno of the step that failed.
 [[nodiscard]] int open_other_file(const char* path);
 void close_other_file();
+// OTHER's length now (fstat), kept in other_file.length; the one kept when it can't be taken.
+FileOffset take_other_length();
 // Reads up to count bytes of the other file at offset; how many it gave (0 past its end
 // or when the read fails).
 std::size_t read_other(FileOffset offset, std::uint8_t* buffer, std::size_t count);

@@ -30,16 +30,17 @@ void walk_run(FileOffset offset, FileOffset length, const RunSource& source, Vis
     }
 }
 
-// Whether the file holds every byte of the run. A file that grew since its length was
-// taken may hold bytes past that length.
+// Whether the file holds every byte of the run now. A file that grew since its length
+// was taken may hold bytes past that length, and one cut short since ends before it.
 bool within_file(FileOffset offset, FileOffset length)
 {
     if (offset > UINT64_MAX - length)
         return false;
     FileOffset end = offset + length;
-    if (end <= document.file_length)
+    FileOffset known = std::min(document.file_length, current_file_length());
+    if (end <= known)
         return true;
-    FileOffset from = std::max(offset, document.file_length);
+    FileOffset from = std::max(offset, known);
     return content_end(from, end - from) >= end;
 }
 

@@ -10,6 +10,9 @@ inline constexpr std::uint64_t own_clipboard_limit = 16 * 1024 * 1024;
 struct ClipboardState {
     bool held = false;
     std::vector<std::uint8_t> bytes;
+    // The last copy was larger than the limit: nothing is held, and Alt+V says why
+    // instead of pasting an older copy.
+    bool too_large = false;
 };
 
 extern ClipboardState clipboard;

@@ -27,11 +27,22 @@
 namespace {
 
 constexpr char nothing_to_compare[] = " Nothing to compare: qob -d FILE OTHER compares FILE with OTHER.";
+constexpr char other_ends_note[] = " OTHER ends before the cursor: nothing to take.";
+
+// Whether FILE's byte at offset meets a byte OTHER gives, under the shift; OTHER's
+// length may be no count of its bytes.
+bool other_has_byte(FileOffset offset)
+{
+    std::uint8_t byte = 0;
+    OtherMet met = read_other_met(offset, &byte, 1);
+    return met.from < met.to;
+}
 
 void move_to_difference(SearchDirection direction)
 {
     if (!compared_or_say_so())
         return;
+    take_other_length_shown();
     CompareResult result = find_difference_from_cursor(direction);
     if (result.outcome == CompareOutcome::found || result.outcome == CompareOutcome::wrapped)
         show_file_offset(result.offset);
@@ -130,7 +141,12 @@ Span met_part(Span span)
 // keep FILE's.
 void take_span(Span span)
 {
+    take_other_length();
     span = met_part(span);
+    if (span.to == span.from) {
+        show_bar_note(other_ends_note);
+        return;
+    }
     RunResult result = write_run_shown(span.from, span.to - span.from, [&](FileOffset at, std::span<std::uint8_t> out) {
         std::size_t given = read_span(span.from + at, out.data(), out.size());
         std::vector<std::uint8_t> other(out.size());
@@ -177,6 +193,11 @@ void take_other_bytes()
         take_span({selected->first, selected->last + 1});
         return;
     }
+    // Past OTHER's end every byte differs, but OTHER has none to give.
+    if (!other_has_byte(cursor_file_offset())) {
+        show_bar_note(other_ends_note);
+        return;
+    }
     Span run = run_at(cursor_file_offset());
     if (run.from == run.to) {
         show_bar_note(" No difference at the cursor: Alt+D (F12) finds the next one.");
@@ -193,20 +214,13 @@ void toggle_other_view()
         show_bar_note(" Both files show: Alt+2 goes back to one.");
         return;
     }
+    take_other_length();
     compare_view.showing_other = !compare_view.showing_other;
     render_page();
     forget_highlight();
     draw_name_line();
     draw_size_line();
     refresh_cursor();
-}
-
-bool refused_while_other_shows()
-{
-    if (!compare_view.showing_other)
-        return false;
-    show_bar_note(" Showing OTHER (Tab): editing is off.");
-    return true;
 }
 
 bool typing_refused_while_other_shows(KeyWord key)

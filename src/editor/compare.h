@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "window/compare_view.h"
 
 // True with a file to compare; else false, with the note that there is none.
 bool compared_or_say_so();
@@ -14,10 +15,7 @@ void previous_difference();
 void take_other_bytes();
 void toggle_other_view();
 
-// While OTHER shows nothing is edited: true, with the note shown, when that refuses a
-// command.
-bool refused_while_other_shows();
-// The same for a key that byte editing would take.
+// refused_while_other_shows (window/compare_view.h) for a key that byte editing would take.
 bool typing_refused_while_other_shows(KeyWord key);
 // A command that edits, refused while OTHER shows.
 template <void (*run)()>

@@ -1,5 +1,6 @@
 #include "editor/copy.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "document/copy_out.h"
+#include "document/other_file.h"
 #include "editor/clipboard.h"
 #include "editor/copy_text.h"
 #include "platform/clock.h"
@@ -16,6 +18,7 @@
 #include "platform/terminal.h"
 #include "search/progress.h"
 #include "window/command_bar.h"
+#include "window/compare_view.h"
 #include "window/geometry.h"
 #include "window/selection.h"
 
@@ -53,29 +56,51 @@ CopyChoice ask_copy(FileOffset count)
     }
 }
 
+// Bytes as the panes show them: FILE's with the changes laid over, or OTHER's while it shows.
+std::size_t read_shown(FileOffset offset, std::uint8_t* bytes, std::size_t count)
+{
+    if (!compare_view.showing_other)
+        return read_span(offset, bytes, count);
+    OtherMet met = read_other_met(offset, bytes, count);  // under the shift, as the panes
+    return met.from == 0 ? met.to : 0;
+}
+
 // The range's bytes as shown, or none when the file no longer holds all of them.
 std::optional<std::vector<std::uint8_t>> read_range(ByteRange range)
 {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(range.length()));
     for (std::size_t at = 0; at < bytes.size(); at += read_piece) {
         std::size_t count = std::min(read_piece, bytes.size() - at);
-        if (read_span(range.first + at, bytes.data() + at, count) != count)
+        if (read_shown(range.first + at, bytes.data() + at, count) != count)
             return std::nullopt;
     }
     return bytes;
 }
 
-// Keeps the range's bytes for Alt+V, when it is small enough; their text comes back.
+// Keeps the range's bytes for Alt+V, when it is small enough; their text comes back. A
+// larger copy leaves nothing to paste, so that Alt+V never pastes an older copy instead.
 std::optional<std::vector<std::uint8_t>> keep_range(ByteRange range)
 {
-    if (range.length() > own_clipboard_limit)
+    if (range.length() > own_clipboard_limit) {
+        clipboard = {.held = false, .bytes = {}, .too_large = true};
         return std::nullopt;
-    auto bytes = read_range(range);
-    if (bytes) {
-        clipboard.held = true;
-        clipboard.bytes = *bytes;
     }
+    auto bytes = read_range(range);
+    if (bytes)
+        clipboard = {.held = true, .bytes = *bytes, .too_large = false};
     return bytes;
+}
+
+// A piece of the range into the new file: FILE's bytes as shown, or OTHER's as they are.
+CopyOut copy_piece(FileOffset offset, FileOffset count, int fd, FileOffset to_offset)
+{
+    if (!compare_view.showing_other)
+        return copy_shown_bytes(offset, count, fd, to_offset);
+    std::optional<FileOffset> from = other_offset_met(offset);
+    if (!from)
+        return {0, EIO};  // before OTHER's start under the shift: no byte shows there
+    platform::CopyDone done = platform::copy_bytes(other_file.fd, *from, fd, to_offset, count);
+    return {done.count, done.err};
 }
 
 std::string copy_as_text(CopyFormat format, ByteRange range)
@@ -136,7 +161,7 @@ WriteResult write_pieces(ByteRange range, int fd)
         }
         if (long_write && esc_typed_meanwhile())
             return {WriteEnd::stopped};
-        CopyOut piece = copy_shown_bytes(range.first + done, std::min(file_piece, total - done), fd, done);
+        CopyOut piece = copy_piece(range.first + done, std::min(file_piece, total - done), fd, done);
         if (piece.err != 0)
             return {WriteEnd::failed, piece.err};
         done += piece.count;
@@ -156,12 +181,12 @@ std::string copy_to_file(ByteRange range)
     keep_range(range);
     WriteResult written = write_pieces(range, file.fd);
     if (written.end == WriteEnd::done) {
-        written.err = platform::close_new_file(file.fd);
+        written.err = platform::finish_new_file(file, name->c_str());
         if (written.err == 0)
             return " Wrote " + count + " to " + *name + ".";
-        file.fd = -1;
+    } else {
+        platform::give_up_new_file(file, name->c_str());
     }
-    platform::remove_new_file(file.fd, name->c_str());
     if (written.end == WriteEnd::stopped)
         return " Stopped: " + *name + " removed.";
     return " Can't write " + *name + ": " + std::strerror(written.err);

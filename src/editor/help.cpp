@@ -221,9 +221,7 @@ std::vector<std::vector<Cell>> help_pages(std::span<const Command> table)
 
 void show_help()
 {
-    int column = cursor_column();
-    int row = cursor_row();
-    int rows = screen_rows();
+    CursorPlace place = cursor_place();
     set_cursor_shape(cursor_hidden);
     std::vector<Cell> saved = console.cells;
     // On a terminal of 24 rows the help leaves out its fourth row, which holds only the
@@ -256,8 +254,5 @@ void show_help()
     console.spare_row = 0;
     console.cells = saved;
     set_cursor_shape(cursor_block);
-    if (rows == screen_rows())
-        go_to(column, row);
-    else
-        refresh_cursor();
+    put_cursor_back(place);
 }

@@ -53,7 +53,7 @@ void press(const MouseEvent& event)
     if (editing.mode != hit->pane)
         toggle_edit_mode();
     put_cursor_on(hit->index);
-    mouse_drag = {true, cursor_file_offset()};
+    mouse_drag = {true, cursor_file_offset(), false};
 }
 
 // The pointer held on another byte: the bytes from the press to it are selected. Above
@@ -69,8 +69,11 @@ void drag_to(const MouseEvent& event)
     int index = std::min<int>(hit->index, page.page_length - 1);
     if (index == page.cursor_index)
         return;
-    if (!selection_active())
+    // No selection, or a fixed one: this drag makes a new one.
+    if (!selection_grows()) {
         start_selection(mouse_drag.pressed_at);
+        mouse_drag.selecting = true;
+    }
     put_cursor_on(index);
 }
 
@@ -89,6 +92,8 @@ void handle_mouse(const MouseEvent& event)
     case MouseAction::drag: drag_to(event); break;
     case MouseAction::release:
         drag_to(event);
+        if (mouse_drag.held && mouse_drag.selecting)
+            fix_selection();
         mouse_drag.held = false;
         break;
     case MouseAction::wheel_up: turn_wheel(move_up); break;

@@ -1,7 +1,8 @@
 // The mouse in the command loop: a click on a byte in either pane puts the cursor there
 // and the edit mode on that pane; a drag selects from the byte pressed to the byte the
-// pointer is on (with a selection already there, it moves the selection's cursor end,
-// as every move does); a wheel notch moves three lines, as three Up or Down presses.
+// pointer is on, and the release fixes that selection as it is (with a selection of
+// Alt+K or Shift already there, the drag moves its cursor end, as every move does); a
+// wheel notch moves three lines, as three Up or Down presses.
 #pragma once
 #include "console/mouse.h"
 #include "document/document.h"
@@ -10,6 +11,7 @@
 struct MouseDragState {
     bool held = false;
     FileOffset pressed_at = 0;
+    bool selecting = false;  // this drag made the selection, which its release fixes
 };
 
 extern MouseDragState mouse_drag;

@@ -55,6 +55,10 @@ void paste_clipboard()
 {
     if (!editing_on_or_say_so())
         return;
+    if (clipboard.too_large) {
+        show_bar_note(" The last copy was over 16 MiB: Alt+V has nothing to paste.");
+        return;
+    }
     if (!clipboard.held) {
         show_bar_note(" Nothing copied yet: Alt+W copies a selection.");
         return;

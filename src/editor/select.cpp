@@ -25,9 +25,10 @@ void start_at_cursor()
 
 }  // namespace
 
+// A fixed selection (a drag's) is done with: Alt+K starts another from the cursor.
 void toggle_selection()
 {
-    if (selection_active())
+    if (selection_grows())
         end_selection();
     else
         start_at_cursor();
@@ -38,7 +39,7 @@ KeyWord selecting_move(KeyWord key)
     for (const ShiftMove& move : shift_moves) {
         if (move.shifted != key)
             continue;
-        if (!selection_active())
+        if (!selection_grows())
             start_at_cursor();
         return move.plain;
     }

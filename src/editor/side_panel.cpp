@@ -16,6 +16,7 @@
 #include "platform/key_names.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
+#include "window/compare_view.h"
 #include "window/edit_state.h"
 #include "window/page.h"
 #include "window/selection.h"
@@ -61,12 +62,12 @@ std::string panel_key_line(const Command& command)
 }
 
 // Whether typing edits, and which pane it edits, in words: the command bar says it only
-// by a colour, the highlight only by where it stands.
+// by a colour, the highlight only by where it stands. While OTHER shows, nothing edits.
 std::string edit_line()
 {
     if (startup.read_only)
         return "Edit   -r";
-    if (!editing.enabled)
+    if (!editing.enabled || compare_view.showing_other)
         return "Edit   off";
     return editing.mode == hex_mode ? "Edit   hex" : "Edit   text";
 }

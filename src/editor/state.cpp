@@ -12,6 +12,7 @@
 #include "hooks/fade.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/new_file.h"
 #include "platform/terminal.h"
 #include "search/file_scan.h"
 #include "search/matcher.h"
@@ -57,5 +58,6 @@ void reset_all_state()
     platform::set_device_error_handler(nullptr);
     platform::clear_faults();
     platform::release_mode_guard();
+    platform::refuse_unnamed_files(false);
     platform::set_clock_seam({});
 }

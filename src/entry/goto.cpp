@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "console/attr.h"
 #include "console/screen.h"
@@ -38,10 +39,11 @@ void goto_offset()
     put_bar_line("", bar_upper_row());
     put_bar_line("", bar_lower_row());
 
-    FileOffset target = enter_number();
-    // An empty file has no byte to show, so any offset leaves it as it is.
-    if (target != page.page_base && document.file_length != 0) {
-        go_to_file_offset(target);
+    // A number typed always moves, the page's own first offset too; Esc or an empty
+    // field leaves everything as it was, and an empty file has no byte to show.
+    std::optional<FileOffset> target = enter_number();
+    if (target && document.file_length != 0) {
+        go_to_file_offset(*target);
         place = cursor_place();
     }
     draw_command_bar();

@@ -134,7 +134,7 @@ void open_field(const NumberField& f)
 
 }  // namespace
 
-FileOffset enter_number()
+std::optional<FileOffset> enter_number()
 {
     NumberField f;
     if (document.file_length >= four_gib)
@@ -149,6 +149,6 @@ FileOffset enter_number()
             redraw(f);
     }
     if (key == key_esc || f.line.text.empty())
-        return page.page_base;
+        return std::nullopt;
     return f.entry_value;
 }

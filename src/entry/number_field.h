@@ -3,9 +3,11 @@
 // and after every change the line not being typed on shows the same value in its own
 // base.
 #pragma once
+#include <optional>
+
 #include "document/document.h"
 
-// Returns the number given with Enter, or page_base after Esc or an empty field.
+// Returns the number given with Enter, or none after Esc or an empty field.
 // Leaves its two lines drawn and the cursor on the active line; the caller puts the
 // command bar, the cursor and its shape back.
-FileOffset enter_number();
+std::optional<FileOffset> enter_number();

@@ -495,6 +495,25 @@ void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count
         decoder.pending_since = now;
 }
 
+namespace {
+
+// Whether the pending bytes begin a control sequence: ESC [, or rxvt's ESC ESC [.
+bool sequence_begun(const KeyDecoder& decoder)
+{
+    const std::uint8_t* p = decoder.pending.data();
+    std::size_t n = decoder.pending_count;
+    return n >= 2 && p[0] == esc && (p[1] == '[' || (n >= 3 && p[1] == esc && p[2] == '['));
+}
+
+std::uint64_t pending_wait_ms(const KeyDecoder& decoder)
+{
+    if (decoder.in_paste)
+        return paste_wait_ms;
+    return sequence_begun(decoder) ? sequence_wait_ms : esc_wait_ms;
+}
+
+}  // namespace
+
 void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& keys)
 {
     if (decoder.in_paste) {
@@ -502,13 +521,14 @@ void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& k
             end_paste(decoder, keys);
         return;
     }
-    if (decoder.pending_count == 0 || now < decoder.pending_since + esc_wait_ms)
+    if (decoder.pending_count == 0 || now < decoder.pending_since + pending_wait_ms(decoder))
         return;
     const std::uint8_t* p = decoder.pending.data();
-    if (p[0] == esc && decoder.pending_count == 1)
+    bool dropped = sequence_begun(decoder);  // never typed, whatever it held
+    if (!dropped && p[0] == esc && decoder.pending_count == 1)
         emit(keys, key_esc);
-    else if (p[0] == esc && decoder.pending_count == 2)
-        emit(keys, alt_key(p[1]));  // ESC [, ESC O, ESC ESC typed as Alt with that key
+    else if (!dropped && p[0] == esc && decoder.pending_count == 2)
+        emit(keys, alt_key(p[1]));  // ESC O, ESC ESC typed as Alt with that key
     decoder.pending_count = 0;
 }
 
@@ -516,7 +536,7 @@ int key_wait_ms(const KeyDecoder& decoder, std::uint64_t now)
 {
     if (decoder.pending_count == 0 && !decoder.in_paste)
         return -1;
-    std::uint64_t due = decoder.pending_since + (decoder.in_paste ? paste_wait_ms : esc_wait_ms);
+    std::uint64_t due = decoder.pending_since + pending_wait_ms(decoder);
     return now >= due ? 0 : static_cast<int>(due - now);
 }
 

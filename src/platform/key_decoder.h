@@ -33,8 +33,13 @@ struct DecodeResult {
 DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count, bool utf8 = true);
 
 // A lone Esc and Alt+key differ only in timing: ESC and the key come in one read, a
-// lone Esc alone. An unfinished sequence waits this long for the rest.
+// lone Esc alone. ESC alone (or with O or ESC after it) waits this long for the rest.
 inline constexpr std::uint64_t esc_wait_ms = 30;
+
+// Once ESC [ has come, the bytes are a sequence however slowly the rest of it comes (a
+// slow link splits a paste's start marker): it waits this long after the last byte, and
+// is then dropped whole, never typed as keys.
+inline constexpr std::uint64_t sequence_wait_ms = 1000;
 
 // A paste whose end marker never comes (a terminal gone mid-paste) ends after this
 // long without a byte, with the bytes it has, so that the keys typed next are keys.
@@ -62,8 +67,8 @@ struct KeyDecoder {
 void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::uint64_t now,
                std::vector<KeyWord>& keys);
 // With nothing more come by now, settles what is pending once it has waited long
-// enough: ESC alone is Esc, ESC with one byte Alt with that key, the rest is dropped; a
-// paste left open ends with the bytes it has.
+// enough: ESC alone is Esc, ESC with O or ESC Alt with that key, the rest (a sequence
+// begun with ESC [ among it) is dropped; a paste left open ends with the bytes it has.
 void expire_keys(KeyDecoder& decoder, std::uint64_t now, std::vector<KeyWord>& keys);
 // Milliseconds until expire_keys settles the pending bytes; -1 when nothing is pending.
 int key_wait_ms(const KeyDecoder& decoder, std::uint64_t now);

@@ -1,15 +1,112 @@
 #include "platform/new_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// The file made under its name while it is written, for the fatal signals' way out: plain
+// words a handler may read.
+struct PartialFile {
+    volatile std::sig_atomic_t armed = 0;
+    char path[4096] = {};
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+struct NewFileState {
+    PartialFile partial;
+    bool refuse_unnamed = false;  // test seam
+};
+
+NewFileState new_file_state;
+
+// Removes path only while it is still the file of that device and inode. Safe inside a
+// signal handler: lstat and unlink only.
+void remove_if_same(const char* path, std::uint64_t device, std::uint64_t inode)
+{
+    struct stat st {};
+    if (::lstat(path, &st) == 0 && st.st_dev == device && st.st_ino == inode)
+        ::unlink(path);
+}
+
+void arm_partial(const char* path, const NewFile& file)
+{
+    PartialFile& partial = new_file_state.partial;
+    partial.armed = 0;
+    if (std::strlen(path) >= sizeof partial.path)
+        return;  // longer than any name the system takes
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::strcpy(partial.path, path);
+    partial.device = file.device;
+    partial.inode = file.inode;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    partial.armed = 1;
+}
+
+void disarm_partial() { new_file_state.partial.armed = 0; }
+
+// The directory a new file's name lies in.
+std::string directory_of(const char* path)
+{
+    std::string name(path);
+    std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Whether the unnamed file's refusal means only that this file system has none.
+bool unnamed_files_unsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+NewFile with_identity(int fd, bool named)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return {-1, err};
+    }
+    return {fd, 0, named, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+NewFile create_named(const char* path)
+{
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return {-1, errno};
+    NewFile file = with_identity(fd, true);
+    if (file.err != 0)
+        ::unlink(path);
+    else
+        arm_partial(path, file);
+    return file;
+}
+
+// Gives the unnamed file its name: through /proc, which needs no privilege, or by its
+// descriptor where /proc is missing.
+int link_unnamed(int fd, const char* path)
+{
+    char proc_path[64];
+    std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, proc_path, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    return ::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
 
 // The most a call moves at once, so that the caller's progress and Esc stay close.
 constexpr std::size_t copy_step = 16 << 20;
@@ -44,11 +141,59 @@ CopyDone copy_by_reading(int from_fd, std::uint64_t from_offset, int to_fd, std:
 
 NewFile create_new_file(const char* path)
 {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
+    // The name is checked first, so that a taken one is told before any byte is copied;
+    // the link at the end refuses one taken meanwhile.
+    struct stat st {};
+    if (::lstat(path, &st) == 0)
+        return {-1, EEXIST};
+    if (errno != ENOENT)
         return {-1, errno};
-    return {fd, 0};
+    int fd = -1;
+    if (new_file_state.refuse_unnamed)
+        errno = EOPNOTSUPP;
+    else
+        fd = ::open(directory_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0)
+        return with_identity(fd, false);
+    if (!unnamed_files_unsupported(errno))
+        return {-1, errno};
+    return create_named(path);
 }
+
+int finish_new_file(const NewFile& file, const char* path)
+{
+    int err = file.named ? 0 : link_unnamed(file.fd, path);
+    if (err != 0) {
+        give_up_new_file(file, path);
+        return err;
+    }
+    // A close can fail late (a write the disk refused at the end): the file is incomplete.
+    if (::close(file.fd) != 0) {
+        err = errno;
+        remove_if_same(path, file.device, file.inode);
+    }
+    disarm_partial();
+    return err;
+}
+
+void give_up_new_file(const NewFile& file, const char* path)
+{
+    ::close(file.fd);
+    if (file.named)
+        remove_if_same(path, file.device, file.inode);
+    disarm_partial();
+}
+
+void remove_partial_file_now()
+{
+    PartialFile& partial = new_file_state.partial;
+    if (partial.armed == 0)
+        return;
+    remove_if_same(partial.path, partial.device, partial.inode);
+    partial.armed = 0;
+}
+
+void refuse_unnamed_files(bool refuse) { new_file_state.refuse_unnamed = refuse; }
 
 CopyDone copy_bytes(int from_fd, std::uint64_t from_offset, int to_fd, std::uint64_t to_offset, std::uint64_t count)
 {
@@ -89,15 +234,6 @@ int write_all_at(int fd, std::uint64_t offset, const std::uint8_t* bytes, std::s
         count -= static_cast<std::size_t>(n);
     }
     return 0;
-}
-
-int close_new_file(int fd) { return ::close(fd) == 0 ? 0 : errno; }
-
-void remove_new_file(int fd, const char* path)
-{
-    if (fd >= 0)
-        ::close(fd);
-    ::unlink(path);
 }
 
 }  // namespace platform

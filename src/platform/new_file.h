@@ -1,6 +1,10 @@
-// A file made for bytes copied out of the open one: created new, never an existing name
-// (O_CREAT | O_EXCL, mode 0666 less the umask), filled by the kernel's own copy where it
-// can, and removed again when the copy is given up.
+// A file made for bytes copied out of the open one: never an existing name, mode 0666
+// less the umask, filled by the kernel's own copy where it can. NAME never holds a
+// partial file: the bytes go into an unnamed file (O_TMPFILE) that takes NAME once every
+// byte is in, and a file given up is never named at all. Where the file system has no
+// unnamed files the file is made under NAME at once, and every way out (a failure, Esc,
+// a fatal signal) removes it again, but only while NAME is still the file qob made (its
+// device and inode): another program's file under NAME is never removed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +15,21 @@ namespace platform {
 struct NewFile {
     int fd = -1;
     int err = 0;
+    bool named = false;  // made under its name at once: no unnamed files there
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 [[nodiscard]] NewFile create_new_file(const char* path);
+// Names the file, every byte in, and closes it: 0, or the errno of the step that failed,
+// the file given up then.
+[[nodiscard]] int finish_new_file(const NewFile& file, const char* path);
+// Closes the file and leaves no trace of it under its name.
+void give_up_new_file(const NewFile& file, const char* path);
+// The partial file of a fatal signal's way out removed, as give_up_new_file would.
+// Safe inside a signal handler.
+void remove_partial_file_now();
+// Test seam: a file system without unnamed files, as vfat or an old NFS is.
+void refuse_unnamed_files(bool refuse);
 
 // How much of a copy went through, and the errno that stopped it (0: all of it).
 struct CopyDone {
@@ -27,9 +44,5 @@ struct CopyDone {
                                   std::uint64_t count);
 // Writes all count bytes at offset; the errno of a failure, else 0.
 [[nodiscard]] int write_all_at(int fd, std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
-// Closes a new file; the errno of a close that failed (a write the disk refused late).
-[[nodiscard]] int close_new_file(int fd);
-// Removes the new file again, its descriptor closed first.
-void remove_new_file(int fd, const char* path);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 
 #include "console/keyboard.h"
 #include "platform/file.h"
+#include "platform/new_file.h"
 #include "platform/terminal_detect.h"
 #include "platform/terminal_state.h"
 
@@ -137,6 +138,7 @@ bool in_foreground() { return ::tcgetpgrp(terminal.in_fd) == ::getpgrp(); }
 void give_back_everything()
 {
     put_back_mode_now();
+    remove_partial_file_now();
     give_back_terminal();
 }
 

@@ -64,7 +64,7 @@ void give_back_terminal();
 // Whether qob's process group has the terminal.
 bool in_foreground();
 // Every way out of the process: the terminal and the mode of a file a save is writing
-// come back. Safe inside a signal handler.
+// come back, and a copy's partial file goes. Safe inside a signal handler.
 void give_back_everything();
 
 // The handlers of the signals qob answers, and the defaults back.

@@ -2,6 +2,7 @@
 
 #include "document/marks.h"
 #include "document/other_file.h"
+#include "window/command_bar.h"
 #include "window/selection.h"
 
 CompareViewState compare_view;
@@ -13,11 +14,14 @@ void load_other_page(FileOffset base)
         compare_view.other_length = 0;
         return;
     }
+    take_other_length();
     compare_view.other_bytes.resize(static_cast<std::size_t>(page_bytes()));
     OtherMet met = read_other_met(base, compare_view.other_bytes.data(), compare_view.other_bytes.size());
     compare_view.other_from = static_cast<int>(met.from);
     compare_view.other_length = static_cast<int>(met.to);
 }
+
+FileOffset shown_file_length() { return compare_view.showing_other ? other_file.length : document.file_length; }
 
 bool differs_at(int index, std::uint8_t value)
 {
@@ -67,4 +71,12 @@ ShownByte shown_byte(int index)
     if (!other_has(index))
         return {true, ' '};
     return {false, compare_view.other_bytes[index]};
+}
+
+bool refused_while_other_shows()
+{
+    if (!compare_view.showing_other)
+        return false;
+    show_bar_note(" Showing OTHER (Tab): editing is off.");
+    return true;
 }

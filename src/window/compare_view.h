@@ -24,6 +24,8 @@ extern CompareViewState compare_view;
 
 // Reads OTHER's bytes of the page at base; load_page calls it in its read pass.
 void load_other_page(FileOffset base);
+// The length of the file the panes show, as the size line gives it.
+FileOffset shown_file_length();
 // Whether OTHER has a byte that the page's byte at index meets.
 inline bool other_has(int index) { return index >= compare_view.other_from && index < compare_view.other_length; }
 // Whether the document's byte at the page index, if it were value, would differ from
@@ -48,3 +50,9 @@ struct ShownByte {
     std::uint8_t value = 0;  // the glyph's byte
 };
 ShownByte shown_byte(int index);
+
+// While OTHER shows, FILE's pending bytes stay as they are: the panes would hide the
+// change, and a save would write bytes the user never saw. Every command that changes
+// them (typing, a paste, a fill, Alt+O, undo and redo, a discard, and every one to come)
+// asks this first: true, with the note on the bar, when it refuses.
+[[nodiscard]] bool refused_while_other_shows();

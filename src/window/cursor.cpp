@@ -137,11 +137,11 @@ void refresh_cursor()
     set_cursor_shape(cursor_block);
 }
 
-CursorPlace cursor_place() { return {cursor_column(), cursor_row(), screen_rows()}; }
+CursorPlace cursor_place() { return {cursor_column(), cursor_row(), screen_rows(), page.page_base}; }
 
 void put_cursor_back(const CursorPlace& place)
 {
-    if (place.rows == screen_rows()) {
+    if (place.rows == screen_rows() && place.page_base == page.page_base) {
         go_to(place.column, place.row);
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "window/geometry.h"
+#include "window/page.h"
 
 struct HighlightState {
     int highlight_index = 0;
@@ -28,13 +29,14 @@ void keep_cursor_in_page();
 void forget_highlight();
 
 // Where the hardware cursor stood before something opened over the page, to put it back
-// when that closes. Should the screen's height change meanwhile, a cursor on the bar or
-// the name line goes to the same place on the new bottom rows, and one on the page to
-// its byte, wherever the page laid out again put it.
+// when that closes. Should the screen's height change meanwhile (even to change back), a
+// cursor on the bar or the name line goes to the same place on the new bottom rows, and
+// one on the page to its byte, wherever the page laid out again put it.
 struct CursorPlace {
     int column = 1;
     int row = 1;
     int rows = 0;  // the screen's rows then
+    FileOffset page_base = 0;  // and the page's first byte
 };
 CursorPlace cursor_place();
 void put_cursor_back(const CursorPlace& place);

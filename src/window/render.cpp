@@ -104,23 +104,37 @@ void render_page()
 
 void show_page(FileOffset base)
 {
+    FileOffset shown_length = shown_file_length();
     load_page(base);
     bool longer = take_length(base + static_cast<FileOffset>(page.page_length + page.lookahead_length));
     render_page();
     forget_highlight();
-    if (longer) {
-        int column = cursor_column();
-        int row = cursor_row();
-        TextAttr attr = console.attr;
-        draw_size_line();
-        go_to(column, row);
-        set_attr(attr);
-    }
+    // The size line follows FILE's growth, and OTHER's length either way while it shows.
+    if (longer || shown_file_length() != shown_length)
+        redraw_size_line();
+}
+
+void take_other_length_shown()
+{
+    FileOffset shown_length = shown_file_length();
+    take_other_length();
+    if (shown_file_length() != shown_length)
+        redraw_size_line();
+}
+
+void redraw_size_line()
+{
+    int column = cursor_column();
+    int row = cursor_row();
+    TextAttr attr = console.attr;
+    draw_size_line();
+    go_to(column, row);
+    set_attr(attr);
 }
 
 void draw_size_line()
 {
     set_attr(attr_bar);
     go_to(53, name_row());
-    write_text(size_line_text(compare_view.showing_other ? other_file.length : document.file_length).c_str());
+    write_text(size_line_text(shown_file_length()).c_str());
 }

@@ -16,5 +16,9 @@ void show_page(FileOffset base);
 void draw_offset_column();
 // Columns 53-80 of the name line: the file's size, or OTHER's while OTHER shows.
 void draw_size_line();
+// The same with the cursor and the colour left as they were.
+void redraw_size_line();
+// OTHER's length taken anew, as a scan does; the size line follows while it shows OTHER's.
+void take_other_length_shown();
 // The byte at a page index as shown: its two digits and its glyph in attr.
 void draw_byte(int index, std::uint8_t value, TextAttr attr);

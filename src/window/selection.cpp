@@ -35,18 +35,29 @@ void start_selection(FileOffset anchor)
 {
     selection.active = true;
     selection.anchor = anchor;
+    selection.fixed = false;
+}
+
+void fix_selection()
+{
+    if (!selection.active)
+        return;
+    selection.fixed = true;
+    selection.fixed_end = cursor_file_offset();
 }
 
 void end_selection() { selection.active = false; }
 
 bool selection_active() { return selection.active; }
 
+bool selection_grows() { return selection.active && !selection.fixed; }
+
 std::optional<ByteRange> selection_range()
 {
     if (!selection.active)
         return std::nullopt;
-    FileOffset cursor = cursor_file_offset();
-    return ByteRange{std::min(selection.anchor, cursor), std::max(selection.anchor, cursor)};
+    FileOffset end = selection.fixed ? selection.fixed_end : cursor_file_offset();
+    return ByteRange{std::min(selection.anchor, end), std::max(selection.anchor, end)};
 }
 
 bool is_selected(FileOffset offset)

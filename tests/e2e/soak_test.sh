@@ -7,6 +7,8 @@ source "$(dirname "$0")/lib.sh"
 seconds="${QOB_SOAK_SECONDS:-30}"
 file="$E2E_DIR/soak.bin"
 head -c 3000 /dev/urandom >"$file"
+# The scripted edit at the end changes the first two bytes: they must differ from it.
+printf '\0\0' | dd of="$file" conv=notrunc status=none
 cp "$file" "$E2E_DIR/original.bin"
 
 e2e_start "$QOB $file; echo qob-exit=\$?; sleep 30"
@@ -29,34 +31,56 @@ while [ $SECONDS -lt $end ]; do
     sleep 0.02
 done
 
+# The screen once qob has drawn all it had to: the same twice a tenth of a second apart
+# (at most 10 s).
+settled_screen() {
+    local last now i
+    last="$(e2e_screen)"
+    for i in $(seq 1 100); do
+        sleep 0.1
+        now="$(e2e_screen)"
+        [ "$now" = "$last" ] && break
+        last="$now"
+    done
+    printf '%s\n' "$last"
+}
+
 # The command bar's second row: the first may hold the note that Insert and Delete show.
 bar="(R)estart Search"
-# Leave whatever dialog the random keys left open; Esc only while the command bar is not shown.
+# Leave whatever dialog the random keys left open; Esc only once the screen has caught up
+# and still shows no command bar, as Esc at the bar would leave qob.
 for _ in $(seq 1 40); do
-    sleep 0.3
-    if e2e_screen | sed -n 24p | grep -qF "$bar" && ! e2e_screen | grep -qF "Press Any Key"; then break; fi
+    screen="$(settled_screen)"
+    if sed -n 24p <<<"$screen" | grep -qF "$bar" && ! grep -qF "Press Any Key" <<<"$screen"; then break; fi
     e2e_keys Escape
 done
 e2e_screen | sed -n 24p | grep -qF "$bar" || { echo "FAIL: could not get back to the command bar" >&2; e2e_screen >&2; exit 1; }
 
 # Throw the random edits away, then edit offsets 0 and 1 in the hexadecimal pane and save.
-# The random keys left the edit state and the pane unknown: the hardware cursor on
-# offset 0 tells the pane (column 17 for the digits), the change status whether typing edits.
+# The random keys left the edit state and the pane unknown: at 100 columns the side
+# panel says both in words, so every step waits for what it shows.
+tmux -L "$E2E_SOCKET" resize-window -t main -x 100 -y 25
+e2e_wait_for "Edit   "
 e2e_keys M-a Home Home
-sleep 0.3
-[ "$(e2e_cursor)" = "16,2" ] || e2e_keys M-m
-sleep 0.2
-e2e_keys 4
-sleep 0.3
-if ! e2e_screen | sed -n 1p | grep -qF "Byte Change"; then
-    e2e_keys M-e 4
+e2e_wait_for "Changes 0/1000"
+e2e_wait_for "Offset 0h"
+if e2e_screen | grep -qF "Edit   off"; then
+    e2e_keys M-e
+    e2e_wait_gone "Edit   off"
 fi
-e2e_keys 1 4 2
+if e2e_screen | grep -qF "Edit   text"; then
+    e2e_keys M-m
+fi
+e2e_wait_for "Edit   hex"
+e2e_wait_cursor 16,2
+e2e_keys 4 1 4 2
 e2e_wait_for "000000-00000000 41 42 "
+e2e_wait_for "Changes 2/1000"
 e2e_keys M-s
 e2e_wait_for "[Y/N/ENTER/ESC]"
 e2e_keys y
-sleep 0.3
+e2e_wait_for "Changes 0/1000"
+e2e_wait_gone "[Y/N/ENTER/ESC]"
 e2e_keys Escape
 e2e_wait_for "qob-exit=0"
 

@@ -76,8 +76,16 @@ std::set<std::string> bold_words(const std::vector<std::string>& lines)
 // The F-key list reads ".B F2" and then "Alt+S,": the twin in bold, its command after it.
 bool man_pairs(const std::vector<std::string>& lines, const std::string& twin, const std::string& key)
 {
+    // Appended piece by piece: GCC 12 takes "^" + a temporary for an overlapping copy
+    // (-Wrestrict) in an optimised build.
+    std::string twin_line = ".B ";
+    twin_line += twin;
+    std::string pattern = "^";
+    pattern += std::regex_replace(key, std::regex("\\+"), "\\+");
+    pattern += "([ ,.]|$)";
+    const std::regex key_first(pattern);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i] == ".B " + twin && std::regex_search(lines[i + 1], std::regex("^" + std::regex_replace(key, std::regex("\\+"), "\\+") + "([ ,.]|$)")))
+        if (lines[i] == twin_line && std::regex_search(lines[i + 1], key_first))
             return true;
     return false;
 }

@@ -6,6 +6,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "document/other_file.h"
+#include "editor/clipboard.h"
+#include "editor/commands.h"
+#include "editor/loop.h"
 #include "editor/side_panel.h"
 #include "editor/startup.h"
 #include "platform/clock.h"
@@ -87,6 +90,8 @@ const MoveCase move_cases[] = {
      " Compare wrapped round to the end."},
     {"files_tail_past_others_end_is_one_run", 1500, {{10, 5}}, 20, key_alt_d, 1500, ""},
     {"a_run_joins_the_tail", 1500, {{1490, 10}}, 1700, key_alt_shift_d, 1490, ""},
+    {"previous_from_the_only_runs_start_wraps_onto_it", 2000, {{700, 3}}, 700, key_alt_shift_d, 700,
+     " Compare wrapped round to the end."},
     {"none", 2000, {}, 40, key_alt_d, 40, " No differences."},
     {"none_and_other_longer", 2007, {}, 40, key_alt_shift_d, 40, " No differences; OTHER is 7 bytes longer."},
 };
@@ -196,6 +201,29 @@ TEST_F(CompareTest, AltORefusals)
     EXPECT_EQ(bar_text(), " Opened read-only (-r): editing is off.");
 }
 
+// An empty FILE has no byte that differs; OTHER is longer by all of its bytes.
+TEST_F(CompareTest, AnEmptyFileSaysHowMuchLongerOtherIs)
+{
+    open_pair({}, pattern_bytes(7));
+    for (KeyWord key : {key_alt_d, key_alt_shift_d}) {
+        press(key);
+        EXPECT_EQ(bar_text(), " No differences; OTHER is 7 bytes longer.") << key;
+    }
+}
+
+// A run longer than a stretch of the scan is taken whole: Alt+O counts every byte of it,
+// from before the cursor's stretch to past the next.
+TEST_F(CompareTest, AltOCountsARunOverManyStretches)
+{
+    auto file = pattern_bytes(300'000);
+    auto other = with_runs(file, {{1000, 200'000}});
+    open_pair(file, other);
+    place_cursor_on(90'000);
+    press({key_alt_e, key_alt_o});
+    EXPECT_NE(bar_text().find(" needs 200000 entries"), std::string::npos) << bar_text();
+    EXPECT_EQ(change_count(), 0u);
+}
+
 TEST_F(CompareTest, TabShowsOthersPageAndRefusesEditsMeanwhile)
 {
     auto file = pattern_bytes(100);
@@ -217,8 +245,59 @@ TEST_F(CompareTest, TabShowsOthersPageAndRefusesEditsMeanwhile)
         EXPECT_EQ(bar_text(), " Showing OTHER (Tab): editing is off.") << key;
         EXPECT_EQ(change_count(), 0u);
     }
+    auto panel_has = [](const std::string& line) {
+        auto lines = side_panel_lines(40);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(panel_has("Edit   off")) << "OTHER's bytes take no edits";
     press({key_tab, key_right, key_left});
     EXPECT_EQ(console.cells, file_screen);
+    EXPECT_TRUE(panel_has("Edit   hex"));
+}
+
+// Every command that changes FILE's pending bytes, with something for each to do: a
+// change to throw away, a copy to paste, a selection to fill, a paste from the terminal.
+TEST_F(CompareTest, EveryEditOfThePendingBytesIsRefusedWhileOtherShows)
+{
+    auto file = pattern_bytes(100);
+    open_pair(file, with_runs(file, {{1, 1}}));
+    press({key_alt_e, char_key('4'), key_alt_k, key_right, key_right});
+    clipboard = {true, {1, 2, 3}};
+    press(key_tab);
+    auto edits = [&](KeyWord key) {
+        if (key != key_paste)
+            return press(key);
+        push_paste("00 11");
+        dispatch_key(command_word(read_input()));
+    };
+    for (KeyWord key : {key_alt_v, key_shift_f10, key_paste, key_alt_l, key_shift_f1, key_alt_a, key_shift_f8}) {
+        edits(key);
+        EXPECT_EQ(bar_text(), " Showing OTHER (Tab): editing is off.") << key;
+        EXPECT_EQ(change_count(), 1u) << key;
+        ASSERT_NE(change_at(0), nullptr);
+        EXPECT_EQ(change_at(0)->new_value, 0x40 | (file[0] & 0x0F)) << key;
+    }
+}
+
+// Alt+W while OTHER shows copies the bytes the panes show: OTHER's, as the shift lines
+// them up with FILE's offsets, into qob's clipboard and into a new file alike.
+TEST_F(CompareTest, CopyWhileOtherShowsTakesOthersBytesAsShown)
+{
+    auto file = pattern_bytes(100);
+    auto other = with_runs(file, {{0, 100}});
+    open_pair(file, other);
+    other_file.shift = 3;
+    press({key_tab, key_right, key_alt_k, key_right, key_right, key_right});
+    queue({char_key('h')});
+    press(key_alt_w);
+    EXPECT_EQ(clipboard.bytes, std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
+    auto out = dir / "out.bin";
+    queue({char_key('f')});
+    for (char c : out.string())
+        queue({char_key(c)});
+    queue({key_enter});
+    press(key_alt_w);
+    EXPECT_EQ(read_file(out), std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
 }
 
 TEST_F(CompareTest, SidePanelAndTitleNameOther)
@@ -227,6 +306,7 @@ TEST_F(CompareTest, SidePanelAndTitleNameOther)
     auto other = file;
     other[3] = 'A';
     other.resize(60);
+    file[70] = 0x00;  // past OTHER's end a 00 still differs
     open_pair(file, other);
     place_cursor_on(3);
     auto lines = side_panel_lines(40);

@@ -3,6 +3,7 @@
 // one, stopped by Esc, with the pending changes laid over, past 4 GiB).
 #include "editor/copy.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -185,6 +186,57 @@ TEST_F(CopyTest, ATextOverOneMebibyteIsRefusedButKeptForPasting)
     EXPECT_EQ(row_23(), note(" Copied 400000 bytes as base64 (540353 characters) to the clipboard."));
 }
 
+// The largest selection whose text fits in 1 MiB goes to the clipboard; a byte more is
+// refused. (No count makes a text of exactly 1 MiB in any form.)
+TEST_F(CopyTest, TheClipboardTakesTextUpToOneMebibyte)
+{
+    FileOffset fits = 0;
+    while (copy_text_length(CopyFormat::base64, fits + 1) <= 1024 * 1024)
+        ++fits;
+    open_editor(std::vector<std::uint8_t>(static_cast<std::size_t>(fits + 1), 0x41));
+    select(0, fits - 1);
+    queue({char_key('b')});
+    press(key_alt_w);
+    EXPECT_EQ(sent_text().size(), copy_text_length(CopyFormat::base64, fits));
+    select(0, fits);
+    queue({char_key('b')});
+    press(key_alt_w);
+    EXPECT_EQ(row_23(), note(" Too long for the clipboard: use (F)ile."));
+}
+
+// qob keeps up to 16 MiB for Alt+V, exactly that much included.
+TEST_F(CopyTest, QobKeepsACopyOfUpToSixteenMebibytes)
+{
+    constexpr FileOffset limit = 16 * 1024 * 1024;
+    std::vector<std::uint8_t> bytes = pattern_bytes(static_cast<std::size_t>(limit + 1));
+    open_editor(bytes);
+    select(0, limit - 1);
+    queue({char_key('h')});
+    press(key_alt_w);
+    EXPECT_TRUE(clipboard.held);
+    EXPECT_EQ(clipboard.bytes.size(), limit);
+    EXPECT_TRUE(std::equal(clipboard.bytes.begin(), clipboard.bytes.end(), bytes.begin()));
+    select(0, limit);
+    queue({char_key('h')});
+    press(key_alt_w);
+    EXPECT_NE(clipboard.bytes.size(), limit + 1) << "over the limit";
+}
+
+// A file another program cut short under the selection: the copy says so rather than
+// fill the missing bytes with zeros.
+TEST_F(CopyTest, ASelectionPastTheFilesNewEndIsNotCopied)
+{
+    auto path = make_file(pattern_bytes(1000));
+    open_editor(path);
+    select(100, 199);
+    std::filesystem::resize_file(path, 150);
+    queue({char_key('h')});
+    press(key_alt_w);
+    EXPECT_EQ(row_23(), note(" The selection runs past the end of the file."));
+    EXPECT_TRUE(platform::terminal_pending_clipboard().empty());
+    EXPECT_FALSE(clipboard.held);
+}
+
 TEST_F(CopyTest, AFileIsMadeNewWithTheShownBytesAndNeverOverAnExistingOne)
 {
     auto bytes = pattern_bytes(5000);
@@ -200,6 +252,8 @@ TEST_F(CopyTest, AFileIsMadeNewWithTheShownBytesAndNeverOverAnExistingOne)
     shown[1000] = static_cast<std::uint8_t>(~bytes[4000]);
     EXPECT_EQ(read_file(out), shown);
     EXPECT_EQ(row_23(), note(" Wrote 1500 bytes to " + out.string() + "."));
+    EXPECT_TRUE(clipboard.held) << "Alt+V pastes what went to the file";
+    EXPECT_EQ(clipboard.bytes, shown);
     EXPECT_EQ((std::filesystem::status(out).permissions() & std::filesystem::perms::all),
               std::filesystem::perms(0666 & ~0022)) << "0666 less the umask";
 

@@ -117,12 +117,46 @@ TEST_F(MouseTest, DragSelectsFromThePressAndWithASelectionMovesItsCursorEnd)
     ASSERT_TRUE(selection_range());
     EXPECT_EQ(selection_range()->first, 20u);
     EXPECT_EQ(selection_range()->last, 44u);
-    // With one: the press and the drag move the cursor end; the anchor stays.
+    // With one of Alt+K: the press and the drag move the cursor end; the anchor stays.
+    press({key_esc, key_alt_k});
     report(MouseAction::press, 16, 2);
     report(MouseAction::drag, 16 + 3, 2);
     report(MouseAction::release, 16 + 3, 2);
     EXPECT_EQ(selection_range()->first, 1u);
-    EXPECT_EQ(selection_range()->last, 20u);
+    EXPECT_EQ(selection_range()->last, 44u);
+}
+
+// A drag's selection is complete at the release: the wheel, moves and clicks leave it;
+// a new drag, Alt+K or Shift with a move start another, and Esc ends it.
+TEST_F(MouseTest, ADragsSelectionIsFixedAtTheRelease)
+{
+    start_at(1000, 0, 0);
+    auto drag = [&](int from, int to) {
+        report(MouseAction::press, 16 + 3 * from, 2);
+        report(MouseAction::drag, 16 + 3 * to, 2);
+        report(MouseAction::release, 16 + 3 * to, 2);
+    };
+    auto selected = [] { return std::pair{selection_range()->first, selection_range()->last}; };
+    drag(2, 9);
+    report(MouseAction::wheel_down, 40, 10);
+    report(MouseAction::wheel_down, 40, 10);
+    press({key_down, key_right, key_page_down});
+    click(16 + 3 * 12, 5);
+    ASSERT_TRUE(selection_active());
+    EXPECT_EQ(selected(), (std::pair<FileOffset, FileOffset>{2, 9}));
+    press(key_home);
+    EXPECT_EQ(selected(), (std::pair<FileOffset, FileOffset>{2, 9}));
+    drag(11, 5);
+    EXPECT_EQ(selected(), (std::pair<FileOffset, FileOffset>{5, 11})) << "a new drag";
+    press({key_right, key_alt_k, key_right, key_right});
+    EXPECT_EQ(selected(), (std::pair<FileOffset, FileOffset>{6, 8})) << "Alt+K from the cursor, growing";
+    press(key_esc);
+    drag(0, 1);
+    press({key_shift_right, key_right});
+    EXPECT_EQ(selected(), (std::pair<FileOffset, FileOffset>{1, 3})) << "Shift+Right from the cursor, growing";
+    drag(0, 1);
+    press(key_esc);
+    EXPECT_FALSE(selection_active());
 }
 
 // On a taller screen the page has a line for every row but the five of the header, the

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "editor/commands.h"
 
 namespace qob_test {
 namespace {
@@ -96,6 +100,26 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"diff_without_names", {"--diff"}, bad_option, "", false, std::nullopt,
                    "option -d needs two names: FILE and OTHER"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.label); });
+
+// --help lists every command on its own line, its words in one column two blanks after
+// the longest key.
+TEST(HelpSummaryTest, EveryCommandsWordsStandInOneColumn)
+{
+    std::istringstream text(help_summary());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    std::size_t widest = 0;
+    for (const Command& command : commands())
+        widest = std::max(widest, key_and_twin(command).size());
+    for (const Command& command : commands()) {
+        std::string keys = "  " + key_and_twin(command) + " ";
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(keys); });
+        ASSERT_NE(line, lines.end()) << keys;
+        EXPECT_EQ(line->find(command.summary), 2 + widest + 2) << *line;
+        EXPECT_EQ(line->find_first_not_of(' ', keys.size()), 2 + widest + 2) << *line;
+    }
+}
 
 }  // namespace
 }  // namespace qob_test

@@ -143,5 +143,48 @@ TEST_F(PasteFillTest, FillRepeatsThePatternOverTheSelectionAsOneStep)
     EXPECT_EQ(shown(0, 3000), original);
 }
 
+// A file another program made longer since its length was taken: a paste past the old
+// end that ends exactly at the new one goes in whole; a byte further is refused.
+TEST_F(PasteFillTest, APasteEndingAtAGrownFilesNewEndGoesIn)
+{
+    auto original = pattern_bytes(1000);
+    auto path = make_file(original);
+    open_editor(path);
+    place_cursor_on(997);
+    auto grown = pattern_bytes(1003);
+    write_file(path, grown);
+    press(key_alt_e);
+    hold({1, 2, 3, 4, 5, 6, 7});
+    press(key_alt_v);
+    EXPECT_EQ(screen_text(23), note(" The paste runs past the end of the file."));
+    EXPECT_EQ(change_count(), 0u);
+    hold({1, 2, 3, 4, 5, 6});
+    press(key_alt_v);
+    EXPECT_EQ(change_count(), 6u);
+    EXPECT_EQ(shown(997, 6), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+// The pattern runs on unbroken over a fill of many blocks: over a file that already
+// holds it from the selection's start, all but the bytes set apart stay as they are.
+TEST_F(PasteFillTest, APatternKeepsItsPhaseOverAFillOfManyBlocks)
+{
+    constexpr std::size_t first = 7, length = 100 * 1024;
+    const std::uint8_t abc[] = {0x0A, 0x0B, 0x0C};
+    std::vector<std::uint8_t> file(first + length + 10, 0xEE);
+    for (std::size_t i = 0; i < length; ++i)
+        file[first + i] = abc[i % 3];
+    std::vector<std::uint8_t> filled(file);
+    for (std::size_t at : {first + 70'000, first + length - 1})
+        file[at] = 0x00;
+    start_at(file, 0, static_cast<int>(first));
+    press({key_alt_e, key_alt_k});
+    show_file_offset(first + length - 1);
+    user.answer({char_key('0'), char_key('a'), char_key('0'), char_key('b'), char_key('0'), char_key('c'), key_enter});
+    user.take_keyboard();
+    press(key_alt_l);
+    EXPECT_EQ(change_count(), 2u);
+    EXPECT_TRUE(shown(0, file.size()) == filled);
+}
+
 }  // namespace
 }  // namespace qob_test

@@ -47,6 +47,8 @@ TEST_F(SelectionTest, AltKSelectsFromTheCursorOnAndEveryMoveTakesItsEndAlong)
     EXPECT_EQ(looks(39), (std::pair<std::uint8_t, std::uint8_t>{attr_byte, attr_byte}));
     EXPECT_EQ(looks(58), (std::pair<std::uint8_t, std::uint8_t>{attr_byte, attr_byte}));
     EXPECT_EQ(looks(57).second, attr_highlight);
+    for (int index = 41; index < 57; ++index)
+        EXPECT_EQ(looks(index), (std::pair<std::uint8_t, std::uint8_t>{attr_selection, attr_selection})) << index;
 
     // Back past the anchor: the range turns round, the bytes left behind lose the look.
     press({key_up, key_up, key_left});
@@ -61,6 +63,18 @@ TEST_F(SelectionTest, AltKSelectsFromTheCursorOnAndEveryMoveTakesItsEndAlong)
     EXPECT_FALSE(selection_active());
     EXPECT_EQ(selected_count_text(), "");
     EXPECT_TRUE(console.cells == without);
+}
+
+// A selection that begins on the page's last byte is on the page: its digits take the
+// look at once, under the cursor's glyph.
+TEST_F(SelectionTest, ASelectionOnThePagesLastByteShowsAtOnce)
+{
+    start_at(2000, 0, 319);
+    press(key_alt_k);
+    EXPECT_EQ(looks(319), (std::pair<std::uint8_t, std::uint8_t>{attr_selection, attr_highlight}));
+    press(key_left);
+    EXPECT_EQ(looks(319), (std::pair<std::uint8_t, std::uint8_t>{attr_selection, attr_selection}));
+    EXPECT_EQ(looks(318).first, attr_selection);
 }
 
 struct ShiftCase {

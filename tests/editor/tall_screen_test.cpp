@@ -315,5 +315,66 @@ TEST_F(TallScreenTest, TheHelpShowsOnItsRowsAndGivesBackTheScreenLaidOutAgain)
     EXPECT_EQ(console.cells, fresh_screen());
 }
 
+// A byte half typed when the terminal's height changes stays so: the cursor stands on its
+// low digit, and the next digit completes it.
+TEST_F(TallScreenTest, AResizeKeepsAHalfTypedByteOnItsLowDigit)
+{
+    open_on(std::vector<std::uint8_t>(20000, 0), 40);
+    place_cursor(0x200, last_page_index() - 3);
+    FileOffset byte = cursor_file_offset();
+    press({key_alt_e, char_key('4')});
+    resize_screen(25);
+    int index = page.cursor_index;
+    EXPECT_EQ(cursor_row(), pane_row(index));
+    EXPECT_EQ(cursor_column(), digit_column(index) + 1);
+    press(char_key('1'));
+    ASSERT_NE(change_at(byte), nullptr);
+    EXPECT_EQ(change_at(byte)->new_value, 0x41);
+    EXPECT_EQ(cursor_file_offset(), byte + 1);
+}
+
+// The help open while the terminal grows, shrinks, or both: closed, it gives back the
+// page as a fresh draw shows it, the new rows filled, and the cursor on its byte
+// wherever the page moved meanwhile.
+struct HelpResize {
+    const char* name;
+    int rows;
+    std::vector<int> resizes;  // one a wait of the help
+};
+
+void PrintTo(const HelpResize& c, std::ostream* os) { *os << c.name; }
+
+class HelpResizeTest : public TallScreenTest, public ::testing::WithParamInterface<HelpResize> {};
+
+TEST_P(HelpResizeTest, TheScreenComesBackLaidOutWithTheCursorOnItsByte)
+{
+    const HelpResize& c = GetParam();
+    open_on(pattern_bytes(20000), c.rows);
+    place_cursor(0x200, last_page_index() - 3);
+    FileOffset byte = cursor_file_offset();
+    user.take_keyboard();
+    user.answers.assign(c.resizes.size() - 1, key_page_up);  // stays on the first page
+    user.answers.push_back(key_esc);
+    user.on_wait = [&] {
+        if (user.waits.size() <= c.resizes.size())
+            resize_screen(c.resizes[user.waits.size() - 1]);
+    };
+    press(key_f1);
+    EXPECT_EQ(cursor_file_offset(), byte);
+    expect_layout(c.resizes.back());
+    EXPECT_EQ(console.cells, fresh_screen());
+    int index = page.cursor_index;
+    EXPECT_EQ(cursor_row(), pane_row(index));
+    EXPECT_EQ(cursor_column(), digit_column(index));
+}
+
+const HelpResize help_resizes[] = {
+    {"grown", 25, {40}},
+    {"shrunk", 40, {25}},
+    {"shrunk_and_grown_back", 40, {25, 40}},
+};
+
+INSTANTIATE_TEST_SUITE_P(TallScreenTest, HelpResizeTest, ::testing::ValuesIn(help_resizes), case_name<HelpResize>);
+
 }  // namespace
 }  // namespace qob_test

@@ -53,10 +53,11 @@ void PrintTo(const GotoCase& c, std::ostream* os) { *os << c.name; }
 const GotoCase goto_cases[] = {
     // Offset 0: the first page, unless it is shown already.
     {"zero_shows_the_first_page", 1000, 320, 50, typed("0"), 0, 0},
-    {"zero_on_the_first_page_moves_nothing", 1000, 0, 21, typed("0"), 0, 21},
-    // An offset equal to the page's base, Esc, or an empty field move nothing.
-    {"the_pages_own_base_in_hex", 1000, 320, 5, typed("140"), 320, 5},
-    {"the_pages_own_base_in_decimal", 1000, 320, 5, typed("\n320"), 320, 5},
+    {"zero_on_the_first_page_moves_the_cursor", 1000, 0, 21, typed("0"), 0, 0},
+    // An offset equal to the page's base is a target as any other; Esc or an empty
+    // field move nothing.
+    {"the_pages_own_base_in_hex", 1000, 320, 5, typed("140"), 160, 160},
+    {"the_pages_own_base_in_decimal", 1000, 320, 5, typed("\n320"), 160, 160},
     {"esc", 1000, 320, 5, typed("3E7", key_esc), 320, 5},
     {"empty_field", 1000, 320, 5, typed(""), 320, 5},
     // The target's line is the 11th of the page, or the page starts at 0.
@@ -76,7 +77,7 @@ const GotoCase goto_cases[] = {
     {"short_file_inside", 100, 0, 7, typed("50"), 0, 80},
     {"short_file_last_byte", 100, 0, 7, typed("63"), 0, 99},
     {"short_file_past_the_end", 100, 0, 7, typed("\n100"), 0, 99},
-    {"short_file_zero", 100, 0, 7, typed("0"), 0, 7},
+    {"short_file_zero", 100, 0, 7, typed("0"), 0, 0},
 };
 
 class Target : public GotoTest, public ::testing::WithParamInterface<GotoCase> {};

@@ -49,7 +49,7 @@ protected:
         set_cursor_shape(cursor_block);
     }
 
-    FileOffset run(const std::vector<Step>& steps)
+    std::optional<FileOffset> run(const std::vector<Step>& steps)
     {
         for (KeyWord key : script(steps))
             push_key(key);
@@ -64,7 +64,7 @@ struct FieldCase {
     std::string dec;  // columns 8-18 of row 24
     int cursor_col;
     int cursor_row;
-    std::uint64_t result;
+    std::optional<std::uint64_t> result;  // none: Esc or nothing typed
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
@@ -76,12 +76,12 @@ constexpr KeyWord home = key_home, end = key_end, bs = key_backspace, del = key_
 constexpr KeyWord enter = key_enter, esc = key_esc;
 
 const FieldCase field_cases[] = {
-    // No number given: the page stays.
-    {"enter_on_the_empty_field", {enter}, "", "", 8, 23, shown_base},
-    {"esc_after_hex_digits", {"1F", esc}, "1F", "31", 10, 23, shown_base},
-    {"esc_after_decimal_digits", {down, "77", esc}, "4D", "77", 10, 24, shown_base},
-    {"digits_taken_back_with_backspace", {"1F", bs, bs, enter}, "", "", 8, 23, shown_base},
-    {"digit_taken_back_with_delete", {down, "5", home, del, enter}, "", "", 8, 24, shown_base},
+    // No number given: no answer, whatever the page.
+    {"enter_on_the_empty_field", {enter}, "", "", 8, 23, std::nullopt},
+    {"esc_after_hex_digits", {"1F", esc}, "1F", "31", 10, 23, std::nullopt},
+    {"esc_after_decimal_digits", {down, "77", esc}, "4D", "77", 10, 24, std::nullopt},
+    {"digits_taken_back_with_backspace", {"1F", bs, bs, enter}, "", "", 8, 23, std::nullopt},
+    {"digit_taken_back_with_delete", {down, "5", home, del, enter}, "", "", 8, 24, std::nullopt},
     // Zero is a number, not an empty field.
     {"hex_zero", {"0", enter}, "0", "0", 9, 23, 0},
     {"decimal_zero", {down, "0", enter}, "0", "0", 9, 24, 0},
@@ -115,7 +115,7 @@ const FieldCase field_cases[] = {
      0xAC},
     {"right_at_the_end_and_left_at_the_start", {"ABC", right, home, left, del, enter}, "BC", "188", 8, 23, 0xBC},
     // Switching lines puts the cursor at the end of the line switched to.
-    {"up_from_the_hex_line_goes_to_the_decimal_line", {up, esc}, "", "", 8, 24, shown_base},
+    {"up_from_the_hex_line_goes_to_the_decimal_line", {up, esc}, "", "", 8, 24, std::nullopt},
     {"up_then_enter", {"1F", up, enter}, "1F", "31", 10, 24, 31},
     {"down_twice_comes_back", {"1F", down, down, enter}, "1F", "31", 10, 23, 31},
 };
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(NumberFieldTest, KeyScript, ::testing::ValuesIn(field_c
 
 // A file of 4 GiB or more: 16 hexadecimal and 20 decimal digits, the top value 2^64-1.
 const FieldCase large_file_cases[] = {
-    {"enter_on_the_empty_field", {enter}, "", "", 8, 23, shown_base},
+    {"enter_on_the_empty_field", {enter}, "", "", 8, 23, std::nullopt},
     {"hex_top_value", {"FFFFFFFFFFFFFFFF", enter}, "FFFFFFFFFFFFFFFF", "18446744073709551615", 24, 23, UINT64_MAX},
     {"seventeenth_hex_digit_ignored", {"12345678901234567", enter}, "1234567890123456", "1311768467284833366", 24, 23,
      0x1234567890123456},

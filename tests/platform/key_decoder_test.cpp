@@ -166,12 +166,43 @@ TEST_F(DecoderTiming, EscFollowedWithinTheWaitIsAlt)
 
 TEST_F(DecoderTiming, UnfinishedSequenceSettlesOnSilence)
 {
-    feed("\x1b[", 1000);  // Alt+[ typed alone
-    expire_keys(decoder, 1100, keys);
-    feed("\x1b[1;", 2000);  // a sequence cut short: dropped, not typed
-    expire_keys(decoder, 2100, keys);
-    feed("x", 2200);
-    EXPECT_EQ(keys, (std::vector<KeyWord>{0x1A00, 0x2D78}));
+    feed("\x1bO", 1000);  // Alt+Shift+O typed alone
+    expire_keys(decoder, 1000 + esc_wait_ms, keys);
+    feed("\x1b[1;", 2000);  // a sequence cut short: dropped after the long wait, not typed
+    EXPECT_EQ(key_wait_ms(decoder, 2000), static_cast<int>(sequence_wait_ms));
+    expire_keys(decoder, 2000 + sequence_wait_ms - 1, keys);
+    EXPECT_EQ(decoder.pending_count, 4u) << "still waiting for the rest";
+    expire_keys(decoder, 2000 + sequence_wait_ms, keys);
+    feed("\x1b[", 4000);  // ESC [ alone is a sequence begun, never Alt+[
+    expire_keys(decoder, 4000 + sequence_wait_ms, keys);
+    feed("x", 6000);
+    EXPECT_EQ(keys, (std::vector<KeyWord>{key_alt_o, 0x2D78}));
+}
+
+// A slow link: the bytes of a paste's start marker, or of any sequence begun with ESC [,
+// come in reads far apart. They are one sequence still, and a paste after a split marker
+// is a paste, its keys typed as none.
+TEST_F(DecoderTiming, ASequenceSplitAcrossSlowReadsIsCompleted)
+{
+    feed("\x1b[20", 1000);
+    expire_keys(decoder, 1050, keys);
+    feed("0~", 1100);
+    feed("04 14\x1bsy\x1b[201~", 1900);
+    EXPECT_EQ(keys, std::vector<KeyWord>{key_paste});
+    ASSERT_EQ(decoder.pastes.size(), 1u);
+    EXPECT_EQ(decoder.pastes.front(), "04 14\x1bsy");
+    keys.clear();
+    feed("\x1b[", 2000);
+    expire_keys(decoder, 2200, keys);
+    feed("1;", 2200);
+    expire_keys(decoder, 2400, keys);
+    feed("5D", 2400);
+    feed("\x1b[1;", 3000);
+    expire_keys(decoder, 3800, keys);
+    feed("5D", 3900);
+    feed("\x1b", 5000);  // only a lone ESC is Esc after the short wait
+    expire_keys(decoder, 5000 + esc_wait_ms, keys);
+    EXPECT_EQ(keys, (std::vector<KeyWord>{key_left, key_left, key_esc}));
 }
 
 TEST_F(DecoderTiming, EndlessSequenceIsDroppedAndDecodingGoesOn)

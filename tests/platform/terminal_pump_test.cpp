@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "platform/terminal.h"
 #include "platform/terminal_state.h"
 #include "support/fixture.h"
@@ -91,6 +92,17 @@ protected:
         EXPECT_EQ(keyboard.buffer, std::deque<KeyWord>{key_right});
     }
 
+    // Presents a frame now and reads back what qob wrote.
+    std::string present()
+    {
+        platform::present_now();
+        std::string written;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            written.append(buffer, static_cast<std::size_t>(n));
+        return written;
+    }
+
     int master = -1;
     int slave = -1;
     std::string saved_term;
@@ -111,6 +123,26 @@ TEST_F(TerminalPumpTest, AKeyAfterTheTerminalGrewBackButBeforeTheScreenWasDrawnI
     resize(80, 25);
     platform::fail_next_frames(1);  // the grown screen is not drawn yet
     expect_a_key_dropped_then_the_next_taken();
+}
+
+// A copy's clipboard sequence goes out with the first frame the terminal takes, and only
+// then: sent again with later frames, it would put the copy back on the user's
+// clipboard at every key, over whatever they copied since.
+TEST_F(TerminalPumpTest, TheClipboardGoesOutOnceWithTheFirstFrameTaken)
+{
+    const std::string osc52 = "\x1b]52;c;";
+    platform::terminal_send_clipboard("copied");
+    platform::fail_next_frames(1);
+    EXPECT_EQ(present().find(osc52), std::string::npos);
+    EXPECT_FALSE(platform::terminal_pending_clipboard().empty()) << "kept for the next frame";
+    std::string taken = present();
+    ASSERT_NE(taken.find(osc52), std::string::npos);
+    EXPECT_EQ(taken.find(osc52, taken.find(osc52) + 1), std::string::npos);
+    EXPECT_TRUE(platform::terminal_pending_clipboard().empty());
+    console.cells[0].code = 'x';  // a frame with something in it
+    std::string next = present();
+    EXPECT_NE(next.find('x'), std::string::npos);
+    EXPECT_EQ(next.find(osc52), std::string::npos);
 }
 
 }  // namespace

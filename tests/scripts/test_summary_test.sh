@@ -31,26 +31,23 @@ chmod +x "$E2E_DIR/bin/cmake" "$E2E_DIR/bin/ctest"
 
 run_tests() { PATH="$E2E_DIR/bin:$PATH" bash "$E2E_DIR/tree/scripts/test" 2>&1; }
 
+# Runs the command and holds its exit status and its last three lines to those given.
+expect_run() {
+    local want_rc="$1" want_lines="$2" out rc
+    set +e
+    out="$(run_tests)"
+    rc=$?
+    set -e
+    [ "$rc" = "$want_rc" ] || fail "exit status $rc, not $want_rc"
+    [ "$(tail -n 3 <<<"$out")" = "$want_lines" ] || fail "summary: $(tail -n 3 <<<"$out")"
+}
+
 export CTEST_release="0 1400" CTEST_sanitize="2 1400" CTEST_fuzz="0 1" FAIL_BUILD=""
-set +e
-out="$(run_tests)"
-rc=$?
-set -e
-[ "$rc" = 1 ] || fail "a failed preset: exit status $rc"
-last="$(tail -n 3 <<<"$out")"
-[ "$last" = $'release: 1400 tests passed\nsanitize: 2 of 1400 failed\nfuzz: 1 test passed' ] || fail "summary: $last"
+expect_run 1 $'release: 1400 tests passed\nsanitize: 2 of 1400 failed\nfuzz: 1 test passed'
 
 export CTEST_sanitize="0 1400" FAIL_BUILD=sanitize
-set +e
-out="$(run_tests)"
-rc=$?
-set -e
-[ "$rc" = 1 ] || fail "a failed build: exit status $rc"
-last="$(tail -n 3 <<<"$out")"
-[ "$last" = $'release: 1400 tests passed\nsanitize: the build failed\nfuzz: 1 test passed' ] || fail "summary: $last"
+expect_run 1 $'release: 1400 tests passed\nsanitize: the build failed\nfuzz: 1 test passed'
 
 export FAIL_BUILD=""
-out="$(run_tests)" || fail "all passed: exit status $?"
-[ "$(tail -n 3 <<<"$out")" = $'release: 1400 tests passed\nsanitize: 1400 tests passed\nfuzz: 1 test passed' ] ||
-    fail "summary: $(tail -n 3 <<<"$out")"
+expect_run 0 $'release: 1400 tests passed\nsanitize: 1400 tests passed\nfuzz: 1 test passed'
 exit 0

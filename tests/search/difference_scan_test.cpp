@@ -104,6 +104,26 @@ TEST_F(DifferenceScanTest, NextAndPreviousRunStartsAgreeWithThePlainWalk)
     }
 }
 
+// With one run only, its first byte under the cursor, Alt+Shift+D finds nothing before
+// it and wraps round onto it, wherever it stands against the scan's blocks.
+TEST_F(DifferenceScanTest, APreviousFromTheOnlyRunsStartWrapsOntoIt)
+{
+    for (std::uint64_t start : {std::uint64_t{700}, std::uint64_t{block}, std::uint64_t{2 * block}, std::uint64_t{block + 1}}) {
+        SCOPED_TRACE(start);
+        reset_all_state();
+        auto file = pattern_bytes(3 * block);
+        auto other = file;
+        for (std::uint64_t i = start; i < start + 10; ++i)
+            other[i] ^= 0x11;
+        ASSERT_EQ(open_other_file(make_file(other, "other.bin").c_str()), 0);
+        open_editor(make_file(file, "file.bin"));
+        place_cursor_on(static_cast<std::uint32_t>(start));
+        CompareResult previous = find_difference_from_cursor(SearchDirection::backward);
+        EXPECT_EQ(previous.outcome, CompareOutcome::wrapped);
+        EXPECT_EQ(previous.offset, start);
+    }
+}
+
 // The block functions on their own: every run start in a stretch, from either end,
 // against the same walk, with words of 8 bytes met at every alignment.
 TEST(DifferenceRuns, FirstAndLastRunStartsMatchTheWalk)

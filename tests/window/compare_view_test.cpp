@@ -74,6 +74,18 @@ const LookCase look_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(CompareViewTest, DifferenceLook, ::testing::ValuesIn(look_cases), case_name<LookCase>);
 
+// The first byte past OTHER's end differs even where the page's buffer of OTHER still
+// holds a byte equal to FILE's from an earlier page.
+TEST_F(CompareViewTest, TheFirstBytePastOthersEndDiffersWhateverTheBufferHeld)
+{
+    open_pair(std::vector<std::uint8_t>(400, 0), std::vector<std::uint8_t>(350, 0));
+    show_page(320);
+    page.cursor_index = 0;
+    EXPECT_EQ(look_of(349), attr_byte);
+    EXPECT_EQ(look_of(350), attr_differs);
+    EXPECT_EQ(look_of(351), attr_differs);
+}
+
 TEST_F(CompareViewTest, WithoutOtherNothingDiffers)
 {
     open_editor(pattern_bytes(320));
