@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/checksum_box.h"
 #include "editor/compare.h"
 #include "editor/copy.h"
 #include "editor/edit.h"
@@ -19,6 +20,7 @@
 #include "editor/select.h"
 #include "editor/shift.h"
 #include "editor/startup.h"
+#include "editor/transform.h"
 #include "editor/undo.h"
 #include "entry/calculator.h"
 #include "entry/goto.h"
@@ -137,6 +139,12 @@ constexpr Command command_table[] = {
      find_best_shift},
     {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again", nullptr,
      toggle_stacked_view},
+    // Last, so that the compare's keys keep their rows on the side panel. No F-key is left
+    // for them: Shift+F2 reaches qob from the Linux console as F12.
+    {key_alt_h, key_none, "checksums", "CRC, sums, MD5 and SHA of the selection or the file",
+     "Checksums Of The Selection Or File", show_checksums},
+    {key_alt_x, key_none, "transform", "transform the selection: xor, add, not, rotate, swap, reverse",
+     "Transforms The Selection", transform_selection},
     {key_alt_t, key_none, "mark", "mark the cursor's byte or the selection with a name, or rename its mark",
      "Marks The Byte Or The Selection", mark_here},
     {key_alt_j, key_none, "marks", "the marks box: go to a mark of this file, or remove one", "Lists The Marks",

@@ -21,9 +21,9 @@ void BlockReader::AlignedDelete::operator()(std::uint8_t* p) const
 }
 
 BlockReader::BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers, BlockPrepare prepare,
-                         bool with_other)
+                         bool with_other, ReaderFlow flow)
     : block_size_(block_size), read_size_(read_size), helper_count_(helpers), prepare_(prepare),
-      with_other_(with_other), buffer_count_(helpers + 3)
+      with_other_(with_other), flow_(flow), buffer_count_(helpers + 2 + std::max<std::size_t>(flow.held, 1))
 {
     std::size_t stride = (read_size + buffer_alignment - 1) / buffer_alignment * buffer_alignment;
     other_at_ = stride;
@@ -81,9 +81,10 @@ void BlockReader::stop()
             helper.join();
         helpers_.clear();
     }
-    // Every buffer but the held block's is free again.
+    // Every buffer but the held blocks' is free again.
     for (Entry& entry : entries_) {
-        if (entry.stage == Stage::ready && entry.block.bytes != nullptr && entry.block.bytes != held_)
+        if (entry.stage == Stage::ready && entry.block.bytes != nullptr &&
+            std::find(held_.begin(), held_.end(), entry.block.bytes) == held_.end())
             free_.push_back(entry.block.bytes);
         entry = {};
     }
@@ -129,7 +130,7 @@ void BlockReader::fill(std::unique_lock<std::mutex>& lock, std::uint64_t order, 
         block.bytes = nullptr;
         block.other_bytes = nullptr;
         make_room();
-    } else if (order != first_) {
+    } else if (order != first_ && !flow_.every_block) {
         // The caller stops at a kept block (a match, the end, a failed read) and starts the
         // reads again after it: blocks read past it would be read again then.
         horizon_ = std::min(horizon_, order);
@@ -162,20 +163,22 @@ void BlockReader::help()
 ReadBlock& BlockReader::next()
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (held_ != nullptr) {
-        free_.push_back(held_);
-        held_ = nullptr;
+    while (held_.size() >= std::max<std::size_t>(flow_.held, 1)) {
+        if (held_.front() != nullptr)
+            free_.push_back(held_.front());
+        held_.pop_front();
+        given_.pop_front();
     }
     const std::uint64_t wanted = wanted_;
     for (;;) {
         Entry& entry = entry_of(wanted);
         if (entry.stage == Stage::ready && entry.order == wanted) {
-            given_ = entry.block;
-            held_ = given_.bytes;
+            given_.push_back(entry.block);
+            held_.push_back(entry.block.bytes);
             entry = {};
             ++wanted_;
             make_room();
-            return given_;
+            return given_.back();
         }
         if (claimed_ == wanted) {
             // Nobody has taken it yet: every block before it is done with, so a buffer is free.

@@ -12,11 +12,17 @@
 // caller, which answers it on its own thread. A reader made with_other reads the compared
 // file's bytes that the block's bytes meet (read_other_met) into a buffer beside the
 // block's, in the same pass.
+//
+// A scan stops at a kept block and starts again past it, so nothing is read ahead past
+// the first kept block. A pass that wants every block (the checksums of a range) says so
+// with ReaderFlow: every block is handed on in order, and the caller may hold the last
+// few at once, each staying its own until it has taken that many more.
 #pragma once
 #include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -29,6 +35,7 @@ struct ReadBlock {
     std::size_t length = 0;         // bytes read; 0 when the read failed with err
     int err = 0;
     std::size_t found = 0;  // what the prepare step found in a whole block
+    std::array<std::uint64_t, 3> figures{};  // what else it worked out of it, for the caller
     // With the compared file: the bytes it gave, other_bytes[other_from, other_length),
     // and its error.
     std::uint8_t* other_bytes = nullptr;
@@ -45,12 +52,18 @@ struct BlockPrepare {
     void* context = nullptr;
 };
 
+// How the caller takes the blocks: by default it stops at a kept block and holds one.
+struct ReaderFlow {
+    bool every_block = false;  // every block is wanted: kept ones don't end the read-ahead
+    std::size_t held = 1;      // the blocks the caller holds at once, the last ones given
+};
+
 class BlockReader {
 public:
     // Blocks begin at multiples of block_size; each read takes read_size bytes from there,
     // helpers threads reading ahead (none: the caller reads every block).
     BlockReader(std::size_t block_size, std::size_t read_size, std::size_t helpers = 1,
-                BlockPrepare prepare = {}, bool with_other = false);
+                BlockPrepare prepare = {}, bool with_other = false, ReaderFlow flow = {});
     // The most blocks read ahead of the one the caller wants next: far enough that the
     // helpers read on for some milliseconds while the caller's thread isn't scheduled.
     static constexpr std::size_t orders_ahead = 512;
@@ -67,7 +80,7 @@ public:
     // ahead_floor.
     void start_backward(std::uint64_t first_base, std::uint64_t ahead_floor = 0);
     // The next block in order, the first being the one at first_base. It stays the
-    // caller's until the next call, which gives it back.
+    // caller's until the next call (the flow's held-th call after it), which gives it back.
     ReadBlock& next();
     // Stops the helpers and drops every block read ahead: the file is not read again until
     // the next start.
@@ -102,8 +115,9 @@ private:
     std::size_t helper_count_;
     BlockPrepare prepare_;
     bool with_other_;
+    ReaderFlow flow_;
     std::size_t other_at_ = 0;  // where the compared file's bytes stand in a buffer
-    // A buffer for each helper's read, one for the caller's, the block the caller holds,
+    // A buffer for each helper's read, one for the caller's, the blocks the caller holds,
     // and one kept block more.
     std::size_t buffer_count_;
     std::unique_ptr<std::uint8_t[], AlignedDelete> memory_;
@@ -114,8 +128,8 @@ private:
     std::size_t helpers_waiting_ = 0;
     std::array<Entry, orders_ahead> entries_{};
     std::vector<std::uint8_t*> free_;  // the buffers no read and no block holds
-    std::uint8_t* held_ = nullptr;     // the buffer of the block the caller holds
-    ReadBlock given_;                  // the block next() gave last
+    std::deque<std::uint8_t*> held_;   // the buffers of the blocks the caller holds, oldest first
+    std::deque<ReadBlock> given_;      // the blocks next() gave last, as held_
     bool backward_ = false;
     bool stopping_ = false;
     // The counters below are orders, not block numbers.

@@ -247,14 +247,14 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Alt+Shift+D               Shift+F12       With -d: The Previous Difference  │",
         "│  Alt+O                     Shift+F11       With -d: Takes OTHER's Bytes      │",
         "│  Tab                                       With -d: Shows OTHER Or FILE      │",
+        "│  Alt+H                                     Checksums Of The Selection Or File│",
+        "│  Alt+X                                     Transforms The Selection          │",
         "│  Alt+T                                     Marks The Byte Or The Selection   │",
         "│  Alt+J                                     Lists The Marks                   │",
         "│                                                                              │",
         "│  F-Key Twins Of The First Page's Keys                                        │",
         "│  F4 Alt+U       Shift+F4 Alt+Y F3 Alt+N       Shift+F3 Alt+P F9 Alt+C        │",
-        "│  Shift+F9 Alt+B F2 Alt+S       F5 Alt+G       F6 Alt+M       F7 Alt+F        │",
-        "│  Shift+F7 Alt+R F8 Alt+E       Shift+F8 Alt+A                                │",
-        "└┤ Press Any Key To Continue. ├─────────────────┤ PgUp: Back ├─────────────────┘"}},
+        "└┤ Press Any Key To Continue. ├─────────────────┤ PgDn: More, PgUp: Back ├─────┘"}},
                       user.waits[1].screen));
     EXPECT_TRUE(shows({.text = first_page}, user.waits[2].screen));
     for (const Wait& wait : user.waits)

@@ -43,6 +43,9 @@ constexpr KeyWord fuzz_keys[] = {
     key_alt_t, key_alt_j,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
     0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
+    // The checksum box (its copies go to qob's clipboard and to a pending OSC 52 that no
+    // terminal receives here) and the transforms of the selection.
+    key_alt_h, key_alt_x,
 };
 constexpr std::size_t sizes[] = {0, 1, 5, 100, 303, 304, 319, 320, 321, 640, 1000, 1500};
 

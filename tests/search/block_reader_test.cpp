@@ -88,5 +88,42 @@ TEST_F(BlockReaderTest, BlocksTheStepDoesNotKeepComeInOrderWithoutTheirBytes)
     }
 }
 
+bool keep_all(void*, ReadBlock& block)
+{
+    block.found = block.bytes[0];
+    return true;
+}
+
+TEST_F(BlockReaderTest, AFlowOfEveryBlockHandsThemAllOnAndKeepsTheLastFewHeld)
+{
+    // Forty blocks, each filled with its number: every one comes, in order, and the
+    // caller's last four stay its own while the helpers read on past them.
+    std::vector<std::uint8_t> bytes(40 * block);
+    for (std::size_t k = 0; k < 40; ++k)
+        std::fill(bytes.begin() + static_cast<long>(k * block), bytes.begin() + static_cast<long>((k + 1) * block),
+                  static_cast<std::uint8_t>(k));
+    ASSERT_EQ(open_file(make_file(bytes).c_str()), 0);
+    for (std::size_t helpers : {0u, 3u}) {
+        SCOPED_TRACE(helpers);
+        BlockReader reader(block, block, helpers, BlockPrepare{keep_all, nullptr}, false, ReaderFlow{true, 4});
+        reader.start(0, bytes.size());
+        std::vector<ReadBlock*> held;
+        for (std::size_t k = 0; k < 40; ++k) {
+            held.push_back(&reader.next());
+            ASSERT_EQ(held.back()->base, k * block);
+            ASSERT_NE(held.back()->bytes, nullptr);
+            if (held.size() > 4)
+                held.erase(held.begin());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                std::size_t number = k + 1 - held.size() + i;
+                ASSERT_EQ(held[i]->bytes[0], number);
+                ASSERT_EQ(held[i]->bytes[block - 1], number) << "block " << number << " after " << k;
+            }
+        }
+        reader.stop();
+    }
+}
+
 }  // namespace
 }  // namespace qob_test
