@@ -11,12 +11,6 @@ namespace {
 // The bytes around a change are read, laid over and written in blocks of this size.
 constexpr std::size_t changed_block = 64 * 1024;
 
-// Where the next change at or after offset lies; UINT64_MAX for none.
-FileOffset next_change_from(FileOffset offset)
-{
-    auto at = first_change_from(offset);
-    return at == document.changes.by_offset.end() ? UINT64_MAX : document.changes.in_order[*at].offset;
-}
 
 CopyOut copy_changed_block(FileOffset offset, std::size_t count, int fd, FileOffset to_offset)
 {
@@ -35,7 +29,7 @@ CopyOut copy_shown_bytes(FileOffset offset, FileOffset count, int fd, FileOffset
     while (done.count < count) {
         FileOffset at = offset + done.count;
         FileOffset left = count - done.count;
-        FileOffset change = next_change_from(at);
+        FileOffset change = next_pending_from(at);
         CopyOut step;
         if (change > at) {
             platform::CopyDone copied =

@@ -1,9 +1,10 @@
 // The open file and its edits. The document owns the descriptor, the length the file
-// had when it was opened, the change list (the bytes changed but not yet saved, in the
-// order of their first change, which is the order a save writes them) and the edit log
-// that takes edits back. Every view of the file's bytes reads them through here with
-// the changes laid over them, and every edit goes through apply_edit; nothing outside
-// this folder reads the list's storage.
+// had when it was opened, the change list (the typed bytes changed but not yet saved, in
+// the order of their first change, which is the order a save writes them), the pending
+// runs of the block commands, and the edit log that takes edits back. Every view of the
+// file's bytes reads them through here with the runs and the changes laid over them, and
+// every edit goes through apply_edit or write_run; nothing outside this folder reads the
+// storage of the list or the runs.
 //
 // Offsets are unsigned 64-bit, so files and devices of any length Linux allows are
 // addressed.
@@ -11,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +38,39 @@ struct ChangeList {
     std::vector<std::uint32_t> by_offset;
 };
 
+// A pending run: the bytes one block command (a paste, a fill, bytes taken from another
+// file) gives the file from offset on, held whole beside the change list. No entry of the
+// list lies inside a pending run: a run takes over the entries of its bytes, and a byte
+// typed inside one changes the run's byte. Where runs overlap, the newest wins.
+struct Run {
+    std::uint64_t id = 0;
+    FileOffset offset = 0;
+    // The values it gives; shared with its step in the edit log until a byte is typed
+    // into it.
+    std::shared_ptr<RunBytes> bytes;
+    // What its bytes showed before it.
+    std::shared_ptr<const RunBytes> covered;
+    // The entries it took over, given back to the list when it goes.
+    std::vector<Change> taken;
+    FileOffset length() const { return bytes->size(); }
+    FileOffset end() const { return offset + length(); }
+};
+
+// The pending runs may hold this many bytes together: a run that would take them past
+// it is refused, and a save makes room.
+inline constexpr FileOffset run_bytes_limit = 256ull * 1024 * 1024;
+inline constexpr FileOffset mebibyte = 1024 * 1024;
+
+struct RunList {
+    std::vector<Run> in_order;  // oldest first
+    FileOffset total = 0;       // the sum of their lengths
+    std::uint64_t next_id = 1;
+    // The places in in_order sorted by the runs' offsets, and for each the furthest end
+    // of the runs up to it, so that finding the runs over a span scans only those near it.
+    std::vector<std::uint32_t> by_offset;
+    std::vector<FileOffset> end_so_far;
+};
+
 struct Document {
     int file_handle = -1;
     // The length when the file was opened, or the length taken anew once bytes were
@@ -42,6 +78,7 @@ struct Document {
     FileOffset file_length = 0;
     FileOffset length_at_open = 0;  // the file's length when it was opened
     ChangeList changes;
+    RunList runs;
     EditLog log;
 };
 
@@ -103,12 +140,49 @@ void for_each_change_in(FileOffset offset, std::size_t count, Visit visit);
 // The entries in list order, the order a save writes them.
 std::span<const Change> changes_in_order();
 std::uint32_t change_count();
-// Whether the byte at offset can take an edit: it has an entry, or the list has room.
+// Whether the byte at offset can take an edit: it has an entry, lies in a pending run, or
+// the list has room.
 bool can_change(FileOffset offset);
+// Whether a typed edit of the byte at offset would need a new entry: it has none and
+// lies in no pending run.
+bool needs_entry(FileOffset offset);
+
+// The pending runs, oldest first, and how many bytes they hold together (overlaps
+// counted in each).
+std::span<const Run> runs_in_order();
+std::uint32_t run_count();
+FileOffset run_bytes();
+// Whether anything is pending: an entry or a run.
+bool changes_pending();
+// Whether the byte at offset is pending: it has an entry or lies in a run.
+bool byte_pending(FileOffset offset);
+// The pending change of the byte at offset: its entry, or for a byte in a run the value
+// it showed before the newest run over it and its value now.
+std::optional<Change> pending_change_at(FileOffset offset);
+// marks[i] set for each byte from offset on that is pending, for marks.size() bytes.
+void mark_pending(FileOffset offset, std::vector<bool>& marks);
+// The first pending byte at or after offset; UINT64_MAX for none.
+FileOffset next_pending_from(FileOffset offset);
+// The stretches of the file the pending runs cover, merged where they overlap or touch,
+// in the order of their offsets.
+struct OffsetSpan {
+    FileOffset from = 0;
+    FileOffset to = 0;  // one past the last byte
+};
+std::vector<OffsetSpan> run_coverage();
+// The bytes the one pending run over count bytes from offset holds there, when one run
+// alone covers all of them and no other lies over any of them; nullptr otherwise.
+const std::uint8_t* sole_run_bytes(FileOffset offset, std::size_t count);
+// Lays the pending runs over count bytes at offset, oldest first: with every byte covered
+// by a run, the bytes a save writes there, without reading the file.
+void lay_runs_over(FileOffset offset, std::uint8_t* buffer, std::size_t count);
+// The megabytes (MiB, rounded up) the runs would hold with bytes more.
+std::uint64_t run_mebibytes_with(FileOffset bytes);
 
 // What an edit did to the byte's entry, and the entry as it stands after it (the byte's
-// old value and its value now).
-enum class EditEffect { made_entry, updated_entry, refused };
+// old value and its value now). in_run: the byte lies in a pending run, whose byte it
+// changed.
+enum class EditEffect { made_entry, updated_entry, in_run, refused };
 struct EditResult {
     EditEffect effect = EditEffect::refused;
     Change change;
@@ -126,18 +200,20 @@ EditResult apply_edit(FileOffset offset, std::uint8_t shown, std::uint8_t value)
 // loses its entry, and a byte that kept its value is no part of the step (a step left
 // empty is none).
 void finish_step();
-// Empties the list after a save wrote every entry into the file; the log stays, so a
-// saved step can still be taken back.
+// Empties the list and the runs after a save wrote them into the file; the log stays,
+// so a saved step can still be taken back.
 void changes_saved();
-// Empties the list, the file left as it is: every byte shows its file's value again.
-// One step, taken back whole; none when the list is empty.
+// Empties the list and the runs, the file left as it is: every byte shows its file's
+// value again. One step, taken back whole; none when nothing is pending.
 void discard_all_changes();
 
-enum class StepOutcome { done, nothing_left, list_full };
+// too_large: the runs the step would make again would hold more than run_bytes_limit.
+enum class StepOutcome { done, nothing_left, list_full, too_large };
 struct StepResult {
     StepOutcome outcome = StepOutcome::nothing_left;
     FileOffset offset = 0;  // the step's first byte
     bool whole_list = false;  // a discard: no byte of its own
+    std::uint64_t mebibytes_needed = 0;  // too_large: the runs' MiB with the step's
 };
 // Puts the bytes of the newest step in effect back to their values before it.
 StepResult undo_step();

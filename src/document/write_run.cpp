@@ -1,34 +1,15 @@
 #include "document/write_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "document/byte_setting.h"
 
 namespace {
 
-// Runs go through in blocks: a fill of a large selection reads it once to count the
-// entries it needs and once more to write, never all of it in memory.
-constexpr std::size_t run_block = 64 * 1024;
-
-// One block of the run: the bytes the file shows there and the ones the run gives them.
-struct RunBlock {
-    std::vector<std::uint8_t> shown = std::vector<std::uint8_t>(run_block);
-    std::vector<std::uint8_t> wanted = std::vector<std::uint8_t>(run_block);
-};
-
-// Calls visit(offset, shown, wanted) for every byte of the run, block after block.
-template <class Visit>
-void walk_run(FileOffset offset, FileOffset length, const RunSource& source, Visit visit)
-{
-    RunBlock block;
-    for (FileOffset at = 0; at < length;) {
-        auto count = static_cast<std::size_t>(std::min<FileOffset>(run_block, length - at));
-        read_span(offset + at, block.shown.data(), count);
-        source(at, std::span<std::uint8_t>(block.wanted.data(), count));
-        for (std::size_t i = 0; i < count; ++i)
-            visit(offset + at + i, block.shown[i], block.wanted[i]);
-        at += count;
-    }
-}
+// The run's bytes are read and given in blocks of this size.
+constexpr std::size_t run_block = 1024 * 1024;
 
 // Whether the file holds every byte of the run now. A file that grew since its length
 // was taken may hold bytes past that length, and one cut short since ends before it.
@@ -44,28 +25,52 @@ bool within_file(FileOffset offset, FileOffset length)
     return content_end(from, end - from) >= end;
 }
 
+using Bytes = std::shared_ptr<RunBytes>;
+
+// What the run's bytes show now, runs and entries laid over: what taking it back shows.
+Bytes shown_bytes(FileOffset offset, std::size_t length)
+{
+    auto bytes = std::make_shared<RunBytes>(length);
+    for (std::size_t at = 0; at < length; at += run_block) {
+        std::size_t count = std::min(run_block, length - at);
+        std::size_t given = read_span(offset + at, bytes->data() + at, count);
+        // A byte the file no longer gives shows as 00.
+        std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(at + given),
+                  bytes->begin() + static_cast<std::ptrdiff_t>(at + count), 0);
+    }
+    return bytes;
+}
+
+Bytes given_bytes(std::size_t length, const RunSource& source)
+{
+    auto bytes = std::make_shared<RunBytes>(length);
+    for (std::size_t at = 0; at < length; at += run_block)
+        source(at, std::span<std::uint8_t>(bytes->data() + at, std::min(run_block, length - at)));
+    return bytes;
+}
+
 }  // namespace
+
+RunResult run_fits(FileOffset length)
+{
+    if (length > run_bytes_limit - std::min(run_bytes(), run_bytes_limit))
+        return {RunOutcome::too_large, run_mebibytes_with(length)};
+    return {};
+}
 
 RunResult write_run(FileOffset offset, FileOffset length, const RunSource& source)
 {
     if (length == 0)
         return {};
+    if (RunResult fits = run_fits(length); fits.outcome != RunOutcome::done)
+        return fits;
     if (!within_file(offset, length))
         return {RunOutcome::past_end};
-    std::uint64_t needed = 0;
-    walk_run(offset, length, source, [&](FileOffset at, std::uint8_t shown, std::uint8_t wanted) {
-        if (shown != wanted && change_at(at) == nullptr)
-            ++needed;
-    });
-    std::uint32_t room = change_limit - change_count();
-    if (needed > room)
-        return {RunOutcome::list_full, needed, room};
+    auto count = static_cast<std::size_t>(length);
+    RunStep step{offset, shown_bytes(offset, count), given_bytes(count, source), 0, true};
     start_step();
-    walk_run(offset, length, source, [&](FileOffset at, std::uint8_t shown, std::uint8_t wanted) {
-        if (shown != wanted)
-            apply_edit(at, shown, wanted);
-    });
-    finish_step();
+    step.made_run = add_run(offset, step.after, step.before);
+    log_run_step(std::move(step));
     return {};
 }
 

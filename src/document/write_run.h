@@ -1,9 +1,9 @@
 // Writing a run of bytes over the file from an offset on, as one undo step taken back
 // whole: a paste, a fill, bytes taken from another file. The run is done whole or not at
-// all: it never runs past the file's end (an edit never changes the length) and every
-// byte it changes gets an entry in the change list first, so a run the list can't hold
-// changes nothing. Bytes that already show the value the run gives them need no entry
-// and make no record.
+// all: it never runs past the file's end (an edit never changes the length) and it goes
+// whole into the pending runs beside the change list, which hold run_bytes_limit bytes
+// together, so a run that would take them past it changes nothing. Every byte of the run
+// is pending, those that keep the value they showed included.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -15,16 +15,18 @@
 // out, all of out's bytes.
 using RunSource = std::function<void(FileOffset at, std::span<std::uint8_t> out)>;
 
-enum class RunOutcome { done, list_full, past_end };
+// too_large: the pending runs would hold more than run_bytes_limit with this one.
+enum class RunOutcome { done, too_large, past_end };
 struct RunResult {
     RunOutcome outcome = RunOutcome::done;
-    // For list_full: the run's bytes that would need an entry they don't have, and the
-    // free entries the list has.
-    std::uint64_t entries_needed = 0;
-    std::uint32_t room = 0;
+    // For too_large: the MiB (rounded up) the pending runs would hold with the run.
+    std::uint64_t mebibytes_needed = 0;
 };
 
 // Writes length bytes from source over the file from offset on, as one step.
 [[nodiscard]] RunResult write_run(FileOffset offset, FileOffset length, const RunSource& source);
 // The same for bytes held in memory.
 [[nodiscard]] RunResult write_bytes(FileOffset offset, std::span<const std::uint8_t> bytes);
+// Whether a run of length bytes would fit beside the pending runs: the refusal it would
+// meet for its length alone, known before any byte of it is read.
+[[nodiscard]] RunResult run_fits(FileOffset length);

@@ -156,7 +156,7 @@ bool open_file_from(Browser& browser, const std::string& name)
         return false;
     }
     // Y saves first, N drops the changes; Esc, or a save that failed, stays here.
-    if (change_count() != 0 && save_changes(true) != SaveOutcome::done) {
+    if (changes_pending() && save_changes(true) != SaveOutcome::done) {
         platform::close_fd(file.fd);
         return false;
     }

@@ -77,7 +77,7 @@ void continue_search()
 
 void save_if_changed()
 {
-    if (change_count() != 0)
+    if (changes_pending())
         save_changes();
 }
 

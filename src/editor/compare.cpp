@@ -15,6 +15,7 @@
 #include "editor/startup.h"
 #include "entry/goto.h"
 #include "search/difference_from_cursor.h"
+#include "search/progress.h"
 #include "window/command_bar.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
@@ -90,34 +91,6 @@ struct Span {
     FileOffset to = 0;  // one past the last byte
 };
 
-// The run of difference the byte at offset belongs to; empty when it doesn't differ.
-Span run_at(FileOffset offset)
-{
-    if (!read_stretch(offset, 1).differs(0))
-        return {offset, offset};
-    Span run{offset, offset + 1};
-    for (bool more = true; more && run.from > 0;) {
-        std::size_t count = static_cast<std::size_t>(std::min<FileOffset>(run.from, stretch_bytes));
-        Stretch s = read_stretch(run.from - count, count);
-        std::size_t i = count;
-        while (i > 0 && s.differs(i - 1))
-            --i;
-        more = i == 0;
-        run.from -= count - i;
-    }
-    for (bool more = true; more;) {
-        Stretch s = read_stretch(run.to, stretch_bytes);
-        std::size_t i = 0;
-        while (i < stretch_bytes && s.differs(i))
-            ++i;
-        more = i == stretch_bytes;
-        run.to += i;
-    }
-    return run;
-}
-
-bool editing_refused() { return refused_while_other_shows() || !editing_on_or_say_so(); }
-
 // The part of a span whose bytes meet OTHER's under the shift, empty when none does.
 Span met_part(Span span)
 {
@@ -135,6 +108,78 @@ Span met_part(Span span)
         return {span.from, span.from};
     return part;
 }
+
+// The run of difference at the cursor as its scan found it: whole, stopped by Esc, or
+// longer than the pending runs have room for, which is certain before its end is found.
+enum class RunScan { found, stopped, too_large };
+struct DifferenceRun {
+    RunScan outcome = RunScan::found;
+    Span span;
+};
+
+// The scan of a long run shows the bar after half a second; Esc stops it from then on.
+class RunProgress {
+public:
+    explicit RunProgress(FileOffset most) : bar_(false, most) { bar_.begin_leg(0, 0); }
+    // The run found so far is length bytes long: true when the scan is to stop.
+    bool stop_at(FileOffset length)
+    {
+        bar_.show(length);
+        return bar_.esc_typed();
+    }
+    ~RunProgress()
+    {
+        if (bar_.shown())
+            draw_command_bar();
+    }
+
+private:
+    LegProgress bar_;
+};
+
+// The run of difference the byte at offset belongs to; empty when it doesn't differ. The
+// bytes past the last that meets OTHER's keep FILE's, so the scan on stops there.
+DifferenceRun run_at(FileOffset offset)
+{
+    if (!read_stretch(offset, 1).differs(0))
+        return {RunScan::found, {offset, offset}};
+    FileOffset most = run_bytes_limit - std::min(run_bytes(), run_bytes_limit);
+    FileOffset end = std::max(met_part({offset, UINT64_MAX}).to, offset + 1);
+    RunProgress progress(std::min(most + 1, document.file_length));
+    Span run{offset, offset + 1};
+    auto verdict = [&]() -> std::optional<RunScan> {
+        if (run.to - run.from > most)
+            return RunScan::too_large;
+        if (progress.stop_at(run.to - run.from))
+            return RunScan::stopped;
+        return std::nullopt;
+    };
+    for (bool more = true; more && run.from > 0;) {
+        std::size_t count = static_cast<std::size_t>(std::min<FileOffset>(run.from, stretch_bytes));
+        Stretch s = read_stretch(run.from - count, count);
+        std::size_t i = count;
+        while (i > 0 && s.differs(i - 1))
+            --i;
+        more = i == 0;
+        run.from -= count - i;
+        if (std::optional<RunScan> stop = verdict())
+            return {*stop, run};
+    }
+    for (bool more = run.to < end; more;) {
+        std::size_t count = static_cast<std::size_t>(std::min<FileOffset>(end - run.to, stretch_bytes));
+        Stretch s = read_stretch(run.to, count);
+        std::size_t i = 0;
+        while (i < count && s.differs(i))
+            ++i;
+        more = i == count && run.to + i < end;
+        run.to += i;
+        if (std::optional<RunScan> stop = verdict())
+            return {*stop, run};
+    }
+    return {RunScan::found, run};
+}
+
+bool editing_refused() { return refused_while_other_shows() || !editing_on_or_say_so(); }
 
 // OTHER's bytes over FILE's in the span, as one step, or nothing when the change list
 // can't take them all. Bytes that meet no byte of OTHER, or whose byte OTHER can't give,
@@ -154,10 +199,7 @@ void take_span(Span span)
         for (std::size_t i = met.from; i < std::min(met.to, given); ++i)
             out[i] = other[i];
     });
-    if (result.outcome == RunOutcome::list_full)
-        show_bar_note(list_full_note(result, "Taking").c_str());
-    if (result.outcome == RunOutcome::past_end)
-        show_bar_note(" Taking runs past the end of the file.");
+    say_if_refused(result, "Taking");
     refresh_cursor();
 }
 
@@ -198,12 +240,19 @@ void take_other_bytes()
         show_bar_note(other_ends_note);
         return;
     }
-    Span run = run_at(cursor_file_offset());
-    if (run.from == run.to) {
+    DifferenceRun run = run_at(cursor_file_offset());
+    switch (run.outcome) {
+    case RunScan::stopped: return;
+    case RunScan::too_large:
+        say_if_refused({RunOutcome::too_large, run_mebibytes_with(run.span.to - run.span.from)}, "Taking");
+        return;
+    case RunScan::found: break;
+    }
+    if (run.span.from == run.span.to) {
         show_bar_note(" No difference at the cursor: Alt+D (F12) finds the next one.");
         return;
     }
-    take_span(run);
+    take_span(run.span);
 }
 
 void toggle_other_view()

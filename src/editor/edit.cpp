@@ -26,16 +26,17 @@ bool types_character(std::uint8_t scan)
            (scan >= 0x2B && scan <= 0x35) || (scan >= 0x47 && scan <= 0x53);
 }
 
-// A byte that has an entry always takes edits; a new byte needs a free entry, and with
-// the list full the bar says so, since typing would otherwise just do nothing. The high
-// digit of a new byte makes its entry, or leaves the list as it was when it kept the
-// byte's value, so the low digit always finds an entry or room for one. A character of
-// several bytes needs an entry for each of them that has none.
+// A byte that has an entry, or lies in a pending run, always takes edits; a new byte
+// needs a free entry, and with the list full the bar says so, since typing would
+// otherwise just do nothing. The high digit of a new byte makes its entry, or leaves the
+// list as it was when it kept the byte's value, so the low digit always finds an entry
+// or room for one. A character of several bytes needs an entry for each of them that
+// has none.
 bool entry_available(FileOffset count = 1)
 {
     std::uint32_t needed = 0;
     for (FileOffset i = 0; i < count; ++i)
-        needed += change_at(cursor_file_offset() + i) == nullptr ? 1 : 0;
+        needed += needs_entry(cursor_file_offset() + i) ? 1 : 0;
     if (change_count() + needed <= change_limit)
         return true;
     show_list_full();
@@ -97,7 +98,7 @@ int edit_hex_digit(KeyWord key)
         // Judged at once, as the byte may be left half typed: a high digit that leaves
         // it at its file's value makes no entry and nothing to save or take back.
         finish_step();
-        draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr));
+        draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, byte_pending(cursor_file_offset())));
         page.buffer[page.cursor_index] = value;
         show_change_status();
         go_to(digit_column(page.cursor_index) + 1, pane_row(page.cursor_index));
@@ -110,7 +111,7 @@ int edit_hex_digit(KeyWord key)
     // value it loses its entry.
     record_change(value);
     finish_step();
-    draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, change_at(cursor_file_offset()) != nullptr));
+    draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, byte_pending(cursor_file_offset())));
     page.buffer[page.cursor_index] = value;
     advance_after_edit();
     return 0;
@@ -126,7 +127,7 @@ void type_character_byte(std::uint8_t value)
 {
     record_change(value);
     finish_step();
-    if (change_at(cursor_file_offset()) == nullptr)
+    if (!byte_pending(cursor_file_offset()))
         draw_byte(page.cursor_index, value, page_byte_look(page.cursor_index, value, false));
     page.buffer[page.cursor_index] = value;
     advance_after_edit();

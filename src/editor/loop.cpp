@@ -212,7 +212,7 @@ bool finish_editor()
 {
     // A save that failed keeps the changes and asks again, until they are saved or
     // declined, or Esc goes back to the editor.
-    while (change_count() != 0) {
+    while (changes_pending()) {
         SaveOutcome outcome = save_changes(true);
         if (outcome == SaveOutcome::back)
             return false;

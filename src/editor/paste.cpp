@@ -43,12 +43,8 @@ void paste_bytes(std::span<const std::uint8_t> bytes)
     if (bytes.empty())
         return;
     FileOffset from = cursor_file_offset();
-    RunResult result = write_bytes_shown(from, bytes);
-    switch (result.outcome) {
-    case RunOutcome::done: place_cursor_as_typed(from, bytes.size()); break;
-    case RunOutcome::past_end: show_bar_note(" The paste runs past the end of the file."); break;
-    case RunOutcome::list_full: show_bar_note(list_full_note(result, "The paste").c_str()); break;
-    }
+    if (!say_if_refused(write_bytes_shown(from, bytes), "The paste"))
+        place_cursor_as_typed(from, bytes.size());
 }
 
 void paste_clipboard()

@@ -8,8 +8,8 @@
 
 // Alt+V.
 void paste_clipboard();
-// The bytes over the file from the cursor on, with the notes of a refusal: the change
-// list lacks room, or the bytes run past the end. Editing must be on.
+// The bytes over the file from the cursor on, with the notes of a refusal: the pending
+// runs would grow past their limit, or the bytes run past the end. Editing must be on.
 void paste_bytes(std::span<const std::uint8_t> bytes);
 // Whether editing is on; when it isn't, the bar says so (and why, with -r).
 bool editing_on_or_say_so();

@@ -12,6 +12,10 @@
 // changes nothing and shows nothing: the caller turns it into its note.
 [[nodiscard]] RunResult write_run_shown(FileOffset offset, FileOffset length, const RunSource& source);
 [[nodiscard]] RunResult write_bytes_shown(FileOffset offset, std::span<const std::uint8_t> bytes);
-// The note for a run the change list can't hold, with what for its subject:
-// " The paste needs 12 entries; the change list has room for 3." for "The paste".
-std::string list_full_note(const RunResult& result, const char* what);
+// The bar note for a refused run, with what for the subject of a run past the end:
+// " The paste runs past the end of the file." for "The paste" ("The fill", "Taking"), or
+// " That would make 300 MiB of pending runs; qob holds 256 MiB: save first.". Empty for
+// a run that was done.
+std::string run_refused_note(const RunResult& result, const char* what);
+// Shows that note when the run was refused; true when it was.
+bool say_if_refused(const RunResult& result, const char* what);

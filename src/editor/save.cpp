@@ -1,6 +1,8 @@
 #include "editor/save.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +15,7 @@
 #include "editor/startup.h"
 #include "platform/cp437.h"
 #include "platform/file.h"
+#include "search/progress.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
@@ -55,39 +58,134 @@ Answer ask_save(bool read_only, bool leaving)
     }
 }
 
-// Every entry must lie inside the file: a write past its end would lengthen a file that
-// another program shortened since it was opened, or one whose bytes run on past its
-// length, as a /proc file's do. Checked once before the open for writing, so that such a
-// save leaves the file untouched and gives its reason even to a user who may not write
-// the file; each write checks again.
+// The one past the last byte a save writes: the end of the last run or entry.
+FileOffset pending_end()
+{
+    FileOffset end = 0;
+    for (const Change& change : changes_in_order())
+        end = std::max(end, change.offset + 1);
+    for (const Run& run : runs_in_order())
+        end = std::max(end, run.end());
+    return end;
+}
+
+// Every run and entry must lie inside the file: a write past its end would lengthen a
+// file that another program shortened since it was opened, or one whose bytes run on
+// past its length, as a /proc file's do. Checked once before the open for writing, so
+// that such a save leaves the file untouched and gives its reason even to a user who may
+// not write the file; each write checks again.
 SaveResult check_length()
 {
     platform::Result<FileOffset> size = file_length_now();
     if (!size.ok())
         return {SaveStep::size, size.err};
-    for (const Change& change : changes_in_order()) {
-        if (change.offset < size.value)
-            continue;
-        if (size.value < document.length_at_open)
-            return {SaveStep::shrunk, 0};
-        return {SaveStep::past_length, 0, false, size.value};
+    if (pending_end() <= size.value)
+        return {};
+    if (size.value < document.length_at_open)
+        return {SaveStep::shrunk, 0};
+    return {SaveStep::past_length, 0, false, size.value};
+}
+
+// The bytes a save writes: those the runs cover, each once, and the entries, which lie
+// outside every run.
+std::uint64_t bytes_to_save()
+{
+    std::uint64_t count = change_count();
+    for (const OffsetSpan& span : run_coverage())
+        count += span.to - span.from;
+    return count;
+}
+
+// A save of more than this shows the progress bar while it writes.
+constexpr std::uint64_t save_bar_bytes = 4 * 1024 * 1024;
+
+// The bar of a long save, on the bar's rows; Esc can't stop it, and the keys typed
+// meanwhile are dropped.
+class SaveProgress {
+public:
+    explicit SaveProgress(std::uint64_t total) : total_(total) {}
+    void wrote(std::uint64_t count)
+    {
+        done_ += count;
+        if (total_ <= save_bar_bytes || !throttle_.redraw_due())
+            return;
+        if (!shown_) {
+            put_bar_line(" Saving: Esc can't stop a save.", bar_upper_row());
+            shown_ = true;
+        }
+        esc_typed_meanwhile();
+        draw_progress_bar(static_cast<int>(done_ * 100 / total_), bar_lower_row());
+        present_screen();
+        throttle_.drawn();
+    }
+
+private:
+    std::uint64_t total_;
+    std::uint64_t done_ = 0;
+    bool shown_ = false;
+    ScanThrottle throttle_;
+};
+
+// The bytes of the runs and entries are written in blocks of this size.
+constexpr std::size_t save_block = 1024 * 1024;
+
+SaveResult written_or_failed(platform::ByteWrite outcome, int err, bool some_written)
+{
+    switch (outcome) {
+    case platform::ByteWrite::written: return {};
+    case platform::ByteWrite::past_end: return {SaveStep::shrunk, 0, some_written};
+    case platform::ByteWrite::failed: return {SaveStep::write, err, some_written};
     }
     return {};
 }
 
-// Writes each entry's newest byte at its offset, in list order, then syncs to disk.
-SaveResult write_entries(int fd)
+// Writes what the runs cover, block after block, each byte with its newest value.
+SaveResult write_runs(int fd, SaveProgress& progress, bool& some_written)
 {
-    bool first = true;
+    std::vector<std::uint8_t> block(save_block);
+    for (const OffsetSpan& span : run_coverage()) {
+        for (FileOffset at = span.from; at < span.to;) {
+            auto count = static_cast<std::size_t>(std::min<FileOffset>(save_block, span.to - at));
+            // Bytes of one run alone go out from the run itself; where runs overlap they
+            // are laid over each other in the block first.
+            const std::uint8_t* bytes = sole_run_bytes(at, count);
+            if (bytes == nullptr) {
+                lay_runs_over(at, block.data(), count);
+                bytes = block.data();
+            }
+            platform::SpanWritten written = platform::write_span_at(fd, at, bytes, count);
+            some_written = some_written || written.count != 0;
+            if (written.outcome != platform::ByteWrite::written)
+                return written_or_failed(written.outcome, written.err, some_written);
+            progress.wrote(count);
+            at += count;
+        }
+    }
+    return {};
+}
+
+// Writes each entry's newest byte at its offset, in list order.
+SaveResult write_entries(int fd, SaveProgress& progress, bool& some_written)
+{
     for (const Change& change : changes_in_order()) {
         platform::ByteWritten written = platform::write_byte_at(fd, change.offset, change.new_value);
-        switch (written.outcome) {
-        case platform::ByteWrite::written: break;
-        case platform::ByteWrite::past_end: return {SaveStep::shrunk, 0, !first};
-        case platform::ByteWrite::failed: return {SaveStep::write, written.err, !first};
-        }
-        first = false;
+        if (written.outcome != platform::ByteWrite::written)
+            return written_or_failed(written.outcome, written.err, some_written);
+        some_written = true;
+        progress.wrote(1);
     }
+    return {};
+}
+
+// Writes the runs and the entries, then syncs to disk.
+SaveResult write_pending(int fd)
+{
+    SaveProgress progress(bytes_to_save());
+    bool some_written = false;
+    if (SaveResult runs = write_runs(fd, progress, some_written); runs.step != SaveStep::none)
+        return runs;
+    if (SaveResult entries = write_entries(fd, progress, some_written); entries.step != SaveStep::none)
+        return entries;
     if (platform::Status synced = platform::sync_fd(fd); !synced.ok())
         return {SaveStep::sync, synced.err, true};
     // Replaced or removed by another program since the open: the bytes went to a file
@@ -147,7 +245,7 @@ SaveResult write_changes()
     SaveResult result;
     int fd = open_for_update(mode, result);
     if (fd >= 0) {
-        result = write_entries(fd);
+        result = write_pending(fd);
         platform::Status closed = platform::close_update(fd);
         if (!closed.ok() && result.step == SaveStep::none)
             result = {SaveStep::close, closed.err, true};
@@ -218,10 +316,10 @@ std::string bar_name(const std::string& path)
 }
 
 // A save that wrote every change says so, as a note the next key clears.
-void tell_saved(std::uint32_t count)
+void tell_saved(std::uint64_t count)
 {
     char text[screen_columns + 1];
-    std::snprintf(text, sizeof text, " Saved %u %s to %s.", count, count == 1 ? "byte" : "bytes",
+    std::snprintf(text, sizeof text, " Saved %" PRIu64 " %s to %s.", count, count == 1 ? "byte" : "bytes",
                   bar_name(startup.file_path).c_str());
     show_bar_note(text);
 }
@@ -251,12 +349,12 @@ SaveOutcome save_changes(bool leaving)
     if (result.step != SaveStep::none)
         show_failure(result);
     if (!written) {
-        // Every entry stays, so the user can try again or discard.
+        // Every entry and run stays whole, so the user can try again or discard.
         draw_command_bar();
         put_cursor_back(place);
         return SaveOutcome::failed;
     }
-    std::uint32_t count = change_count();
+    std::uint64_t count = bytes_to_save();
     changes_saved();
     show_saved_file();
     draw_command_bar();

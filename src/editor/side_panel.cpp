@@ -146,6 +146,7 @@ std::vector<std::string> side_panel_lines(int rows, int room)
     std::vector<std::string> lines;
     add_cursor_lines(lines);
     lines.push_back(format("Changes %u/%u", change_count(), change_limit));
+    lines.push_back(format("Runs   %u, %" PRIu64 " %s", run_count(), run_bytes(), run_bytes() == 1 ? "byte" : "bytes"));
     lines.push_back(edit_line());
     lines.push_back(pattern_line());
     lines.push_back(mark_line(static_cast<std::size_t>(room)));

@@ -141,13 +141,7 @@ bool takes_bytes_from_elsewhere(const Transform& transform)
 }
 
 // The note for a transform the document refused.
-void show_refusal(const RunResult& result)
-{
-    if (result.outcome == RunOutcome::list_full)
-        show_bar_note(list_full_note(result, "The transform").c_str());
-    if (result.outcome == RunOutcome::past_end)
-        show_bar_note(" The transform runs past the end of the file.");
-}
+void show_refusal(const RunResult& result) { say_if_refused(result, "The transform"); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "editor/undo.h"
 
 #include "editor/edit.h"
+#include "editor/run_edit.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
@@ -32,6 +33,9 @@ void answer(const StepResult& step, const char* nothing_note)
     case StepOutcome::done: show_step(step); break;
     case StepOutcome::nothing_left: show_bar_note(nothing_note); break;
     case StepOutcome::list_full: show_list_full(); break;
+    case StepOutcome::too_large:
+        show_bar_note(run_refused_note({RunOutcome::too_large, step.mebibytes_needed}, "").c_str());
+        break;
     }
 }
 

@@ -117,7 +117,7 @@ platform::DeviceAnswer critical_error_handler(int code, int drive)
         return platform::DeviceAnswer::retry;
     // Abort never throws edits away: with changes pending (a save among them) the call
     // fails back to its caller, which says so and goes on editing.
-    if (change_count() != 0)
+    if (changes_pending())
         return platform::DeviceAnswer::abort;
     set_cursor_shape(cursor_underline);
     set_attr(attr_exit_screen);

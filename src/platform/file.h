@@ -117,6 +117,17 @@ struct [[nodiscard]] ByteWritten {
 // before every attempt, a retried one included, so the write never lengthens it (a
 // block device can't grow: a write past its end fails by itself).
 ByteWritten write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte);
+// How far a write of bytes got: count bytes written from the first on, then the outcome
+// of the write that stopped it (written: all of them).
+struct [[nodiscard]] SpanWritten {
+    ByteWrite outcome = ByteWrite::failed;
+    std::uint64_t count = 0;
+    int err = 0;
+};
+// Writes count bytes at an offset inside the file, as write_byte_at writes one: never
+// past a regular file's end as it is at each attempt. A retry goes on from the first
+// byte not written.
+SpanWritten write_span_at(int fd, std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
 Status sync_fd(int fd);
 // An interrupted close counts as done: the descriptor is gone either way.
 Status close_update(int fd);

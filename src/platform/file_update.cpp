@@ -1,5 +1,7 @@
 // Writing in place: the update stream of a save, which never creates, truncates or
 // lengthens the file, and never writes a file that took the name over since the open.
+#include <algorithm>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -104,6 +106,43 @@ ByteWritten write_byte_at(int fd, std::uint64_t offset, std::uint8_t byte)
     if (past_end)
         return {ByteWrite::past_end, 0};
     return {status.ok() ? ByteWrite::written : ByteWrite::failed, status.err};
+}
+
+SpanWritten write_span_at(int fd, std::uint64_t offset, const std::uint8_t* bytes, std::size_t count)
+{
+    std::size_t done = 0;
+    bool past_end = false;
+    while (done < count) {
+        Status status = run_call(FileCall::write, [&] {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0)
+                return false;
+            std::uint64_t at = offset + done;
+            std::size_t left = count - done;
+            if (S_ISREG(st.st_mode)) {
+                auto size = static_cast<std::uint64_t>(st.st_size);
+                past_end = at >= size;
+                if (past_end) {
+                    errno = 0;
+                    return false;
+                }
+                left = static_cast<std::size_t>(std::min<std::uint64_t>(left, size - at));
+            }
+            ssize_t n = ::pwrite(fd, bytes + done, left, static_cast<off_t>(at));
+            if (n <= 0) {
+                if (n == 0)
+                    errno = EIO;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+            return true;
+        });
+        if (past_end)
+            return {ByteWrite::past_end, done, 0};
+        if (!status.ok())
+            return {ByteWrite::failed, done, status.err};
+    }
+    return {ByteWrite::written, done, 0};
 }
 
 Status sync_fd(int fd)

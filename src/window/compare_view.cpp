@@ -51,7 +51,7 @@ ByteStates page_byte_states(int index)
 {
     if (index >= page.page_length)
         return state_none;
-    bool changed = change_at(page.page_base + static_cast<FileOffset>(index)) != nullptr;
+    bool changed = byte_pending(page.page_base + static_cast<FileOffset>(index));
     return page_byte_states(index, page.buffer[index], changed);
 }
 

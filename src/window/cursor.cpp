@@ -25,9 +25,9 @@ void forget_highlight()
 
 void show_change_status()
 {
-    const Change* entry = change_at(cursor_file_offset());
+    std::optional<Change> entry = pending_change_at(cursor_file_offset());
     set_attr(attr_help);
-    if (entry != nullptr) {
+    if (entry) {
         put_string_at("Byte Change", status_column, 1);
         go_to(status_column, 2);
         write_format("%02X ---> %02X", entry->old_value, entry->new_value);

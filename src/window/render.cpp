@@ -60,8 +60,7 @@ static void build_pane_images(PaneImages& panes)
     auto& chars = panes.char_pane_image;
     int bytes = page_bytes();
     std::vector<bool> changed(static_cast<std::size_t>(bytes));
-    for_each_change_in(page.page_base, static_cast<FileOffset>(bytes),
-                       [&](const Change& change) { changed[change.offset - page.page_base] = true; });
+    mark_pending(page.page_base, changed);
     for (int i = 0; i < bytes; ++i) {
         int hex_cell = (pane_row(i) - first_pane_row) * hex_pane_cells + digit_column(i) - hex_pane_left;
         if (i >= page.page_length) {

@@ -60,6 +60,14 @@ e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop
 
+# The panel's key list reaches the shift keys at 42 rows (at 40 its Runs line leaves
+# them out).
+E2E_WIDTH=120 E2E_HEIGHT=42
+e2e_start "cd '$E2E_DIR' && '$QOB' -d a.bin b.bin; echo \"EXIT=\$?\"; exec sleep 600"
+e2e_wait_for "Filename : A.BIN"
+e2e_wait_for "Alt+Right shift +1"
+e2e_stop
+
 # At 120x40: 17 lines each, the divider on row 20, and the side panel's Shift line and
 # the new keys in its list.
 E2E_WIDTH=120 E2E_HEIGHT=40
@@ -76,8 +84,5 @@ e2e_wait_for "OTHER: b.bin+3"
 e2e_screen | sed -n 21p | grep -q "^000003-00000003" || fail "OTHER's first line at 40 rows: $(e2e_screen | sed -n 21p)"
 # 35 lines are odd: none is left over, OTHER's last line is row 37, above the bar.
 e2e_screen | sed -n 37p | grep -q "^000103-00000259" || fail "OTHER's last line at 40 rows: $(e2e_screen | sed -n 37p)"
-# The panel's key list reaches the shift keys one row further down, below the Mark line.
-tmux -L "$E2E_SOCKET" resize-window -t main -x 120 -y 41
-e2e_wait_for "Alt+Right shift +1"
 e2e_keys Escape
 e2e_wait_for "EXIT=0"

@@ -35,13 +35,14 @@ wide="$(left_half 30)"
 [ "$(cells 1 81 81)" = "" ] || fail "column 81 is not blank"
 [ "$(cells 3 82 120)" = "Byte   02h 2 002o" ] || fail "byte line: $(cells 3 82 120)"
 [ "$(cells 4 82 120)" = "       00000010b ☻" ] || fail "glyph line: $(cells 4 82 120)"
-[ "$(cells 9 82 120)" = "Edit   off" ] || fail "row 9: $(cells 9 82 120)"
-[ "$(cells 11 82 120)" = "Mark --" ] || fail "row 11: $(cells 11 82 120)"
-[ "$(cells 13 82 120)" = "Keys beyond the bar" ] || fail "row 13: $(cells 13 82 120)"
-[ "$(cells 27 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 27: $(cells 27 82 120)"
-[ "$(cells 28 82 120)" = "Alt+K Shift+F5 select" ] || fail "row 28: $(cells 28 82 120)"
-[ "$(cells 29 82 120)" = "Alt+W Shift+F6 copy" ] || fail "row 29: $(cells 29 82 120)"
-[ "$(cells 30 82 120)" = "Alt+V Shift+F10 paste" ] || fail "row 30: $(cells 30 82 120)"
+[ "$(cells 8 82 120)" = "Changes 0/1000" ] || fail "row 8: $(cells 8 82 120)"
+[ "$(cells 9 82 120)" = "Runs   0, 0 bytes" ] || fail "row 9: $(cells 9 82 120)"
+[ "$(cells 10 82 120)" = "Edit   off" ] || fail "row 10: $(cells 10 82 120)"
+[ "$(cells 12 82 120)" = "Mark --" ] || fail "row 12: $(cells 12 82 120)"
+[ "$(cells 14 82 120)" = "Keys beyond the bar" ] || fail "row 14: $(cells 14 82 120)"
+[ "$(cells 28 82 120)" = "Alt+A Shift+F8 discard" ] || fail "row 28: $(cells 28 82 120)"
+[ "$(cells 29 82 120)" = "Alt+K Shift+F5 select" ] || fail "row 29: $(cells 29 82 120)"
+[ "$(cells 30 82 120)" = "Alt+W Shift+F6 copy" ] || fail "row 30: $(cells 30 82 120)"
 
 # An edit: the byte, the numbers and the count follow.
 e2e_keys M-e 4 1 Left
@@ -49,7 +50,7 @@ e2e_wait_for "Changes 1/1000"
 [ "$(cells 3 82 120)" = "Byte   41h 65 101o" ] || fail "edited byte: $(cells 3 82 120)"
 [ "$(cells 5 82 120)" = "u16    833" ] || fail "u16: $(cells 5 82 120)"
 [ "$(cells 7 82 120)" = "u64    650777868590383937" ] || fail "u64: $(cells 7 82 120)"
-[ "$(cells 9 82 120)" = "Edit   hex" ] || fail "editing on: $(cells 9 82 120)"
+[ "$(cells 10 82 120)" = "Edit   hex" ] || fail "editing on: $(cells 10 82 120)"
 e2e_keys M-m
 e2e_wait_for "Edit   text"
 
@@ -62,9 +63,9 @@ e2e_wait_for "Changes 1/1000"
 # A number too long for the 19 columns is left out, never shown cut.
 [ "$(cells 6 82 100)" = "u32    84149057" ] || fail "u32 at 100 columns: $(cells 6 82 100)"
 [ "$(cells 7 82 100)" = "u64" ] || fail "u64 at 100 columns: $(cells 7 82 100)"
-[ "$(cells 14 82 100)" = "Alt+U F4 undo" ] || fail "row 14 at 100 columns: $(cells 14 82 100)"
-[ "$(cells 16 82 100)" = "Alt+N F3 next match" ] || fail "row 16 at 100 columns: $(cells 16 82 100)"
-[ "$(cells 24 82 100)" = "Alt+F F7 search" ] || fail "on 24 rows the last keys should go: $(cells 24 82 100)"
+[ "$(cells 15 82 100)" = "Alt+U F4 undo" ] || fail "row 15 at 100 columns: $(cells 15 82 100)"
+[ "$(cells 17 82 100)" = "Alt+N F3 next match" ] || fail "row 17 at 100 columns: $(cells 17 82 100)"
+[ "$(cells 24 82 100)" = "Alt+M F6 pane" ] || fail "on 24 rows the last keys should go: $(cells 24 82 100)"
 # On the way out the file is closed before the fade: the panel must not show the
 # cursor's byte as missing meanwhile.
 e2e_keys M-a
@@ -84,7 +85,7 @@ e2e_start "'$QOB' -r '$file'"
 e2e_wait_for "Edit   -r"
 e2e_keys M-e
 e2e_wait_for "editing is off"
-[ "$(cells 9 82 120)" = "Edit   -r" ] || fail "read-only: $(cells 9 82 120)"
+[ "$(cells 10 82 120)" = "Edit   -r" ] || fail "read-only: $(cells 10 82 120)"
 e2e_stop
 
 # 80x24: no panel, nothing beyond the screen.

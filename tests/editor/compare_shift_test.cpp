@@ -205,9 +205,9 @@ TEST_F(ShiftTest, AltOUnderAShiftTakesTheBytesItMeetsAndSaves)
     press(key_alt_e);
     place_cursor_on(301);
     press(key_alt_o);
-    EXPECT_EQ(change_count(), 4u);
+    EXPECT_EQ(run_bytes(), 4u);
     for (FileOffset at = 300; at < 304; ++at)
-        EXPECT_EQ(change_at(at)->new_value, other[at + 3]);
+        EXPECT_EQ(pending_change_at(at)->new_value, other[at + 3]);
     // A selection reaching before OTHER's start under a negative shift: those bytes keep
     // FILE's.
     other_file.shift = -5;
@@ -216,7 +216,7 @@ TEST_F(ShiftTest, AltOUnderAShiftTakesTheBytesItMeetsAndSaves)
            key_right});  // 0 to 9
     press(key_alt_o);
     for (FileOffset at = 0; at < 5; ++at)
-        EXPECT_EQ(change_at(at), nullptr) << at;
+        EXPECT_FALSE(byte_pending(at)) << at;
     for (FileOffset at = 5; at < 10; ++at) {
         std::uint8_t shown = 0;
         ASSERT_EQ(read_span(at, &shown, 1), 1u);

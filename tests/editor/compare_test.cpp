@@ -34,6 +34,12 @@ protected:
         std::string text = screen_text(23);
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
+    static std::vector<std::uint8_t> shown_bytes(FileOffset offset, std::size_t count)
+    {
+        std::vector<std::uint8_t> bytes(count);
+        bytes.resize(read_span(offset, bytes.data(), count));
+        return bytes;
+    }
     static std::vector<std::uint8_t> with_runs(std::vector<std::uint8_t> bytes,
                                                std::initializer_list<std::pair<std::size_t, std::size_t>> runs)
     {
@@ -137,6 +143,34 @@ TEST_F(CompareTest, EscStopsALongCompareWithTheCursorWhereItWas)
     EXPECT_EQ(console.cells, page_before);
 }
 
+// Alt+O's scan for the run at the cursor shows the bar once it takes long, and Esc stops
+// it with nothing taken.
+TEST_F(CompareTest, EscStopsTheScanForTheRunAtTheCursorWithNothingTaken)
+{
+    auto file = pattern_bytes(2 << 20);
+    auto other = file;
+    for (std::uint8_t& b : other)
+        b = static_cast<std::uint8_t>(~b);
+    open_pair(file, other);
+    press(key_alt_e);
+    place_cursor_on(1 << 20);
+    std::string bar_start = bar_text().substr(0, 20);
+    bool typed = false;
+    user.on_poll = [&typed] {
+        if (!typed)
+            push_key(key_esc);
+        typed = true;
+    };
+    user.take_keyboard();
+    platform::set_clock_seam({leaping_clock, nullptr});
+    press(key_alt_o);
+    platform::set_clock_seam({});
+    EXPECT_TRUE(typed) << "the scan polled the keyboard";
+    EXPECT_EQ(run_count(), 0u);
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_TRUE(bar_text().starts_with(bar_start)) << bar_text();
+}
+
 TEST_F(CompareTest, AltOTakesTheRunAtTheCursorAsOneStep)
 {
     auto file = pattern_bytes(640);
@@ -146,18 +180,19 @@ TEST_F(CompareTest, AltOTakesTheRunAtTheCursorAsOneStep)
     press(key_alt_e);
     place_cursor_on(102);
     press(key_alt_o);
-    EXPECT_EQ(change_count(), 4u);
+    EXPECT_EQ(run_bytes(), 4u);
+    EXPECT_EQ(change_count(), 0u);
     for (FileOffset at = 100; at < 104; ++at)
-        EXPECT_EQ(change_at(at)->new_value, other[at]);
+        EXPECT_EQ(pending_change_at(at)->new_value, other[at]);
     EXPECT_EQ(attr_at(digit_column(100), pane_row(100)), attr_changed) << "now equal to OTHER's";
     place_cursor_on(300);
     press(key_alt_o);  // 300-301 taken, 302 on lies past OTHER's end
-    EXPECT_EQ(change_count(), 6u);
-    EXPECT_EQ(change_at(302), nullptr);
+    EXPECT_EQ(run_bytes(), 6u);
+    EXPECT_FALSE(byte_pending(302));
     press(key_alt_u);
-    EXPECT_EQ(change_count(), 4u);
+    EXPECT_EQ(run_bytes(), 4u);
     press(key_alt_u);
-    EXPECT_EQ(change_count(), 0u) << "one undo step took back the whole run";
+    EXPECT_EQ(run_bytes(), 0u) << "one undo step took back the whole run";
     EXPECT_EQ(attr_at(digit_column(101), pane_row(101)), attr_differs);
     place_cursor_on(200);
     press(key_alt_o);
@@ -173,12 +208,12 @@ TEST_F(CompareTest, AltOWithASelectionTakesItsBytesOnly)
     place_cursor_on(15);
     press({key_alt_k, key_right, key_right, key_right, key_right});  // 15 to 19 selected
     press(key_alt_o);
-    EXPECT_EQ(change_count(), 5u);
-    EXPECT_EQ(change_at(14), nullptr);
-    EXPECT_NE(change_at(19), nullptr);
-    EXPECT_EQ(change_at(20), nullptr);
+    EXPECT_EQ(run_bytes(), 5u);
+    EXPECT_FALSE(byte_pending(14));
+    EXPECT_TRUE(byte_pending(19));
+    EXPECT_FALSE(byte_pending(20));
     press(key_alt_u);
-    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(run_bytes(), 0u);
 }
 
 TEST_F(CompareTest, AltORefusals)
@@ -192,9 +227,11 @@ TEST_F(CompareTest, AltORefusals)
     press(key_alt_e);
     add_change(5, file[5], static_cast<std::uint8_t>(other[5] ^ 1));  // still differs, and has its entry
     add_change(3500, file[3500], 0);
+    // The run of 3000 bytes takes over the entry at 5; the one at 3500 stays.
     press(key_alt_o);
-    EXPECT_EQ(bar_text(), " Taking needs 2999 entries; the change list has room for 998.");
-    EXPECT_EQ(change_count(), 2u);
+    EXPECT_EQ(run_bytes(), 3000u);
+    EXPECT_EQ(change_count(), 1u);
+    EXPECT_EQ(shown_bytes(0, 3000), std::vector<std::uint8_t>(other.begin(), other.begin() + 3000));
     startup.read_only = true;
     editing.enabled = false;
     press(key_alt_o);
@@ -220,7 +257,8 @@ TEST_F(CompareTest, AltOCountsARunOverManyStretches)
     open_pair(file, other);
     place_cursor_on(90'000);
     press({key_alt_e, key_alt_o});
-    EXPECT_NE(bar_text().find(" needs 200000 entries"), std::string::npos) << bar_text();
+    EXPECT_EQ(run_bytes(), 200'000u) << bar_text();
+    EXPECT_EQ(shown_bytes(1000, 200'000), std::vector<std::uint8_t>(other.begin() + 1000, other.begin() + 201'000));
     EXPECT_EQ(change_count(), 0u);
 }
 

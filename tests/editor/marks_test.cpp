@@ -164,22 +164,22 @@ TEST_F(MarksTest, TheMarkedLookLiesUnderTheOthers)
     EXPECT_EQ(hex_attr(0x24), 0x30) << "selected";
     EXPECT_EQ(hex_attr(0x26), 0x2F);
     EXPECT_EQ(attr_at(char_column(0x25), pane_row(0x25)), attr_highlight) << "the cursor's highlight on top";
-    EXPECT_EQ(side_panel_lines(25)[10], "Mark range");
+    EXPECT_EQ(side_panel_lines(25)[11], "Mark range");
 }
 
 TEST_F(MarksTest, ThePanelNamesTheInnermostMarkAtTheCursorInItsRoom)
 {
     open_with_marks("0\t100\touter\n10\t2\tinner\n20\t1\ta\x1b[2Jb\n30\t1\t" + std::string(40, 'n') + "\n");
     place_cursor_on(0x05);
-    EXPECT_EQ(side_panel_lines(25)[10], "Mark outer");
+    EXPECT_EQ(side_panel_lines(25)[11], "Mark outer");
     place_cursor_on(0x11);
-    EXPECT_EQ(side_panel_lines(25)[10], "Mark inner");
+    EXPECT_EQ(side_panel_lines(25)[11], "Mark inner");
     place_cursor_on(0x20);
-    EXPECT_EQ(side_panel_lines(25)[10], "Mark a?[2Jb");
+    EXPECT_EQ(side_panel_lines(25)[11], "Mark a?[2Jb");
     place_cursor_on(0x30);
-    EXPECT_EQ(side_panel_lines(25, 19)[10], "Mark nnnnnnnnnnnnn\xAF");
+    EXPECT_EQ(side_panel_lines(25, 19)[11], "Mark nnnnnnnnnnnnn\xAF");
     place_cursor_on(0x100);
-    EXPECT_EQ(side_panel_lines(25)[10], "Mark --");
+    EXPECT_EQ(side_panel_lines(25)[11], "Mark --");
 }
 
 TEST_F(MarksTest, TheBoxListsTheMarksByOffsetAndEnterSelectsARange)

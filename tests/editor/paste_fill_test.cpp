@@ -100,15 +100,17 @@ TEST_F(PasteFillTest, APasteIsOneUndoStepAndIsRefusedWholeWithItsNote)
     EXPECT_EQ(screen_text(23), note(" The paste runs past the end of the file."));
     EXPECT_EQ(shown(0, 3000), original);
 
-    // A list with room for 2: the 4 bytes need 3 more entries than the 1 at 101 has.
-    for (FileOffset offset = 1000; offset < 1000 + change_limit - 3; ++offset)
+    // With the list full a paste still goes in, as a run that takes over the entry at 101.
+    for (FileOffset offset = 1000; offset < 1000 + change_limit - 1; ++offset)
         add_change(offset, original[offset], static_cast<std::uint8_t>(~original[offset]));
     add_change(101, original[101], 0xDE);
+    ASSERT_EQ(change_count(), change_limit);
     show_file_offset(100);
     hold({0x01, 0xDE, 0x02, 0x03});
     press(key_alt_v);
-    EXPECT_EQ(screen_text(23), note(" The paste needs 3 entries; the change list has room for 2."));
-    EXPECT_EQ(shown(100, 4), (std::vector<std::uint8_t>{original[100], 0xDE, original[102], original[103]}));
+    EXPECT_EQ(shown(100, 4), (std::vector<std::uint8_t>{0x01, 0xDE, 0x02, 0x03}));
+    EXPECT_EQ(change_count(), change_limit - 1);
+    EXPECT_EQ(run_bytes(), 4u);
 }
 
 TEST_F(PasteFillTest, FillRepeatsThePatternOverTheSelectionAsOneStep)
@@ -133,14 +135,52 @@ TEST_F(PasteFillTest, FillRepeatsThePatternOverTheSelectionAsOneStep)
     press(key_alt_u);
     EXPECT_EQ(shown(0, 3000), original);
 
-    // Zeros over the rest of the file: every byte that isn't 0 already needs an entry.
+    // Zeros over the rest of the file, far more bytes than the change list holds: one
+    // run, every byte of it in the changed look, a 00 that was 00 already included.
     show_file_offset(2999);
-    std::size_t needed = std::count_if(original.begin() + 20, original.end(), [](std::uint8_t b) { return b != 0; });
     user.answer({char_key('0'), char_key('0'), key_enter});
     press(key_alt_l);
-    EXPECT_EQ(screen_text(23), note(" The fill needs " + std::to_string(needed) +
-                                    " entries; the change list has room for 1000."));
-    EXPECT_EQ(shown(0, 3000), original);
+    std::vector<std::uint8_t> zeros = original;
+    std::fill(zeros.begin() + 20, zeros.end(), 0);
+    EXPECT_EQ(shown(0, 3000), zeros);
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(run_bytes(), 2980u);
+}
+
+// A pattern's phase runs on across the blocks a long fill is made in, from a selection
+// that starts at any byte.
+TEST_F(PasteFillTest, ALongFillKeepsThePatternsPhaseThroughout)
+{
+    auto original = pattern_bytes(3 << 20);
+    start_at(original, 0, 5);
+    press({key_alt_e, key_alt_k});
+    show_file_offset(original.size() - 2);
+    user.answer({char_key('0'), char_key('1'), char_key('0'), char_key('2'), char_key('0'), char_key('3'), key_enter});
+    user.take_keyboard();
+    press(key_alt_l);
+    std::vector<std::uint8_t> bytes = shown(0, original.size());
+    for (std::size_t i = 5; i < original.size() - 1; ++i)
+        ASSERT_EQ(bytes[i], (i - 5) % 3 + 1) << i;
+    EXPECT_EQ(bytes[4], original[4]);
+    EXPECT_EQ(bytes.back(), original.back());
+    EXPECT_EQ(run_bytes(), original.size() - 6);
+}
+
+// The length alone settles a fill too large for the pending runs: refused at once, before
+// its pattern is asked, nothing read and nothing changed.
+TEST_F(PasteFillTest, AFillPastTheRunsLimitIsRefusedBeforeItsPatternIsAsked)
+{
+    std::filesystem::path path = dir / "sparse.bin";
+    write_file(path, {});
+    std::filesystem::resize_file(path, run_bytes_limit + 1);
+    open_editor(path);
+    press({key_alt_e, key_alt_k});
+    show_file_offset(run_bytes_limit);
+    user.take_keyboard();
+    press(key_alt_l);
+    EXPECT_TRUE(user.waits.empty()) << "no pattern asked";
+    EXPECT_EQ(screen_text(23), note(" That would make 257 MiB of pending runs; qob holds 256 MiB: save first."));
+    EXPECT_EQ(run_count(), 0u);
 }
 
 // A file another program made longer since its length was taken: a paste past the old
@@ -157,10 +197,10 @@ TEST_F(PasteFillTest, APasteEndingAtAGrownFilesNewEndGoesIn)
     hold({1, 2, 3, 4, 5, 6, 7});
     press(key_alt_v);
     EXPECT_EQ(screen_text(23), note(" The paste runs past the end of the file."));
-    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(run_bytes(), 0u);
     hold({1, 2, 3, 4, 5, 6});
     press(key_alt_v);
-    EXPECT_EQ(change_count(), 6u);
+    EXPECT_EQ(run_bytes(), 6u);
     EXPECT_EQ(shown(997, 6), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
 }
 
@@ -182,7 +222,7 @@ TEST_F(PasteFillTest, APatternKeepsItsPhaseOverAFillOfManyBlocks)
     user.answer({char_key('0'), char_key('a'), char_key('0'), char_key('b'), char_key('0'), char_key('c'), key_enter});
     user.take_keyboard();
     press(key_alt_l);
-    EXPECT_EQ(change_count(), 2u);
+    EXPECT_EQ(run_bytes(), length);
     EXPECT_TRUE(shown(0, file.size()) == filled);
 }
 

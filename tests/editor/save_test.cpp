@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/keyboard.h"
 #include "console/screen.h"
+#include "document/write_run.h"
 #include "editor/edit.h"
 #include "editor/loop.h"
 #include "hooks/critical_error.h"
@@ -193,6 +195,38 @@ TEST_F(SaveTest, SaveWritesEveryNewestByteAndKeepsLengthAndMode)
     save_with({char_key('y')});
     EXPECT_EQ(user.answers.size(), 1u);
     EXPECT_EQ(user.waits.size(), 1u);
+}
+
+// A save of more than 4 MiB shows its bar under the note that Esc can't stop it; keys
+// typed meanwhile are dropped, and every byte of the runs and entries goes in.
+TEST_F(SaveTest, ALargeSaveShowsItsBarAndDropsTheKeysTypedMeanwhile)
+{
+    auto bytes = pattern_bytes(6 << 20);
+    start(bytes, 0644);
+    std::vector<std::uint8_t> run(5 << 20, 0x5A);
+    ASSERT_EQ(write_bytes(4096, run).outcome, RunOutcome::done);
+    type_byte_at(10, 0x77);
+    auto want = bytes;
+    std::copy(run.begin(), run.end(), want.begin() + 4096);
+    want[10] = 0x77;
+    std::vector<std::string> seen;
+    user.on_poll = [&] {
+        if (!seen.empty())
+            return;
+        seen.push_back(screen_text(23));
+        seen.push_back(screen_text(24));
+        push_key(key_esc);
+    };
+    save_with({char_key('y')});
+    user.on_poll = nullptr;
+    ASSERT_EQ(seen.size(), 2u) << "the save looked at the keyboard";
+    EXPECT_EQ(seen[0], padded(" Saving: Esc can't stop a save."));
+    EXPECT_EQ(read_file(file), want);
+    EXPECT_EQ(run_count(), 0u);
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(key_waiting(), key_none) << "the keys typed during the save were dropped";
+    std::string note = " Saved " + std::to_string(run.size() + 1) + " bytes to " + file.string() + ".";
+    EXPECT_EQ(screen_text(23), (note + std::string(80, ' ')).substr(0, 80));
 }
 
 struct AnswerCase {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/write_run.h"
 #include "editor/startup.h"
 #include "search/search.h"
 #include "window/page.h"
@@ -23,13 +24,13 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     place_cursor_on(0x1A2F);
     std::vector<std::string> lines = side_panel_lines(25);
     ASSERT_EQ(lines.size(), 25u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 12),
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13),
               (std::vector<std::string>{"Offset 1A2Fh", "       6703", "Byte   41h 65 101o", "       01000001b A",
                                         "u16    577", "u32    67306049", "u64    578437695752307265",
-                                        "Changes 0/1000", "Edit   off", "Search --", "Mark --", ""}));
-    EXPECT_EQ(lines[12], "Keys beyond the bar");
-    EXPECT_EQ(lines[13], "Alt+U F4 undo");
-    EXPECT_EQ(lines[24], "Alt+R Shift+F7 search on");
+                                        "Changes 0/1000", "Runs   0, 0 bytes", "Edit   off", "Search --", "Mark --", ""}));
+    EXPECT_EQ(lines[13], "Keys beyond the bar");
+    EXPECT_EQ(lines[14], "Alt+U F4 undo");
+    EXPECT_EQ(lines[24], "Alt+F F7 search");
 
     // An edit of the next byte shows in the numbers and the count; the pattern given last.
     place_cursor_on(0x1A30);
@@ -39,10 +40,10 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     lines = side_panel_lines(25);
     EXPECT_EQ(lines[4], "u16    65345");
     EXPECT_EQ(lines[7], "Changes 1/1000");
-    EXPECT_EQ(lines[9], "Search ELF");
+    EXPECT_EQ(lines[10], "Search ELF");
     search.last_pattern.known[1] = 0x00;
     search.last_pattern.bytes[1] = 0x00;
-    EXPECT_EQ(side_panel_lines(25)[9], "Search 45 ?? 46");  // a masked one as its Byte line
+    EXPECT_EQ(side_panel_lines(25)[10], "Search 45 ?? 46");  // a masked one as its Byte line
 
     // Undone (by F4, the undo's twin), the edit goes, and the cursor is on its byte.
     press(key_f4);
@@ -52,6 +53,17 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     EXPECT_EQ(lines[7], "Changes 0/1000");
 }
 
+// The runs' line counts the block commands' runs and their bytes, overlaps in each.
+TEST_F(SidePanelTest, TheRunsLineCountsRunsAndTheirBytes)
+{
+    open_editor(std::vector<std::uint8_t>(5000, 0));
+    ASSERT_EQ(write_bytes(10, std::vector<std::uint8_t>{1}).outcome, RunOutcome::done);
+    EXPECT_EQ(side_panel_lines(25)[8], "Runs   1, 1 byte");
+    ASSERT_EQ(write_bytes(0, std::vector<std::uint8_t>(4096, 2)).outcome, RunOutcome::done);
+    EXPECT_EQ(side_panel_lines(25)[8], "Runs   2, 4097 bytes");
+    EXPECT_EQ(side_panel_lines(25)[7], "Changes 0/1000");
+}
+
 TEST_F(SidePanelTest, AnEmptyFileHasNoByteAndShortRowsCutTheKeysFirst)
 {
     open_editor(std::vector<std::uint8_t>{});
@@ -59,9 +71,9 @@ TEST_F(SidePanelTest, AnEmptyFileHasNoByteAndShortRowsCutTheKeysFirst)
     EXPECT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[2], "Byte   --");
     EXPECT_EQ(lines[4], "u16    --");
-    EXPECT_EQ(lines.back(), "Alt+F F7 search") << "the last keys go first";
-    lines = side_panel_lines(10);
-    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines.back(), "Alt+M F6 pane") << "the last keys go first";
+    lines = side_panel_lines(11);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines.back(), "Search --");
 }
 
@@ -99,7 +111,7 @@ TEST_F(SidePanelTest, ANumberThatDoesntFitIsLeftOut)
     for (const Cut& cut : cuts)
         EXPECT_EQ(cut_panel_line(cut.line, cut.room), cut.shown) << cut.line << " in " << cut.room;
     open_editor(std::vector<std::uint8_t>(16, 0));
-    EXPECT_EQ(side_panel_lines(26, 19)[25], "Alt+E F8 edit on/of") << "the panel's own lines come cut";
+    EXPECT_EQ(side_panel_lines(27, 19)[26], "Alt+E F8 edit on/of") << "the panel's own lines come cut";
 }
 
 // Under the change count, in words, whether typing edits and which pane: off, the hex
@@ -107,7 +119,7 @@ TEST_F(SidePanelTest, ANumberThatDoesntFitIsLeftOut)
 TEST_F(SidePanelTest, TheEditLineSaysWhetherAndWhereTypingEdits)
 {
     open_editor(std::vector<std::uint8_t>(16, 0));
-    auto edit_line = [] { return side_panel_lines(25)[8]; };
+    auto edit_line = [] { return side_panel_lines(25)[9]; };
     EXPECT_EQ(edit_line(), "Edit   off");
     press(key_alt_e);
     EXPECT_EQ(edit_line(), "Edit   hex");

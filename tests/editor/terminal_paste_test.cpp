@@ -44,7 +44,8 @@ TEST_F(PasteTest, HexPaneWritesTheBytesTheTextSpells)
     paste("de:ad, 0xBE\r\n\\xef");
     EXPECT_EQ(shown(4, 6), (Bytes{0x11, 0xDE, 0xAD, 0xBE, 0xEF, 0x11}));
     EXPECT_EQ(cursor_file_offset(), 9u);
-    EXPECT_EQ(change_count(), 4u);
+    EXPECT_EQ(change_count(), 0u);
+    EXPECT_EQ(run_bytes(), 4u);
 }
 
 TEST_F(PasteTest, CharacterPaneTakesEveryByteAsItIs)
@@ -75,8 +76,6 @@ TEST_F(PasteTest, RefusalsChangeNothing)
         {"odd_digits", 5, true, false, false, "DE A", " Not hex bytes: nothing pasted."},
         {"text_in_the_hex_pane", 5, true, false, false, "hello", " Not hex bytes: nothing pasted."},
         {"one_past_the_end", 1997, true, false, true, "abcd", " The paste runs past the end of the file."},
-        {"list_short_of_room", 100, true, false, true, std::string(7, 'z'),
-         " The paste needs 5 entries; the change list has room for 3."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -113,7 +112,8 @@ TEST_F(PasteTest, OnePasteIsOneUndoStep)
     EXPECT_EQ(change_count(), 1u);
     press(key_alt_y);
     EXPECT_EQ(shown(11, 300), Bytes(300, 'p'));
-    EXPECT_EQ(change_count(), 301u);
+    EXPECT_EQ(change_count(), 1u);
+    EXPECT_EQ(run_bytes(), 300u);
 }
 
 // Where typing the same bytes leaves the cursor and the page: on the byte after them,

@@ -84,6 +84,13 @@ void check_state(const std::vector<std::uint8_t>& model)
         check(change.old_value == model[change.offset], "the old value is the file's byte");
         check(change_at(change.offset) == &change, "the index finds the entry");
     }
+    check(run_bytes() <= run_bytes_limit, "the runs within their limit");
+    for (const Run& run : runs_in_order()) {
+        check(run.end() <= model.size(), "runs inside the file");
+        check(run.covered->size() == run.length(), "a run's old bytes as many as its new");
+        for (const Change& change : changes_in_order())
+            check(change.offset < run.offset || change.offset >= run.end(), "no entry inside a run");
+    }
 }
 
 // Every mark lies inside the file, and after any change the state folder holds the marks
@@ -100,11 +107,10 @@ void check_marks(const std::vector<std::uint8_t>& model, const std::string& fold
     }
 }
 
-// The file as a completed save of the current change list would leave it.
+// The file as a completed save of the pending runs and the change list would leave it.
 std::vector<std::uint8_t> with_changes(std::vector<std::uint8_t> bytes)
 {
-    for (const Change& change : changes_in_order())
-        bytes[change.offset] = change.new_value;
+    lay_changes_over(0, bytes.data(), bytes.size());
     return bytes;
 }
 
