@@ -55,6 +55,7 @@ inline constexpr KeyWord key_alt_v = 0x2F00;
 inline constexpr KeyWord key_alt_l = 0x2600;
 inline constexpr KeyWord key_alt_h = 0x2300;
 inline constexpr KeyWord key_alt_x = 0x2D00;
+inline constexpr KeyWord key_alt_z = 0x2C00;
 inline constexpr KeyWord key_alt_t = 0x1400;
 inline constexpr KeyWord key_alt_j = 0x2400;
 inline constexpr KeyWord key_alt_i = 0x1700;

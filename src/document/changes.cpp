@@ -117,6 +117,7 @@ void changes_saved()
 {
     list() = {};
     forget_runs();
+    ++document.saves;
 }
 
 namespace {

@@ -80,6 +80,7 @@ struct Document {
     ChangeList changes;
     RunList runs;
     EditLog log;
+    std::uint64_t saves = 0;  // saves that wrote the list into the file
 };
 
 extern Document document;

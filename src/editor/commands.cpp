@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editor/browser.h"
+#include "editor/byte_classes.h"
 #include "editor/checksum_box.h"
 #include "editor/compare.h"
 #include "editor/copy.h"
@@ -145,6 +146,8 @@ constexpr Command command_table[] = {
      "Checksums Of The Selection Or File", show_checksums},
     {key_alt_x, key_none, "transform", "transform the selection: xor, add, not, rotate, swap, reverse",
      "Transforms The Selection", transform_selection},
+    {key_alt_z, key_none, "classes", "colour the bytes by class (00, text, space, control, 80-FE, FF)",
+     "Colours The Bytes By Class", toggle_byte_classes},
     {key_alt_t, key_none, "mark", "mark the cursor's byte or the selection with a name, or rename its mark",
      "Marks The Byte Or The Selection", mark_here},
     {key_alt_j, key_none, "marks", "the marks box: go to a mark of this file, or remove one", "Lists The Marks",

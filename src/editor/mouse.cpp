@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/file_map.h"
 #include "editor/loop.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
@@ -47,6 +48,8 @@ void put_cursor_on(int index)
 void press(const MouseEvent& event)
 {
     mouse_drag.held = false;
+    if (click_on_map(event))
+        return;
     std::optional<PaneByte> hit = byte_at_cell(event.column + 1, event.row + 1);
     if (event.button != MouseButton::left || !hit || page.page_length == 0)
         return;

@@ -16,8 +16,10 @@
 #include "platform/key_names.h"
 #include "search/pattern_field.h"
 #include "search/search.h"
+#include "window/byte_classes.h"
 #include "window/compare_view.h"
 #include "window/edit_state.h"
+#include "window/file_map_view.h"
 #include "window/page.h"
 #include "window/selection.h"
 
@@ -116,6 +118,23 @@ bool is_number(std::string_view text)
            std::any_of(text.begin(), text.end(), is_digit);
 }
 
+// The map's legend while the strip shows, and the byte classes' words while they colour
+// the panes.
+void add_map_lines(std::vector<std::string>& lines)
+{
+    if (file_map.made) {
+        lines.push_back("");
+        for (std::string& line : map_legend_lines())
+            lines.push_back(std::move(line));
+    }
+    if (byte_classes.on) {
+        if (!file_map.made)
+            lines.push_back("");
+        lines.push_back(byte_classes_title);
+        lines.push_back(byte_class_legend().first);
+    }
+}
+
 }  // namespace
 
 std::string cut_panel_line(const std::string& line, std::size_t room)
@@ -153,6 +172,7 @@ std::vector<std::string> side_panel_lines(int rows, int room)
     add_selection_lines(lines);
     for (std::string& line : other_panel_lines())
         lines.push_back(std::move(line));
+    add_map_lines(lines);
     lines.push_back("");
     lines.push_back("Keys beyond the bar");
     for (const Command& command : commands())

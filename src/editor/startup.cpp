@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "document/document.h"
 #include "document/other_file.h"
+#include "editor/file_map.h"
 #include "editor/loop.h"
 #include "editor/options.h"
 #include "editor/side_panel.h"
@@ -21,6 +22,7 @@
 #include "platform/terminal.h"
 #include "window/command_bar.h"
 #include "window/compare_view.h"
+#include "window/file_map_view.h"
 #include "window/cursor.h"
 #include "window/geometry.h"
 #include "window/offset_text.h"
@@ -205,6 +207,9 @@ int run_program(int argc, char** argv)
                selected_count_text();
     });
     platform::terminal_set_panel_source(side_panel_lines);
+    platform::terminal_set_strip_source(file_map_strip);
+    platform::terminal_set_panel_looks_source(panel_line_looks);
+    platform::terminal_set_frame_hook(after_frame_start_map);
     // While the terminal is too small, the terminal lets only Esc through to the loop.
     platform::terminal_set_too_small_advice("Keys are ignored until it is larger,\n"
                                             "but Esc leaves. With unsaved changes\n"
@@ -213,6 +218,7 @@ int run_program(int argc, char** argv)
     draw_frame();
     draw_command_bar();
     command_loop(command_line.seek);
+    reset_file_map();
     exit_sequence();
     platform::terminal_stop();
     return 0;

@@ -6,6 +6,7 @@
 #include "document/marks.h"
 #include "document/other_file.h"
 #include "editor/clipboard.h"
+#include "editor/file_map.h"
 #include "editor/mouse.h"
 #include "editor/startup.h"
 #include "hooks/critical_error.h"
@@ -19,6 +20,7 @@
 #include "search/pattern_field.h"
 #include "search/search.h"
 #include "window/command_bar.h"
+#include "window/byte_classes.h"
 #include "window/compare_view.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
@@ -27,6 +29,7 @@
 
 void reset_file_state()
 {
+    reset_file_map();
     page = {};
     document = {};
     highlight = {};
@@ -44,6 +47,8 @@ void reset_file_state()
 
 void reset_all_state()
 {
+    // The map's threads stop before anything they might call on is reset.
+    reset_file_map();
     close_file();
     close_other_file();
     platform::terminal_reset();
@@ -54,6 +59,7 @@ void reset_all_state()
     startup = {};
     clipboard = {};
     fade = {};
+    byte_classes = {};
     critical_error = {};
     platform::set_device_error_handler(nullptr);
     platform::clear_faults();

@@ -51,6 +51,9 @@ Result<std::size_t> read_at(int fd, std::uint64_t offset, void* buffer, std::siz
 // any thread; the caller hands the error to retry_after_device_error on the main thread.
 Result<std::size_t> read_at_quietly(int fd, std::uint64_t offset, void* buffer, std::size_t count);
 void close_fd(int fd);
+// A second descriptor of the same open file, for reads on other threads that must not
+// depend on the first staying open.
+Result<int> duplicate_fd(int fd);
 // Tells the kernel that the file will be read from offset on to its end, in order, so
 // that it reads ahead of an uncached file further and sooner.
 void advise_sequential(int fd, std::uint64_t offset);
@@ -139,6 +142,9 @@ void inject_fault(FileCall call, int err, int times, int skip = 0);
 // Test seam: a bad spot on the disk; every read that takes in the byte at offset fails
 // with err until the faults are cleared.
 void inject_read_fault_at(std::uint64_t offset, int err);
+// Test seam: every read that takes in the byte at offset takes ms milliseconds longer,
+// until the faults are cleared.
+void inject_slow_read_at(std::uint64_t offset, int ms);
 void clear_faults();
 
 }  // namespace platform

@@ -16,6 +16,8 @@ int take_fault(FileCall call);
 // The error of the bad spot injected inside the count bytes at offset, or 0 when there
 // is none.
 int bad_spot_error(std::uint64_t offset, std::size_t count);
+// Sleeps as long as the slow spot injected inside the count bytes at offset asks.
+void delay_at_slow_spot(std::uint64_t offset, std::size_t count);
 
 // Runs one system call until it succeeds or fails with something other than EINTR; op
 // returns false with errno set.

@@ -20,6 +20,7 @@ Result<std::size_t> read_with(int fd, std::uint64_t offset, void* buffer, std::s
     while (done < count) {
         ssize_t n = 0;
         auto op = [&] {
+            delay_at_slow_spot(offset + done, count - done);
             if (int bad = bad_spot_error(offset + done, count - done)) {
                 errno = bad;
                 return false;
@@ -99,6 +100,12 @@ Result<std::size_t> read_at_quietly(int fd, std::uint64_t offset, void* buffer, 
 void advise_sequential(int fd, std::uint64_t offset)
 {
     ::posix_fadvise(fd, static_cast<off_t>(offset), 0, POSIX_FADV_SEQUENTIAL);
+}
+
+Result<int> duplicate_fd(int fd)
+{
+    int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return {copy, copy < 0 ? errno : 0};
 }
 
 void close_fd(int fd)

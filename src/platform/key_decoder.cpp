@@ -260,6 +260,31 @@ DecodeResult decode_old_mouse(const std::uint8_t* bytes, std::size_t count, std:
     return mouse_report(length + 3, code, report[1] - 32u, report[2] - 32u, false);
 }
 
+// A mode report's "mode;value"; a report of another shape is dropped all the same.
+DecodeResult decode_mode_report(std::string_view params, std::size_t length)
+{
+    DecodeResult result{DecodeStatus::complete, length, key_none};
+    std::size_t semicolon = params.find(';');
+    if (semicolon == std::string_view::npos)
+        return result;
+    auto number = [](std::string_view digits) {
+        int n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9' || n > 100000)
+                return -1;
+            n = n * 10 + (c - '0');
+        }
+        return digits.empty() ? -1 : n;
+    };
+    int mode = number(params.substr(0, semicolon));
+    int value = number(params.substr(semicolon + 1));
+    if (mode >= 0 && value >= 0) {
+        result.report = true;
+        result.mode_report = {mode, value};
+    }
+    return result;
+}
+
 // ESC [ parameters intermediates final. start is the index of the '['.
 DecodeResult decode_csi(const std::uint8_t* bytes, std::size_t count, std::size_t start)
 {
@@ -291,6 +316,8 @@ DecodeResult decode_csi(const std::uint8_t* bytes, std::size_t count, std::size_
         return decode_sgr_mouse(params.substr(1), length, final_byte);
     if (params.empty() && final_byte == 'M')
         return decode_old_mouse(bytes, count, length);
+    if (final_byte == 'y' && params.size() >= 2 && params[0] == '?' && params.back() == '$')
+        return decode_mode_report(params.substr(1, params.size() - 2), length);
     KeyWord key = find_sequence(whole);
     if (key == key_none && params.find(';') != std::string_view::npos)
         key = find_modified(params, final_byte);
@@ -445,6 +472,8 @@ void drain(KeyDecoder& decoder, std::vector<KeyWord>& keys)
         }
         if (r.key == key_mouse)
             decoder.mouse_events.push_back(r.mouse);
+        if (r.report)
+            decoder.mode_reports.push_back(r.mode_report);
         emit(keys, r.key);
         // The rest of a UTF-8 character's bytes follow its first.
         for (std::size_t i = 1; at[0] >= 0x80 && i < r.length; ++i)

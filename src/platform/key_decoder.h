@@ -20,11 +20,21 @@ enum class DecodeStatus {
     not_sequence,  // the first `length` bytes are no key we know: drop them whole
 };
 
+// The terminal's answer to a query of a private mode (DECRPM, CSI ? mode ; value $ y):
+// value 1 or 2 the mode is set or reset, 0 not known, 3 or 4 for good.
+struct ModeReport {
+    int mode = 0;
+    int value = 0;
+    friend bool operator==(const ModeReport&, const ModeReport&) = default;
+};
+
 struct DecodeResult {
     DecodeStatus status;
     std::size_t length;
     KeyWord key;         // key_paste: a paste begins (ESC[200~); key_mouse: a mouse report
     MouseEvent mouse{};  // with key_mouse
+    bool report = false;  // a mode report (key_none), in mode_report
+    ModeReport mode_report{};
 };
 
 // Decodes the key at the front of the bytes (count > 0). A character beyond ASCII is, on
@@ -56,6 +66,7 @@ struct KeyDecoder {
     std::string paste;       // the paste so far (its tail may be the start of ESC[201~)
     std::deque<std::string> pastes;       // the bytes of each key_paste given out, in order
     std::deque<MouseEvent> mouse_events;  // the event of each key_mouse given out
+    std::vector<ModeReport> mode_reports;  // the terminal's answers to mode queries, never keys
 };
 
 // Decodes bytes read at time now, appending the key words to keys; an unfinished

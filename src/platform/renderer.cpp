@@ -208,36 +208,95 @@ void draw_cursor(std::string& out, Shadow& shadow, const ConsoleState& screen)
 }
 
 // The panel's lines that differ from those shown, each drawn from column 82 to the end
-// of its row in the default colours (ESC[K clears what a longer line left).
-void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, const SidePanel& panel)
+// of its row, in the terminal's own colours but where its looks give others (ESC[K
+// clears what a longer line left, and the strip's cell with it, which is drawn again).
+void draw_panel(std::string& out, Shadow& shadow, const RenderOptions& options, const Palette& palette,
+                const SidePanel& panel)
 {
     if (panel.width < side_panel_column) {
         shadow.panel.clear();  // a terminal this narrow has no such columns to clear
+        shadow.panel_looks.clear();
         return;
     }
     auto room = static_cast<std::size_t>(side_panel_room(panel.width));
     std::size_t rows = std::min(std::max(panel.lines.size(), shadow.panel.size()), static_cast<std::size_t>(options.rows));
     std::vector<std::string> shown(rows);
+    std::vector<std::string> looks(rows);
+    shadow.panel_looks.resize(std::max(shadow.panel_looks.size(), rows));
     for (std::size_t row = 0; row < rows; ++row) {
         if (row < panel.lines.size())
             shown[row] = panel.lines[row].substr(0, room);
+        if (row < panel.looks.size())
+            looks[row] = panel.looks[row].substr(0, shown[row].size());
+        while (!looks[row].empty() && looks[row].back() == 0)
+            looks[row].pop_back();
         bool unchanged = row < shadow.panel.size() ? shown[row] == shadow.panel[row] : shown[row].empty();
-        if (unchanged)
+        if (unchanged && looks[row] == shadow.panel_looks[row])
             continue;
         move_to(out, shadow, side_panel_column, static_cast<int>(row + 1));
         out += "\x1b[0m";
         shadow.pen_fg = shadow.pen_bg = colour_unknown;
-        for (char code : shown[row])
-            append_glyph(out, ShownCell{static_cast<std::uint8_t>(code)}, options.utf8);
+        bool own_colours = false;
+        for (std::size_t i = 0; i < shown[row].size(); ++i) {
+            TextAttr attr = i < looks[row].size() ? static_cast<TextAttr>(looks[row][i]) : 0;
+            if (attr != 0) {
+                set_pen(out, shadow, options.colours, palette.fg[attr & 0x0F], palette.bg[(attr >> 4) & 0x07]);
+                own_colours = true;
+            } else if (own_colours) {
+                out += "\x1b[0m";
+                shadow.pen_fg = shadow.pen_bg = colour_unknown;
+                own_colours = false;
+            }
+            append_glyph(out, ShownCell{static_cast<std::uint8_t>(shown[row][i])}, options.utf8);
+        }
+        if (own_colours) {
+            out += "\x1b[0m";
+            shadow.pen_fg = shadow.pen_bg = colour_unknown;
+        }
         // At the last column the cursor stays on it (autowrap off), where ESC[K would
         // clear the line's last glyph.
-        if (shown[row].size() < room)
+        if (shown[row].size() < room) {
             out += "\x1b[K";
+            if (row < shadow.strip.size() && shadow.strip[row].code != 0)
+                shadow.strip[row] = PanelCell{0xFF, 0xFF};  // cleared: not what it was
+        }
         shadow.column = 0;
     }
-    while (!shown.empty() && shown.back().empty())
+    while (!shown.empty() && shown.back().empty() && looks.back().empty()) {
         shown.pop_back();
+        looks.pop_back();
+    }
     shadow.panel = std::move(shown);
+    shadow.panel_looks = std::move(looks);
+}
+
+// The strip's cells that differ from those shown, in the terminal's last column.
+void draw_strip(std::string& out, Shadow& shadow, const RenderOptions& options, const Palette& palette,
+                const SidePanel& panel, const ConsoleState& screen)
+{
+    if (panel.width < side_panel_column) {
+        shadow.strip.clear();
+        return;
+    }
+    auto rows = static_cast<std::size_t>(options.rows);
+    shadow.strip.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        int screen_row = screen_row_of(static_cast<int>(row + 1), options.rows, screen.rows, spare_row_of(screen));
+        auto at = static_cast<std::size_t>(screen_row - 1);
+        PanelCell wanted = at < panel.strip.size() ? panel.strip[at] : PanelCell{};
+        if (wanted == shadow.strip[row])
+            continue;
+        move_to(out, shadow, panel.width, static_cast<int>(row + 1));
+        if (wanted.code == 0) {
+            out += "\x1b[0m ";
+            shadow.pen_fg = shadow.pen_bg = colour_unknown;
+        } else {
+            set_pen(out, shadow, options.colours, palette.fg[wanted.attr & 0x0F], palette.bg[(wanted.attr >> 4) & 0x07]);
+            append_glyph(out, ShownCell{wanted.code}, options.utf8);
+        }
+        shadow.strip[row] = wanted;
+        shadow.column = 0;
+    }
 }
 
 }  // namespace
@@ -271,9 +330,12 @@ std::string render_frame(const ConsoleState& screen, const VgaState& colours, Sh
         shadow.column = shadow.row = 1;
         shadow.cursor_visible = shadow.cursor_style = -1;
         shadow.panel.clear();
+        shadow.panel_looks.clear();
+        shadow.strip.clear();
     }
     draw_runs(out, shadow, options, wanted, changed_runs(wanted, shadow));
-    draw_panel(out, shadow, options, panel);
+    draw_panel(out, shadow, options, palette, panel);
+    draw_strip(out, shadow, options, palette, panel, screen);
     shadow.valid = true;
     draw_cursor(out, shadow, screen);
     return out;

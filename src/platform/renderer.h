@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "console/attr.h"
 #include "console/screen.h"
 #include "console/vga.h"
 #include "platform/colour_match.h"
@@ -36,6 +38,14 @@ struct ShownCell {
     bool operator==(const ShownCell&) const = default;
 };
 
+// A cell of the panel in colours of its own: a code page 437 code and a text attribute.
+// Code 0 is a blank in the terminal's own colours.
+struct PanelCell {
+    std::uint8_t code = 0;
+    TextAttr attr = 0;
+    bool operator==(const PanelCell&) const = default;
+};
+
 inline constexpr std::uint32_t colour_unknown = 0xFFFFFFFFu;
 
 // What the terminal shows now. Invalidating it (valid = false) makes the next frame
@@ -51,6 +61,8 @@ struct Shadow {
     int cursor_style = -1;    // the DECSCUSR shape last sent; -1: not known
     int rows = least_screen_rows;  // the rows of the terminal that cells holds, from the top
     std::vector<std::string> panel;  // the side panel's lines shown, as cut to the width
+    std::vector<std::string> panel_looks;  // and their looks
+    std::vector<PanelCell> strip;  // the last column's cells shown, a terminal row each
 };
 
 // Text beside the screen on a terminal wide enough for it: from column 82 on, one line
@@ -60,9 +72,16 @@ inline constexpr int side_panel_column = 82;
 inline constexpr int side_panel_least_width = 100;
 // The panel's columns on a terminal this wide.
 inline constexpr int side_panel_room(int width) { return width - side_panel_column + 1; }
+// Beside the lines, a panel may have looks: for each line, a text attribute for each of
+// its codes (0, or none given: the terminal's own colours); and a strip in the
+// terminal's last column, a cell for each screen row from the top (none: no strip).
 struct SidePanel {
+    SidePanel() = default;
+    SidePanel(std::vector<std::string> panel_lines, int columns) : lines(std::move(panel_lines)), width(columns) {}
     std::vector<std::string> lines;
     int width = 0;  // the terminal's columns
+    std::vector<std::string> looks;
+    std::vector<PanelCell> strip;
 };
 
 // The bytes of one frame, the side panel's changed lines included; the shadow is

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "console/keyboard.h"
+#include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/new_file.h"
 #include "platform/terminal_detect.h"
@@ -50,6 +51,10 @@ constexpr char mouse_off_sequence[] = "\x1b[?1006l\x1b[?1002l";
 constexpr char restore_modes_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>";
 constexpr char put_back_saved_sequence[] = "\x1b[?1036r\x1b[23;0t";
 constexpr char main_screen_sequence[] = "\x1b[?1049l";
+// Synchronized output: the query (DECRQM of mode 2026), and the reset that closes a
+// frame a way out may have cut short.
+constexpr char synchronized_query[] = "\x1b[?2026$p";
+constexpr char synchronized_off[] = "\x1b[?2026l";
 
 void send(const char* sequence, std::size_t size) { write_all(terminal.out_fd, sequence, size, false); }
 
@@ -99,6 +104,8 @@ void give_back_terminal()
     sigaddset(&stop_on_output, SIGTTOU);
     ::sigprocmask(SIG_BLOCK, &stop_on_output, &before);
     if (held) {
+        if (terminal.synchronized)
+            send(synchronized_off, sizeof synchronized_off - 1);
         if (terminal.mouse)
             send(mouse_off_sequence, sizeof mouse_off_sequence - 1);
         send(paste_off_sequence, sizeof paste_off_sequence - 1);
@@ -166,6 +173,11 @@ bool terminal_start(std::string& problem)
     start_at_terminal_height();
     install_handlers();
     take_terminal();
+    // Asked before the first frame, which is not held back for the answer.
+    terminal.synchronized = 0;
+    terminal.synchronized_settled = false;
+    terminal.synchronized_asked_at = monotonic_ms();
+    send(synchronized_query, sizeof synchronized_query - 1);
     keyboard.pump = pump;
     keyboard.present = present_now;
     return true;
@@ -181,6 +193,9 @@ void terminal_stop()
     terminal.title.clear();
     terminal.title_source = nullptr;
     terminal.panel_source = nullptr;
+    terminal.strip_source = nullptr;
+    terminal.panel_looks_source = nullptr;
+    terminal.frame_hook = nullptr;
     remove_handlers();
     ::close(terminal.wake[0]);
     ::close(terminal.wake[1]);
@@ -226,6 +241,43 @@ void terminal_set_panel_source(std::function<std::vector<std::string>(int rows, 
 {
     terminal.panel_source = std::move(source);
 }
+
+void terminal_set_strip_source(std::function<std::vector<PanelCell>(int width)> source)
+{
+    terminal.strip_source = std::move(source);
+}
+
+void terminal_set_panel_looks_source(std::function<std::vector<std::string>(const std::vector<std::string>& lines)> source)
+{
+    terminal.panel_looks_source = std::move(source);
+}
+
+void terminal_set_frame_hook(std::function<void()> hook) { terminal.frame_hook = std::move(hook); }
+
+void terminal_wake()
+{
+    if (terminal.wake[1] < 0)
+        return;
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(terminal.wake[1], &byte, 1);
+}
+
+void settle_synchronized(std::uint64_t now)
+{
+    for (ModeReport report : terminal.decoder.mode_reports) {
+        if (report.mode != 2026 || terminal.synchronized_settled)
+            continue;
+        terminal.synchronized_settled = true;
+        bool in_time = now - terminal.synchronized_asked_at <= synchronized_answer_ms;
+        if (in_time && (report.value == 1 || report.value == 2))
+            terminal.synchronized = 1;
+    }
+    terminal.decoder.mode_reports.clear();
+    if (now - terminal.synchronized_asked_at > synchronized_answer_ms)
+        terminal.synchronized_settled = true;
+}
+
+bool terminal_synchronized() { return terminal.synchronized != 0; }
 
 bool terminal_exact_colours() { return terminal.active && terminal.options.colours == ColourMode::direct; }
 

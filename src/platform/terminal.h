@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/renderer.h"
+
 namespace platform {
 
 // Takes over the controlling terminal on standard input and output and hooks the
@@ -34,10 +36,25 @@ void terminal_set_title_source(std::function<std::string()> source);
 // codes, as many as the rows given at most) from source before each frame and shows
 // them from column 82 on; narrower, it shows none.
 void terminal_set_panel_source(std::function<std::vector<std::string>(int rows, int room)> source);
+// On a terminal of at least 100 columns, takes from source (given the terminal's
+// columns) before each frame a strip for
+// the terminal's last column, a cell for each screen row from the top (none: no strip);
+// while there is one the panel's lines end two columns before it.
+void terminal_set_strip_source(std::function<std::vector<PanelCell>(int width)> source);
+// Takes the looks of the side panel's lines from source before each frame (see
+// SidePanel::looks).
+void terminal_set_panel_looks_source(std::function<std::vector<std::string>(const std::vector<std::string>& lines)> source);
+// Calls hook after each frame that went out to the terminal.
+void terminal_set_frame_hook(std::function<void()> hook);
+// Has the loop's wait for keys present the screen again at once: a call any thread may
+// make, when work done in the background has something to show.
+void terminal_wake();
 // Puts text on the terminal's clipboard with the next frame.
 void terminal_send_clipboard(const std::string& text);
 // The clipboard sequence waiting for the next frame (empty: none), for tests.
 const std::string& terminal_pending_clipboard();
+// Whether frames go out as synchronized updates (the terminal said it has mode 2026).
+bool terminal_synchronized();
 // True when the terminal shows the DAC colours exactly, so that a fade is visible.
 bool terminal_exact_colours();
 // Test seam: the next count frames fail as a write the terminal refused.

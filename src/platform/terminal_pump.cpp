@@ -132,7 +132,9 @@ bool read_input()
         return false;
     if (n <= 0)
         hang_up();
-    feed_keys(terminal.decoder, buffer, static_cast<std::size_t>(n), monotonic_ms(), terminal.keys);
+    std::uint64_t now = monotonic_ms();
+    feed_keys(terminal.decoder, buffer, static_cast<std::size_t>(n), now, terminal.keys);
+    settle_synchronized(now);
     return true;
 }
 
@@ -217,9 +219,18 @@ void present_now()
         }
     } else {
         terminal.options.rows = std::min(terminal.height, screen_rows());
-        SidePanel panel{{}, terminal.width};
-        if (terminal.panel_source && terminal.width >= side_panel_least_width)
-            panel.lines = terminal.panel_source(terminal.options.rows, side_panel_room(terminal.width));
+        SidePanel panel;
+        panel.width = terminal.width;
+        if (terminal.width >= side_panel_least_width) {
+            if (terminal.strip_source)
+                panel.strip = terminal.strip_source(terminal.width);
+            // With the strip, the column before it stays blank.
+            int room = side_panel_room(terminal.width) - (panel.strip.empty() ? 0 : 2);
+            if (terminal.panel_source)
+                panel.lines = terminal.panel_source(terminal.options.rows, room);
+            if (terminal.panel_looks_source)
+                panel.looks = terminal.panel_looks_source(panel.lines);
+        }
         frame = render_frame(console, vga, terminal.shadow, terminal.options, panel);
         terminal.message_width = terminal.message_height = 0;
     }
@@ -231,6 +242,11 @@ void present_now()
     }
     std::size_t clipboard_from = frame.size();
     frame += terminal.clipboard;
+    // A synchronized frame: the terminal shows it whole once its reset arrives.
+    if (terminal.synchronized && !frame.empty()) {
+        frame = "\x1b[?2026h" + frame + "\x1b[?2026l";
+        clipboard_from += 8;
+    }
     bool taken = terminal.frames_to_fail > 0 ? (--terminal.frames_to_fail, false)
                                              : write_all(terminal.out_fd, frame.data(), frame.size(), true);
     if (taken) {
@@ -245,6 +261,8 @@ void present_now()
         terminal.message_width = terminal.message_height = 0;
     }
     terminal.last_present = monotonic_ms();
+    if (taken && terminal.frame_hook)
+        terminal.frame_hook();
 }
 
 void start_at_terminal_height()

@@ -28,6 +28,12 @@ struct TerminalState {
     volatile std::sig_atomic_t taking = 0;      // a take of the terminal is under way
     volatile std::sig_atomic_t take_later = 0;  // continued in the background: the loop takes it
     volatile std::sig_atomic_t mouse = 1;       // mouse reports on while qob holds the terminal
+    // Synchronized output (mode 2026): asked once at the start; on when the terminal
+    // answered within synchronized_answer_ms that it has the mode, each frame then
+    // bracketed by its set and reset, and the reset sent on every way out.
+    volatile std::sig_atomic_t synchronized = 0;
+    bool synchronized_settled = false;  // answered, or too late for an answer to count
+    std::uint64_t synchronized_asked_at = 0;
     int in_fd = 0;
     int out_fd = 1;
     int wake[2] = {-1, -1};  // self-pipe: the signal handlers wake the input poll
@@ -48,6 +54,9 @@ struct TerminalState {
     std::string too_small_advice;  // the program's words in the too-small notice
     std::function<std::string()> title_source;  // asked for the title before each frame
     std::function<std::vector<std::string>(int rows, int room)> panel_source;  // and the side panel
+    std::function<std::vector<PanelCell>(int width)> strip_source;  // its strip in the last column
+    std::function<std::vector<std::string>(const std::vector<std::string>&)> panel_looks_source;
+    std::function<void()> frame_hook;  // called after each frame that went out
     std::string clipboard;  // a clipboard sequence for the next frame; empty: none
     volatile std::sig_atomic_t title_shown = 0;  // 0 after each take of the terminal
     std::uint64_t last_present = 0;
@@ -66,6 +75,11 @@ bool in_foreground();
 // Every way out of the process: the terminal and the mode of a file a save is writing
 // come back, and a copy's partial file goes. Safe inside a signal handler.
 void give_back_everything();
+
+// How long after its query an answer may turn synchronized frames on.
+inline constexpr std::uint64_t synchronized_answer_ms = 1000;
+// Takes the terminal's answers to the mode query out of the decoder.
+void settle_synchronized(std::uint64_t now);
 
 // The handlers of the signals qob answers, and the defaults back.
 void install_handlers();

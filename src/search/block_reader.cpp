@@ -5,6 +5,7 @@
 
 #include "document/file_access.h"
 #include "document/other_file.h"
+#include "platform/file.h"
 #include "platform/thread_signals.h"
 
 namespace {
@@ -35,6 +36,12 @@ BlockReader::BlockReader(std::size_t block_size, std::size_t read_size, std::siz
 }
 
 BlockReader::~BlockReader() { stop(); }
+
+void BlockReader::read_from(int handle, BlockPlaces places)
+{
+    handle_ = handle;
+    places_ = places;
+}
 
 void BlockReader::start(std::uint64_t first_base, std::uint64_t ahead_end)
 {
@@ -110,8 +117,10 @@ void BlockReader::fill(std::unique_lock<std::mutex>& lock, std::uint64_t order, 
     lock.unlock();
     ReadBlock block;
     block.bytes = buffer;
-    block.base = block_at(order) * block_size_;
-    platform::Result<std::size_t> read = read_file_quietly(block.base, block.bytes, read_size_);
+    block.number = block_at(order);
+    block.base = places_.base ? places_.base(places_.context, block_at(order)) : block_at(order) * block_size_;
+    platform::Result<std::size_t> read = handle_ >= 0 ? platform::read_at_quietly(handle_, block.base, block.bytes, read_size_)
+                                                      : read_file_quietly(block.base, block.bytes, read_size_);
     block.length = read.value;
     block.err = read.err;
     if (with_other_) {

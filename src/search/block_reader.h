@@ -32,6 +32,7 @@
 struct ReadBlock {
     std::uint8_t* bytes = nullptr;  // the read's bytes, as the file gave them; null if not kept
     std::uint64_t base = 0;         // file offset of bytes[0]
+    std::uint64_t number = 0;       // the block's number (base / block_size, or as placed)
     std::size_t length = 0;         // bytes read; 0 when the read failed with err
     int err = 0;
     std::size_t found = 0;  // what the prepare step found in a whole block
@@ -56,6 +57,14 @@ struct BlockPrepare {
 struct ReaderFlow {
     bool every_block = false;  // every block is wanted: kept ones don't end the read-ahead
     std::size_t held = 1;      // the blocks the caller holds at once, the last ones given
+};
+
+// Where block n begins, for reads that are not one block after another (a sample of a
+// few reads spread over a file): the blocks are then counted by number, block n from
+// places(context, n), and start's offsets are block numbers.
+struct BlockPlaces {
+    std::uint64_t (*base)(void* context, std::uint64_t block) = nullptr;
+    void* context = nullptr;
 };
 
 class BlockReader {
@@ -85,6 +94,10 @@ public:
     // Stops the helpers and drops every block read ahead: the file is not read again until
     // the next start.
     void stop();
+    // Before the first start: read the file open on handle (a descriptor the caller keeps
+    // open until the reader is stopped) instead of the document's, and place the blocks
+    // as places says (BlockPlaces); block_size is then 1.
+    void read_from(int handle, BlockPlaces places = {});
 
 private:
     enum class Stage { free, reading, ready };
@@ -114,6 +127,8 @@ private:
     std::size_t read_size_;
     std::size_t helper_count_;
     BlockPrepare prepare_;
+    int handle_ = -1;  // -1: the document's file
+    BlockPlaces places_;
     bool with_other_;
     ReaderFlow flow_;
     std::size_t other_at_ = 0;  // where the compared file's bytes stand in a buffer

@@ -21,7 +21,14 @@ inline constexpr ByteStates state_differs = 1U << 1;   // OTHER has another byte
 inline constexpr ByteStates state_found = 1U << 2;     // part of the match shown
 inline constexpr ByteStates state_selected = 1U << 3;  // inside the selection
 inline constexpr ByteStates state_cursor = 1U << 4;    // the highlighted cell of the cursor byte
-inline constexpr ByteStates state_marked = 1U << 5;    // inside a mark of the file
+// The byte's class, while Alt+Z colours the bytes by class (window/byte_classes.h).
+inline constexpr ByteStates state_class_00 = 1U << 5;
+inline constexpr ByteStates state_class_text = 1U << 6;     // 21-7E
+inline constexpr ByteStates state_class_space = 1U << 7;    // 09-0D, 20
+inline constexpr ByteStates state_class_control = 1U << 8;  // 01-08, 0E-1F, 7F
+inline constexpr ByteStates state_class_high = 1U << 9;     // 80-FE
+inline constexpr ByteStates state_class_ff = 1U << 10;
+inline constexpr ByteStates state_marked = 1U << 11;   // inside a mark of the file
 
 struct LookRow {
     ByteStates states;
@@ -38,7 +45,15 @@ inline constexpr std::array byte_looks{
     LookRow{state_changed | state_differs, attr_changed_differs},
     LookRow{state_differs, attr_differs},
     LookRow{state_changed, attr_changed},
+    // A mark over the classes: they colour every byte, and would hide it.
     LookRow{state_marked, attr_marked},
+    // The classes, below every state: a foreground of the class's on the bytes' blue.
+    LookRow{state_class_00, 0x18},       // dark grey
+    LookRow{state_class_text, 0x1B},     // light cyan
+    LookRow{state_class_space, 0x1A},    // light green
+    LookRow{state_class_control, 0x1D},  // light magenta
+    LookRow{state_class_high, 0x1E},     // yellow
+    LookRow{state_class_ff, 0x1C},       // light red
     LookRow{state_none, attr_byte},
 };
 

@@ -2,6 +2,7 @@
 
 #include "document/marks.h"
 #include "document/other_file.h"
+#include "window/byte_classes.h"
 #include "window/command_bar.h"
 #include "window/selection.h"
 
@@ -44,6 +45,11 @@ ByteStates page_byte_states(int index, std::uint8_t value, bool changed)
         states |= state_selected;
     if (is_marked(offset))
         states |= state_marked;
+    if (byte_classes.on) {
+        ShownByte shown = shown_byte(index);
+        if (!shown.blank)
+            states |= byte_class_state(shown.value);
+    }
     return states;
 }
 

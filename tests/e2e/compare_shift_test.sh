@@ -60,9 +60,9 @@ e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop
 
-# The panel's key list reaches the shift keys at 42 rows (at 40 its Runs line leaves
-# them out).
-E2E_WIDTH=120 E2E_HEIGHT=42
+# The panel's key list reaches the shift keys at 50 rows (its Runs line and the map's
+# legend stand above it).
+E2E_WIDTH=120 E2E_HEIGHT=50
 e2e_start "cd '$E2E_DIR' && '$QOB' -d a.bin b.bin; echo \"EXIT=\$?\"; exec sleep 600"
 e2e_wait_for "Filename : A.BIN"
 e2e_wait_for "Alt+Right shift +1"

@@ -249,11 +249,11 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Tab                                       With -d: Shows OTHER Or FILE      │",
         "│  Alt+H                                     Checksums Of The Selection Or File│",
         "│  Alt+X                                     Transforms The Selection          │",
+        "│  Alt+Z                                     Colours The Bytes By Class        │",
         "│  Alt+T                                     Marks The Byte Or The Selection   │",
         "│  Alt+J                                     Lists The Marks                   │",
         "│                                                                              │",
-        "│  F-Key Twins Of The First Page's Keys                                        │",
-        "│  F4 Alt+U       Shift+F4 Alt+Y F3 Alt+N       Shift+F3 Alt+P F9 Alt+C        │",
+        "│                                                                              │",
         "└┤ Press Any Key To Continue. ├─────────────────┤ PgDn: More, PgUp: Back ├─────┘"}},
                       user.waits[1].screen));
     EXPECT_TRUE(shows({.text = first_page}, user.waits[2].screen));

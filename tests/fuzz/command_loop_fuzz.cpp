@@ -35,7 +35,7 @@ constexpr KeyWord fuzz_keys[] = {
     key_page_up, key_page_down, key_insert, key_delete, key_f1, key_alt_e, key_alt_m, key_alt_f,
     key_alt_r, key_alt_g, key_alt_a, key_alt_s, key_tab, key_alt_u, key_alt_y, key_paste, key_mouse,
     // The selection, its fill and Alt+V; Alt+W stays out, its (F)ile would create files.
-    key_alt_k, key_alt_l, key_alt_v, key_shift_up, key_shift_down, key_shift_left, key_shift_right,
+    key_alt_k, key_alt_l, key_alt_v, key_alt_z, key_shift_up, key_shift_down, key_shift_left, key_shift_right,
     key_shift_page_down, key_shift_end, key_alt_d, key_alt_o,
     // The compare's shift and its stacked view.
     key_alt_shift_d, key_alt_right, key_alt_left, key_alt_down, key_alt_up, key_alt_i, key_alt_equals, key_alt_2,

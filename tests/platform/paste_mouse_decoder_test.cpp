@@ -177,3 +177,37 @@ INSTANTIATE_TEST_SUITE_P(Decoder, MouseTable, ::testing::ValuesIn(mouse_cases),
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The terminal's answers to a mode query come out as reports, never as keys, whole or
+// cut anywhere, and between keys typed around them.
+TEST(ModeReportDecoder, AnswersAreReportsAndNeverKeys)
+{
+    struct Case {
+        const char* bytes;
+        std::vector<ModeReport> reports;
+    };
+    const Case cases[] = {
+        {"\x1b[?2026;1$y", {{2026, 1}}},
+        {"\x1b[?2026;2$y", {{2026, 2}}},
+        {"\x1b[?2026;0$y", {{2026, 0}}},
+        {"\x1b[?1049;3$y\x1b[?2026;4$y", {{1049, 3}, {2026, 4}}},
+        {"\x1b[?2026$y", {}},  // no value: dropped, still no key
+    };
+    for (const Case& c : cases) {
+        std::string bytes = std::string("a") + c.bytes + "b";
+        for (bool split : {false, true}) {
+            KeyDecoder decoder;
+            std::vector<KeyWord> keys;
+            for (const std::string& read : split ? byte_by_byte(bytes) : std::vector<std::string>{bytes})
+                feed_keys(decoder, reinterpret_cast<const std::uint8_t*>(read.data()), read.size(), 1000, keys);
+            EXPECT_EQ(keys, (std::vector<KeyWord>{0x1E61, 0x3062})) << c.bytes << (split ? " split" : "");
+            EXPECT_EQ(decoder.mode_reports, c.reports) << c.bytes;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -182,6 +182,54 @@ TEST_F(RendererTest, SidePanelSendsOnlyItsChangedLinesBesideTheScreen)
     EXPECT_TRUE(shows_screen(wide));
 }
 
+// The strip in the last column and the panel's looks: each cell in its own colours, sent
+// again only when it changes, and drawn again when a panel line beside it is (its ESC[K
+// clears to the end of the row).
+TEST_F(RendererTest, TheStripAndThePanelsLooksShowInTheirColours)
+{
+    Emulator wide(30, 120);
+    auto panel_frame = [&](const platform::SidePanel& panel) {
+        std::string out = platform::render_frame(console, vga, shadow, {}, panel);
+        wide.feed(out);
+        return out;
+    };
+    auto rgb = [&](VTermColor colour) {
+        wide.to_rgb(colour);
+        return (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+    };
+    fill_every_code();
+    platform::SidePanel panel{{"", "", "\xB1 text", "Keys"}, 120};
+    panel.looks = {"", "", std::string("\x0A")};
+    panel.strip.assign(25, platform::PanelCell{});
+    panel.strip[2] = {0xB0, 0x07};
+    panel.strip[3] = {'!', 0x4F};
+    panel_frame(panel);
+    EXPECT_EQ(wide.glyph(120, 3), U'\u2591');
+    EXPECT_EQ(wide.glyph(120, 4), U'!');
+    EXPECT_EQ(rgb(wide.cell(120, 4).fg), 0xFFFFFFu);
+    EXPECT_EQ(rgb(wide.cell(120, 4).bg), 0xAA0000u);
+    EXPECT_EQ(wide.glyph(120, 5), U' ');
+    EXPECT_EQ(wide.glyph(82, 3), U'\u2592');
+    EXPECT_EQ(rgb(wide.cell(82, 3).fg), 0x55FF55u) << "the glyph in its look";
+    VTermScreenCell word = wide.cell(84, 3);
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&word.fg)) << "the words in the terminal's colours";
+    EXPECT_TRUE(shows_screen(wide));
+
+    EXPECT_EQ(panel_frame(panel), "") << "nothing changed, nothing sent";
+    panel.lines[3] = "Keys!";  // row 4: its ESC[K clears the strip's cell
+    panel.strip[2] = {0xB2, 0x0B};
+    std::string out = panel_frame(panel);
+    EXPECT_EQ(wide.glyph(120, 3), U'\u2593');
+    EXPECT_EQ(wide.glyph(120, 4), U'!') << "drawn again after the line beside it";
+    EXPECT_EQ(wide.glyph(82, 4), U'K');
+    EXPECT_EQ(wide.cursor(), std::make_pair(console.column, console.row));
+    // No strip: its cells are cleared.
+    panel.strip.clear();
+    panel_frame(panel);
+    EXPECT_EQ(wide.glyph(120, 3), U' ');
+    EXPECT_EQ(wide.glyph(120, 4), U' ');
+}
+
 // A frame the terminal never got (a write that failed) leaves the shadow wrong; once it
 // is invalidated, the next frame repairs the whole screen, cells the lost frame changed
 // and cells it didn't alike.

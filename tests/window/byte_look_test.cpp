@@ -36,6 +36,7 @@ const LookCase look_cases[] = {
     {"selected_over_a_mark", state_marked | state_selected, attr_selection},
     {"difference_over_a_mark", state_marked | state_differs, attr_differs},
     {"cursor_over_a_mark", state_marked | state_cursor, attr_highlight},
+    {"a_mark_over_its_class", state_marked | state_class_text, attr_marked},
 };
 
 class ByteLook : public ::testing::TestWithParam<LookCase> {};
