@@ -23,7 +23,7 @@
 #include "editor/startup.h"
 #include "editor/transform.h"
 #include "editor/undo.h"
-#include "entry/calculator.h"
+#include "editor/value_write.h"
 #include "entry/goto.h"
 #include "platform/key_names.h"
 #include "search/find_from_cursor.h"
@@ -98,7 +98,7 @@ constexpr Command command_table[] = {
     {key_alt_y, key_shift_f4, "redo", "redo what Alt+U took back", nullptr, unless_other_shows<redo_edit>},
     {key_alt_n, key_f3, "next match", "the last pattern's next match after the cursor", nullptr, find_next},
     {key_alt_p, key_shift_f3, "previous", "its nearest match before the cursor", nullptr, find_previous},
-    {key_alt_c, key_f9, "calculator", "calculator and byte inspector", nullptr, show_calculator},
+    {key_alt_c, key_f9, "calculator", "calculator and byte inspector", nullptr, open_calculator},
     {key_alt_b, key_shift_f9, "browser", "browse for a file", nullptr, show_browser},
     {key_esc, key_f10, "leave", "leave (asks first when changes are pending)", "Leaves, Asking First With Changes",
      nullptr},

@@ -73,13 +73,15 @@ e2e_keys Enter
 e2e_wait_for "001190-"
 [[ "$(row 23)" == "Alt+ "* ]] || fail "the bar did not come back"
 
-# In the calculator: the box stays over rows 3-22, the page's new lines below it.
+# In the calculator: from 30 rows on the box reaches row 27 (five more readings), the
+# page's new lines below it.
 e2e_keys M-c
 e2e_wait_for "Calculator: pos"
 tmux -L "$E2E_SOCKET" resize-window -t main -x 80 -y 40
 wait_row 40 "Filename : DATA.BIN"
-wait_row 23 "0012D0-"
-[[ "$(row 3)" == *"╔"* && "$(row 22)" == *"╚"* ]] || fail "the box moved"
+wait_row 28 "001320-"
+[[ "$(row 3)" == *"╔"* && "$(row 27)" == *"╚"* ]] || fail "the box moved"
+[[ "$(row 24)" == *"guid  {"* ]] || fail "no guid row at 40 rows: $(row 24)"
 tmux -L "$E2E_SOCKET" resize-window -t main -x 80 -y 25
 wait_row 25 "Filename : DATA.BIN"
 e2e_keys Escape

@@ -253,10 +253,11 @@ TEST_F(TallScreenTest, TheCalculatorStaysOverThePageThroughAResizeAndBack)
     };
     press(key_alt_c);
     ASSERT_EQ(user.waits.size(), 3u);
-    // At 40 rows: the box on rows 3-22 as on 25, the page's new lines below it.
+    // At 40 rows: the box on rows 3-27, its five rows below f64 shown, the page's new
+    // lines below it.
     EXPECT_TRUE(shows({.column = 3, .row = 3, .text = {"╔"}}, at_40));
-    EXPECT_TRUE(shows({.column = 3, .row = 22, .text = {"╚"}}, at_40));
-    EXPECT_EQ(screen_text(at_40, 23, 1, 15), offset_line_text(0x200 + 16 * 20));
+    EXPECT_EQ(screen_text(at_40, 27, 3, 3), "\xC8");
+    EXPECT_EQ(screen_text(at_40, 28, 1, 15), offset_line_text(0x200 + 16 * 25));
     EXPECT_EQ(screen_text(at_40, 38, 1, static_cast<int>(bar_upper_start.size())), bar_upper_start);
     // Back on 25 rows and closed: the page as a fresh draw shows it, the cursor on its byte.
     EXPECT_EQ(cursor_file_offset(), 0x33Fu);

@@ -99,4 +99,56 @@ TEST(InspectorTest, WidthsPastTheEndOfTheFileReadDashes)
                      {"f32", "--", "--"}, {"f64", "--", "--"}});
 }
 
+// The rows a screen of 30 rows shows below f64, each of its bytes and length.
+struct TallCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t available;
+    int row;
+    const char* little;
+    const char* big;
+};
+
+TEST(InspectorTest, TallRowsReadTimesDatesGuidsAndCharacters)
+{
+    std::vector<std::uint8_t> counting(16);
+    for (int i = 0; i < 16; ++i)
+        counting[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 0x11);
+    const TallCase cases[] = {
+        // 0x65E079F0 is 2024-02-29 12:34:56 UTC.
+        {"t32", {0xF0, 0x79, 0xE0, 0x65}, 4, 10, "2024-02-29 12:34:56", "1961-09-30 13:17:25"},
+        {"t32_before_1970", {0x00, 0x00, 0x00, 0x80}, 4, 10, "1901-12-13 20:45:52", "1970-01-01 00:02:08"},
+        {"t32_short", {0xF0, 0x79, 0xE0}, 3, 10, "--", "--"},
+        {"t64", {0xF0, 0x79, 0xE0, 0x65, 0, 0, 0, 0}, 8, 11, "2024-02-29 12:34:56", "--"},
+        // -62135596800 is 0001-01-01 00:00:00, a second less no year the form has.
+        {"t64_first_second", {0x00, 0x09, 0x6E, 0x88, 0xF1, 0xFF, 0xFF, 0xFF}, 8, 11, "0001-01-01 00:00:00", "--"},
+        {"t64_before_year_1", {0xFF, 0x08, 0x6E, 0x88, 0xF1, 0xFF, 0xFF, 0xFF}, 8, 11, "--", "--"},
+        {"t64_largest", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, 8, 11, "--", "1969-12-31 23:57:51"},
+        // 12:34:56 is 0x645C, 2024-02-29 0x585D, 2023-02-29 (no date) 0x565D; all zeros is
+        // 1980-00-00, no date either.
+        {"dos", {0x5C, 0x64, 0x5D, 0x58}, 4, 12, "2024-02-29 12:34:56", ""},
+        {"dos_no_date", {0, 0, 0, 0}, 4, 12, "--", ""},
+        {"dos_not_leap", {0x5C, 0x64, 0x5D, 0x56}, 4, 12, "--", ""},
+        {"guid", counting, 16, 13, "{33221100-5544-7766-8899-AABBCCDDEEFF}", ""},
+        {"guid_short", counting, 15, 13, "--", ""},
+        {"utf8_ascii", {'A'}, 1, 14, "U+0041 (1 byte)", ""},
+        {"utf8_two", {0xC3, 0xA9}, 2, 14, "U+00E9 (2 bytes)", ""},
+        {"utf8_four", {0xF0, 0x9F, 0x98, 0x80}, 4, 14, "U+1F600 (4 bytes)", ""},
+        {"utf8_cut_short", {0xC3, 0xA9}, 1, 14, "--", ""},
+        {"utf8_continuation", {0xA9}, 1, 14, "--", ""},
+        {"utf8_overlong", {0xC0, 0x80}, 2, 14, "--", ""},
+        {"utf8_surrogate", {0xED, 0xA0, 0x80}, 3, 14, "--", ""},
+        {"utf8_past_10FFFF", {0xF4, 0x90, 0x80, 0x80}, 4, 14, "--", ""},
+        {"utf8_at_the_end", {}, 0, 14, "--", ""},
+    };
+    for (const TallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = c.bytes;
+        bytes.resize(inspected_bytes);
+        InspectorRow row = inspect_row(c.row, bytes.data(), c.available);
+        EXPECT_EQ(row.little, c.little);
+        EXPECT_EQ(row.big, c.big);
+    }
+}
+
 }  // namespace

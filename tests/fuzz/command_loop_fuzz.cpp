@@ -41,6 +41,8 @@ constexpr KeyWord fuzz_keys[] = {
     key_alt_shift_d, key_alt_right, key_alt_left, key_alt_down, key_alt_up, key_alt_i, key_alt_equals, key_alt_2,
     // The marks: they go to a state folder of the run's own, never the user's.
     key_alt_t, key_alt_j,
+    // The calculator, whose inspector writes typed values at the cursor.
+    key_alt_c, 0x0C2D, 0x342E,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
     0x1559, 0x316E, 0x314E, 0x3920, 0x1E01, 0x2308, 0x00E9, 0x0039, 0x0837, 0x0A39, 0x372A,
     // The checksum box (its copies go to qob's clipboard and to a pending OSC 52 that no
