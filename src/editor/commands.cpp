@@ -2,7 +2,7 @@
 // needs an argument or a condition) and add one row to command_table, in the order the
 // side panel, --help and the help's pages of more keys list it. The loop and all three lists
 // read the row; README.md's keys table and doc/qob.1 then need its key and twin (the
-// docs test says which), and the second page's picture in the loop test its line (while it fits there).
+// docs test says which), and the loop test's pictures of the help's pages their lines.
 #include "editor/commands.h"
 
 #include "document/document.h"
@@ -129,17 +129,21 @@ constexpr Command command_table[] = {
      "With -d: Takes OTHER's Bytes", take_other_bytes},
     {key_tab, key_none, "FILE/OTHER", "with -d: OTHER's bytes in the panes, or FILE's again",
      "With -d: Shows OTHER Or FILE", toggle_other_view},
-    // No F-key reaches every terminal for these, and the help's second page has no row
-    // left: --help, the panel and the manual list them.
-    {key_alt_right, key_none, "shift +1", "with -d: shift OTHER by +1 (without -d: as Right)", nullptr, shift_right},
-    {key_alt_left, key_none, "shift -1", "with -d: shift OTHER by -1 (without -d: as Left)", nullptr, shift_left},
-    {key_alt_down, key_none, "shift +16", "with -d: shift OTHER by +16 (without -d: as Down)", nullptr, shift_down},
-    {key_alt_up, key_none, "shift -16", "with -d: shift OTHER by -16 (without -d: as Up)", nullptr, shift_up},
-    {key_alt_i, key_none, "type shift", "with -d: type OTHER's shift: 12, -12, 0x1C or -1Ch", nullptr, ask_for_shift},
-    {key_alt_equals, key_none, "best shift", "with -d: the shift near this one that matches the most bytes", nullptr,
-     find_best_shift},
-    {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again", nullptr,
-     toggle_stacked_view},
+    // No F-key reaches every terminal for these: twin none.
+    {key_alt_right, key_none, "shift +1", "with -d: shift OTHER by +1 (without -d: as Right)",
+     "With -d: Shifts OTHER By +1", shift_right},
+    {key_alt_left, key_none, "shift -1", "with -d: shift OTHER by -1 (without -d: as Left)",
+     "With -d: Shifts OTHER By -1", shift_left},
+    {key_alt_down, key_none, "shift +16", "with -d: shift OTHER by +16 (without -d: as Down)",
+     "With -d: Shifts OTHER By +16", shift_down},
+    {key_alt_up, key_none, "shift -16", "with -d: shift OTHER by -16 (without -d: as Up)",
+     "With -d: Shifts OTHER By -16", shift_up},
+    {key_alt_i, key_none, "type shift", "with -d: type OTHER's shift: 12, -12, 0x1C or -1Ch",
+     "With -d: Asks For OTHER's Shift", ask_for_shift},
+    {key_alt_equals, key_none, "best shift", "with -d: the shift near this one that matches the most bytes",
+     "With -d: Finds The Best Shift", find_best_shift},
+    {key_alt_2, key_none, "stacked", "with -d: FILE above OTHER, both at once, or one view again",
+     "With -d: Stacks FILE Over OTHER", toggle_stacked_view},
     // Last, so that the compare's keys keep their rows on the side panel. No F-key is left
     // for them: Shift+F2 reaches qob from the Linux console as F12.
     {key_alt_h, key_none, "checksums", "CRC, sums, MD5 and SHA of the selection or the file",

@@ -29,6 +29,8 @@ namespace {
 
 constexpr char nothing_to_compare[] = " Nothing to compare: qob -d FILE OTHER compares FILE with OTHER.";
 constexpr char other_ends_note[] = " OTHER ends before the cursor: nothing to take.";
+constexpr char other_starts_note[] = " OTHER starts after the cursor: nothing to take.";
+constexpr char none_selected_note[] = " OTHER has no bytes at the selection: nothing to take.";
 
 // Whether FILE's byte at offset meets a byte OTHER gives, under the shift; OTHER's
 // length may be no count of its bytes.
@@ -59,7 +61,8 @@ void move_to_difference(SearchDirection direction)
         return;
     }
     char note[96];
-    std::snprintf(note, sizeof note, " No differences; OTHER is %" PRIu64 " bytes longer.", unmet);
+    std::snprintf(note, sizeof note, " No differences; OTHER is %" PRIu64 " %s longer.", unmet,
+                  unmet == 1 ? "byte" : "bytes");
     show_bar_note(note);
 }
 
@@ -189,7 +192,7 @@ void take_span(Span span)
     take_other_length();
     span = met_part(span);
     if (span.to == span.from) {
-        show_bar_note(other_ends_note);
+        show_bar_note(none_selected_note);
         return;
     }
     RunResult result = write_run_shown(span.from, span.to - span.from, [&](FileOffset at, std::span<std::uint8_t> out) {
@@ -235,9 +238,9 @@ void take_other_bytes()
         take_span({selected->first, selected->last + 1});
         return;
     }
-    // Past OTHER's end every byte differs, but OTHER has none to give.
+    // Before OTHER's start or past its end every byte differs, but OTHER has none to give.
     if (!other_has_byte(cursor_file_offset())) {
-        show_bar_note(other_ends_note);
+        show_bar_note(other_offset_met(cursor_file_offset()) ? other_ends_note : other_starts_note);
         return;
     }
     DifferenceRun run = run_at(cursor_file_offset());
@@ -292,7 +295,8 @@ std::vector<std::string> other_panel_lines()
     OtherMet met = read_other_met(offset, &other_byte, 1);
     bool other_has = met.from < met.to;
     char length[48];
-    std::snprintf(length, sizeof length, "       %" PRIu64 " bytes", other_file.length);
+    std::snprintf(length, sizeof length, "       %" PRIu64 " %s", other_file.length,
+                  other_file.length == 1 ? "byte" : "bytes");
     std::vector<std::string> lines = {"Other  " + other_file.path};
     if (other_file.shift != 0)
         lines.push_back("Shift  " + shift_text(other_file.shift));

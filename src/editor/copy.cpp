@@ -65,6 +65,23 @@ std::size_t read_shown(FileOffset offset, std::uint8_t* bytes, std::size_t count
     return met.from == 0 ? met.to : 0;
 }
 
+// Whether the panes show a byte at every offset of the range now: FILE's bytes run on
+// from 0 without a gap, and OTHER's from its start, so the range's two ends tell.
+bool range_shown(ByteRange range)
+{
+    std::uint8_t byte = 0;
+    if (compare_view.showing_other)
+        take_other_length();
+    return read_shown(range.first, &byte, 1) == 1 && read_shown(range.last, &byte, 1) == 1;
+}
+
+// What a copy says of a range the panes no longer show whole.
+std::string unshown_note()
+{
+    return compare_view.showing_other ? " OTHER has no bytes at part of the selection: nothing copied."
+                                      : " The selection runs past the end of the file.";
+}
+
 // The range's bytes as shown, or none when the file no longer holds all of them.
 std::optional<std::vector<std::uint8_t>> read_range(ByteRange range)
 {
@@ -110,7 +127,7 @@ std::string copy_as_text(CopyFormat format, ByteRange range)
     if (length > clipboard_text_limit)
         return " Too long for the clipboard: use (F)ile.";
     if (!bytes)
-        return " The selection runs past the end of the file.";
+        return unshown_note();
     platform::terminal_send_clipboard(copy_text(format, *bytes));
     return " Copied " + bytes_words(range.length()) + " as " + copy_format_words(format) + " (" +
            std::to_string(length) + " characters) to the clipboard.";
@@ -175,6 +192,8 @@ std::string copy_to_file(ByteRange range)
     std::optional<std::string> name = ask_file_name(" Write " + count + " to a new file: ");
     if (!name)
         return {};
+    if (!range_shown(range))
+        return unshown_note();
     platform::NewFile file = platform::create_new_file(name->c_str());
     if (file.err != 0)
         return " Can't create " + *name + ": " + std::strerror(file.err);
@@ -189,6 +208,8 @@ std::string copy_to_file(ByteRange range)
     }
     if (written.end == WriteEnd::stopped)
         return " Stopped: " + *name + " removed.";
+    if (written.err == EIO && !range_shown(range))
+        return unshown_note();  // cut short meanwhile: the read ended, not the disk
     return " Can't write " + *name + ": " + std::strerror(written.err);
 }
 

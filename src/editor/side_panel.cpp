@@ -106,10 +106,13 @@ void add_selection_lines(std::vector<std::string>& lines)
     lines.push_back(format("Length %" PRIu64, range->length()));
 }
 
-// Whether text is a number as the panel writes one: hexadecimal or decimal digits, at
-// least one of them decimal, and perhaps an h or o after them.
+// Whether text is a number as the panel writes one: perhaps a sign (the shift's),
+// hexadecimal or decimal digits, at least one of them decimal, and perhaps an h or o
+// after them.
 bool is_number(std::string_view text)
 {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
     if (!text.empty() && (text.back() == 'h' || text.back() == 'o'))
         text.remove_suffix(1);
     auto is_digit = [](char c) { return c >= '0' && c <= '9'; };

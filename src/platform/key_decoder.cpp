@@ -301,7 +301,7 @@ DecodeResult decode_csi(const std::uint8_t* bytes, std::size_t count, std::size_
     while (i < count && bytes[i] >= 0x20 && bytes[i] <= 0x3F)
         ++i;
     if (i >= count)
-        return {count >= max_sequence ? DecodeStatus::not_sequence : DecodeStatus::need_more, count, key_none};
+        return {count >= max_sequence ? DecodeStatus::cut_short : DecodeStatus::need_more, count, key_none};
     if (bytes[i] < 0x40 || bytes[i] > 0x7E)  // not a final byte: a broken sequence
         return {DecodeStatus::not_sequence, i, key_none};
     std::size_t length = i + 1;
@@ -460,10 +460,21 @@ void drain(KeyDecoder& decoder, std::vector<KeyWord>& keys)
             used += take_paste_bytes(decoder, at, decoder.pending_count - used, keys);
             continue;
         }
+        if (decoder.skipping) {
+            // A sequence's parameter and intermediate bytes go on, and its final byte ends it;
+            // any other byte is a key of its own.
+            if (*at >= 0x20 && *at <= 0x7E) {
+                decoder.skipping = *at <= 0x3F;
+                ++used;
+                continue;
+            }
+            decoder.skipping = false;
+        }
         DecodeResult r = decode_key(at, decoder.pending_count - used, decoder.utf8);
         if (r.status == DecodeStatus::need_more)
             break;
         used += r.length;
+        decoder.skipping = r.status == DecodeStatus::cut_short;
         if (r.status != DecodeStatus::complete)
             continue;
         if (r.key == key_paste) {
@@ -501,6 +512,10 @@ DecodeResult decode_key(const std::uint8_t* bytes, std::size_t count, bool utf8)
 void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::uint64_t now,
                std::vector<KeyWord>& keys)
 {
+    // The rest of a sequence cut short comes at once or not at all: after the long wait
+    // the bytes are keys again.
+    if (decoder.skipping && now >= decoder.pending_since + sequence_wait_ms)
+        decoder.skipping = false;
     while (count > 0) {
         // A paste's bytes go straight into it, however many they are.
         if (decoder.in_paste) {
@@ -520,7 +535,7 @@ void feed_keys(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count
         if (decoder.pending_count == decoder.pending.size())
             decoder.pending_count = 0;
     }
-    if (decoder.pending_count > 0 || decoder.in_paste)
+    if (decoder.pending_count > 0 || decoder.in_paste || decoder.skipping)
         decoder.pending_since = now;
 }
 

@@ -18,6 +18,8 @@ enum class DecodeStatus {
     complete,      // the first `length` bytes are one key (key_none: one we drop)
     need_more,     // the bytes so far begin a longer sequence
     not_sequence,  // the first `length` bytes are no key we know: drop them whole
+    cut_short,     // the first `length` bytes begin a sequence too long to wait for: drop
+                   // them, and its bytes after them up to its final one
 };
 
 // The terminal's answer to a query of a private mode (DECRPM, CSI ? mode ; value $ y):
@@ -63,6 +65,7 @@ struct KeyDecoder {
     std::size_t pending_count = 0;
     std::uint64_t pending_since = 0;  // the last read, while bytes or a paste are pending
     bool in_paste = false;   // between ESC[200~ and ESC[201~: every byte is data
+    bool skipping = false;   // in the rest of a sequence cut short: dropped up to its final byte
     std::string paste;       // the paste so far (its tail may be the start of ESC[201~)
     std::deque<std::string> pastes;       // the bytes of each key_paste given out, in order
     std::deque<MouseEvent> mouse_events;  // the event of each key_mouse given out

@@ -31,10 +31,23 @@ Row blank_row()
     return row;
 }
 
+// "OTHER: " and OTHER's name with the shift. A name too long for the row loses its
+// start (0xAE, code page 437's "«", says so), never the shift's end, which cut short
+// would read as another shift.
+std::string divider_text()
+{
+    const std::string label = "OTHER: ";
+    std::string name = other_name(other_file.path, other_file.shift);
+    const std::size_t room = screen_columns - label.size();
+    if (name.size() > room)
+        name = "\xAE" + name.substr(name.size() - room + 1);
+    return label + name;
+}
+
 Row divider_row()
 {
     Row row = blank_row();
-    put_text(row, 1, "OTHER: " + other_name(other_file.path, other_file.shift), attr_frame);
+    put_text(row, 1, divider_text(), attr_frame);
     return row;
 }
 

@@ -56,6 +56,23 @@ tmux -L "$E2E_SOCKET" capture-pane -p -e -t main | sed -n 20p | grep -q $'48;2;1
     fail "no difference look on OTHER's row 20"
 e2e_keys M-2
 e2e_wait_gone "OTHER: b.bin+2"
+# At -100 OTHER has no byte for FILE's first 100: Alt+O there, and Alt+W of them to a
+# file while OTHER shows, say so, and no file is made.
+e2e_keys M-i
+e2e_wait_for " Shift :"
+e2e_keys -- -100 Enter
+e2e_wait_for " Shift: -100."
+e2e_keys M-g 0 Enter M-e M-o
+e2e_wait_for " OTHER starts after the cursor: nothing to take."
+e2e_keys M-e Tab M-k Right Right M-w
+e2e_wait_for " Copy 3 bytes as"
+e2e_keys f "$E2E_DIR/none.bin" Enter
+e2e_wait_for " OTHER has no bytes at part of the selection: nothing copied."
+[ ! -e "$E2E_DIR/none.bin" ] || fail "a file was made for bytes OTHER doesn't have"
+e2e_keys Escape
+e2e_wait_format '#{pane_title}' "qob: a.bin vs b.bin-100 @ 2"
+e2e_keys Tab
+e2e_wait_for "Filename : A.BIN"
 e2e_keys Escape
 e2e_wait_for "EXIT=0"
 e2e_stop

@@ -30,6 +30,13 @@ raw $'\e[1;5'
 sleep 1.3
 raw 'A'
 e2e_wait_for "000000-00000000 04 A4 00"
+# A sequence too long to wait for is dropped up to its final byte: none of its 300
+# digits types; the B after it does.
+raw $'\e['"$(printf '1%.0s' $(seq 300))"'A'
+sleep 0.3
+raw 'B'
+e2e_wait_for "000000-00000000 04 AB 00"
+e2e_screen | grep -q "^000000-00000000 04 AB 00 00 00" || fail "the long sequence typed: $(e2e_screen | sed -n 3p)"
 
 e2e_keys Escape
 e2e_wait_for "Save Changes To File ?"

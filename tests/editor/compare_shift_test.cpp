@@ -14,6 +14,7 @@
 #include "editor/loop.h"
 #include "editor/side_panel.h"
 #include "editor/startup.h"
+#include "editor/state.h"
 #include "entry/shift_field.h"
 #include "window/compare_view.h"
 #include "window/edit_state.h"
@@ -194,6 +195,42 @@ TEST_F(ShiftTest, AltIAsksOnTheBarsRowAndTakesOrRefuses)
     EXPECT_EQ(other_file.shift, 132);
 }
 
+// Alt+O where OTHER has no byte to give says why: the cursor's byte lies before OTHER's
+// start under the shift, or past its end, or no byte of the selection meets one.
+TEST_F(ShiftTest, AltOWithNothingToTakeSaysWhereOtherLies)
+{
+    struct Case {
+        std::int64_t shift;
+        std::uint32_t cursor;
+        int selected;  // bytes selected from the cursor on; 0 for none
+        const char* note;
+    };
+    const Case cases[] = {
+        {-100, 10, 0, " OTHER starts after the cursor: nothing to take."},
+        {700, 10, 0, " OTHER ends before the cursor: nothing to take."},
+        {-100, 10, 5, " OTHER has no bytes at the selection: nothing to take."},
+        {700, 10, 5, " OTHER has no bytes at the selection: nothing to take."},
+    };
+    auto file = pattern_bytes(640);
+    auto other = file;
+    for (auto& byte : other)
+        byte ^= 0xFF;  // every byte differs
+    for (const Case& c : cases) {
+        reset_all_state();
+        open_pair(file, other);
+        other_file.shift = c.shift;
+        press(key_alt_e);
+        place_cursor_on(c.cursor);
+        if (c.selected > 0)
+            press(key_alt_k);
+        for (int i = 1; i < c.selected; ++i)
+            press(key_right);
+        press(key_alt_o);
+        EXPECT_EQ(bar_text(), c.note) << c.shift << " " << c.selected;
+        EXPECT_EQ(change_count(), 0u);
+    }
+}
+
 TEST_F(ShiftTest, AltOUnderAShiftTakesTheBytesItMeetsAndSaves)
 {
     auto file = pattern_bytes(640);
@@ -342,6 +379,16 @@ TEST_F(ShiftTest, AltEqualsLaysThePendingChangesOverTheWindow)
 
 // The stacked view's rows: FILE's n lines from row 3, the divider on row n + 3, OTHER's
 // n lines after it, a row left blank when the single view's lines are even.
+// The stacked view's divider: "OTHER: ", OTHER's name and the shift, a name too long for
+// the row shown from "\xAE" (code page 437's "«") on with its end and the shift whole.
+std::string divider(const std::string& shift)
+{
+    std::string text = "OTHER: " + other_file.path + shift;
+    if (text.size() > 80)
+        text = "OTHER: \xAE" + text.substr(text.size() - 72);
+    return text;
+}
+
 struct StackCase {
     std::string name;
     int rows;
@@ -374,7 +421,7 @@ TEST_P(StackedView, RowsDividerAndOthersLines)
     EXPECT_EQ(pane_row(page.cursor_index), first_pane_row + c.cursor_line);
     FileOffset base = page.page_base;
     EXPECT_EQ(base, 2000u - 16u * static_cast<unsigned>(c.cursor_line));
-    EXPECT_EQ(row_text(n + 3), ("OTHER: " + other_file.path + "+3").substr(0, 80));
+    EXPECT_EQ(row_text(n + 3), divider("+3"));
     EXPECT_EQ(attr_at(1, n + 3), attr_frame);
     // OTHER's first line: its offset (FILE's + 3) and its bytes.
     char offset[32];
@@ -411,7 +458,7 @@ TEST_P(StackedView, RowsDividerAndOthersLines)
     press(key_page_down);
     EXPECT_EQ(page.page_base, base + 16u * static_cast<unsigned>(n));
     press(key_alt_left);
-    EXPECT_EQ(row_text(n + 3), ("OTHER: " + other_file.path + "+2").substr(0, 80));
+    EXPECT_EQ(row_text(n + 3), divider("+2"));
     EXPECT_EQ(screen_text(n + 4, digit_column(0), digit_column(0) + 1),
               std::string(hex_byte_text(other[page.page_base + 2]).data()));
     // Tab changes nothing; a click on OTHER's lines does nothing.
@@ -440,6 +487,25 @@ const StackCase stack_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ShiftTest, StackedView, ::testing::ValuesIn(stack_cases), case_name<StackCase>);
+
+// A long name of OTHER loses its start on the divider, never the shift's last digits,
+// which would read as another shift.
+TEST_F(ShiftTest, TheDividerKeepsTheShiftWholeBesideALongName)
+{
+    auto file = pattern_bytes(640);
+    std::filesystem::path folder = dir / std::string(70, 'd');
+    std::filesystem::create_directory(folder);
+    auto other = folder / "other.bin";
+    write_file(other, file);
+    ASSERT_EQ(open_other_file(other.c_str()), 0);
+    open_editor(make_file(file, "file.bin"));
+    other_file.shift = -123456789;
+    press(key_alt_2);
+    std::string row = row_text(12);
+    EXPECT_EQ(row.size(), 80u);
+    EXPECT_TRUE(row.starts_with("OTHER: \xAE")) << row;
+    EXPECT_TRUE(row.ends_with("/other.bin-123456789")) << row;
+}
 
 TEST_F(ShiftTest, StackedViewBlanksOutsideOtherAndTabGoesStacked)
 {

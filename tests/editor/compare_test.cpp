@@ -11,6 +11,7 @@
 #include "editor/loop.h"
 #include "editor/side_panel.h"
 #include "editor/startup.h"
+#include "editor/state.h"
 #include "platform/clock.h"
 #include "search/file_scan.h"
 #include "window/compare_view.h"
@@ -100,6 +101,7 @@ const MoveCase move_cases[] = {
      " Compare wrapped round to the end."},
     {"none", 2000, {}, 40, key_alt_d, 40, " No differences."},
     {"none_and_other_longer", 2007, {}, 40, key_alt_shift_d, 40, " No differences; OTHER is 7 bytes longer."},
+    {"none_and_other_one_byte_longer", 2001, {}, 40, key_alt_d, 40, " No differences; OTHER is 1 byte longer."},
 };
 
 INSTANTIATE_TEST_SUITE_P(CompareTest, MoveToDifference, ::testing::ValuesIn(move_cases), case_name<MoveCase>);
@@ -338,6 +340,33 @@ TEST_F(CompareTest, CopyWhileOtherShowsTakesOthersBytesAsShown)
     EXPECT_EQ(read_file(out), std::vector<std::uint8_t>(other.begin() + 4, other.begin() + 8));
 }
 
+// A selection part of which OTHER shows no byte at (before its start under the shift, or
+// past its end): Alt+W says so and makes no file, rather than blame the disk.
+TEST_F(CompareTest, CopyWhileOtherShowsNoBytesUnderTheSelectionSaysSo)
+{
+    auto file = pattern_bytes(100);
+    for (std::int64_t shift : {-3, 98}) {
+        reset_all_state();
+        open_pair(file, file);
+        other_file.shift = shift;
+        clipboard = {};
+        press({key_tab, key_alt_k, key_right, key_right, key_right, key_right});
+        const std::string note = " OTHER has no bytes at part of the selection: nothing copied.";
+        queue({char_key('h')});
+        press(key_alt_w);
+        EXPECT_EQ(bar_text(), note) << shift;
+        EXPECT_FALSE(clipboard.held) << shift;
+        auto out = dir / "out.bin";
+        queue({char_key('f')});
+        for (char c : out.string())
+            queue({char_key(c)});
+        queue({key_enter});
+        press(key_alt_w);
+        EXPECT_EQ(bar_text(), note) << shift;
+        EXPECT_FALSE(std::filesystem::exists(out)) << shift;
+    }
+}
+
 TEST_F(CompareTest, SidePanelAndTitleNameOther)
 {
     auto file = pattern_bytes(100);
@@ -359,6 +388,9 @@ TEST_F(CompareTest, SidePanelAndTitleNameOther)
     EXPECT_EQ(other_panel_lines()[1], "       --");
     EXPECT_EQ(other_panel_lines()[3], "       Differs");
     EXPECT_EQ(compare_title("a.bin", "b.bin", 0x1A2F), "qob: a.bin vs b.bin @ 1A2F");
+    std::filesystem::resize_file(dir / "other.bin", 1);
+    take_other_length();
+    EXPECT_EQ(other_panel_lines()[2], "       1 byte") << "one byte is worded as the title words it";
 }
 
 }  // namespace

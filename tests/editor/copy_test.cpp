@@ -235,6 +235,13 @@ TEST_F(CopyTest, ASelectionPastTheFilesNewEndIsNotCopied)
     EXPECT_EQ(row_23(), note(" The selection runs past the end of the file."));
     EXPECT_TRUE(platform::terminal_pending_clipboard().empty());
     EXPECT_FALSE(clipboard.held);
+    auto out = dir / "out.bin";
+    queue({char_key('f')});
+    type_text(out.string());
+    queue({key_enter});
+    press(key_alt_w);
+    EXPECT_EQ(row_23(), note(" The selection runs past the end of the file.")) << "(F)ile as the clipboard";
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(CopyTest, AFileIsMadeNewWithTheShownBytesAndNeverOverAnExistingOne)

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "console/keyboard.h"
+#include "document/other_file.h"
 #include "editor/loop.h"
 #include "hooks/critical_error.h"
 #include "platform/file.h"
@@ -202,6 +203,45 @@ INSTANTIATE_TEST_SUITE_P(FaultMatrix, ReadFault,
                          ::testing::Combine(::testing::Values(FileCall::open, FileCall::size, FileCall::read),
                                             ::testing::ValuesIn(errnos), ::testing::Values(retry_key, abort_key)),
                          fault_name);
+
+// OTHER's reads fail while the compare's commands run (the stacked view, a shift, the
+// best shift, OTHER shown and copied, Alt+D): with changes pending, whatever the
+// answer, the editor goes on, FILE's pending bytes are as they were, and FILE on disk too.
+class OtherReadFault : public FaultMatrixTest, public ::testing::WithParamInterface<std::tuple<int, KeyWord>> {};
+
+TEST_P(OtherReadFault, LeavesFileAndItsChangesAsTheyWere)
+{
+    auto [err, answer] = GetParam();
+    auto bytes = make_case_file(err);
+    auto path = dir / "data.bin";
+    auto other = pattern_bytes(1000, 99);
+    ASSERT_EQ(open_other_file(make_file(other, "other.bin").c_str()), 0);
+    open_editor(path);
+    edit_three_bytes();
+    auto pending = changes_in_order();
+    for (KeyWord key : {key_alt_2, key_alt_right, key_alt_equals, key_alt_2, key_tab, key_alt_k, key_right,
+                        key_alt_w, key_tab, key_alt_d, key_alt_shift_d}) {
+        platform::inject_fault(FileCall::read, err, 3);
+        for (int i = 0; i < 4; ++i)
+            queue({answer});
+        if (key == key_alt_w)
+            queue({char_key('h')});
+        press(key);
+        keyboard.buffer.clear();
+        platform::inject_fault(FileCall::read, 0, 0);
+        EXPECT_EQ(program_ends, 0) << key;
+        EXPECT_GE(page.page_length, 0);
+        EXPECT_LT(page.cursor_index, std::max<int>(page.page_length, 1));
+    }
+    EXPECT_GE(change_count(), 3u);
+    for (const auto& change : pending)
+        EXPECT_NE(change_at(change.offset), nullptr);
+    EXPECT_EQ(read_file(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultMatrix, OtherReadFault,
+                         ::testing::Combine(::testing::Values(EIO, ENXIO, EACCES),
+                                            ::testing::Values(retry_key, abort_key)));
 
 }  // namespace
 }  // namespace qob_test

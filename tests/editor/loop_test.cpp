@@ -197,11 +197,12 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
 {
     start_at(100, 0, 0);
     auto before = console.cells;
-    // Read each page while it waits for its key: PgDn turns on, PgUp back, Enter leaves.
-    user.answer({key_page_down, key_page_up, key_enter});
+    // Read each page while it waits for its key: PgDn turns on twice, PgUp back twice,
+    // Enter leaves.
+    user.answer({key_page_down, key_page_down, key_page_up, key_page_up, key_enter});
     user.take_keyboard();
     press(key_f1);
-    ASSERT_EQ(user.waits.size(), 3u);
+    ASSERT_EQ(user.waits.size(), 5u);
     const std::vector<std::string> first_page = {
         "┌─┤ QOB 1.25 ├─────────────────────────────────────────────────────────────────┐",
         "│                                     HELP                                     │",
@@ -247,16 +248,36 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Alt+Shift+D               Shift+F12       With -d: The Previous Difference  │",
         "│  Alt+O                     Shift+F11       With -d: Takes OTHER's Bytes      │",
         "│  Tab                                       With -d: Shows OTHER Or FILE      │",
+        "│  Alt+Right                                 With -d: Shifts OTHER By +1       │",
+        "│  Alt+Left                                  With -d: Shifts OTHER By -1       │",
+        "│  Alt+Down                                  With -d: Shifts OTHER By +16      │",
+        "│  Alt+Up                                    With -d: Shifts OTHER By -16      │",
+        "│  Alt+I                                     With -d: Asks For OTHER's Shift   │",
+        "│  Alt+=                                     With -d: Finds The Best Shift     │",
+        "│  Alt+2                                     With -d: Stacks FILE Over OTHER   │",
+        "└┤ Press Any Key To Continue. ├─────────────────┤ PgDn: More, PgUp: Back ├─────┘"}},
+                      user.waits[1].screen));
+    const std::string blank_row = "│" + std::string(78, ' ') + "│";
+    std::vector<std::string> third_page = {
+        "┌─┤ QOB 1.25 ├─────────────────────────────────────────────────────────────────┐",
+        "│                                   MORE KEYS                                  │",
+        "│  Key                       F-Key Twin      Explanation                       │",
+        blank_row,
         "│  Alt+H                                     Checksums Of The Selection Or File│",
         "│  Alt+X                                     Transforms The Selection          │",
         "│  Alt+Z                                     Colours The Bytes By Class        │",
         "│  Alt+T                                     Marks The Byte Or The Selection   │",
         "│  Alt+J                                     Lists The Marks                   │",
-        "│                                                                              │",
-        "│                                                                              │",
-        "└┤ Press Any Key To Continue. ├─────────────────┤ PgDn: More, PgUp: Back ├─────┘"}},
-                      user.waits[1].screen));
-    EXPECT_TRUE(shows({.text = first_page}, user.waits[2].screen));
+        blank_row,
+        "│  F-Key Twins Of The First Page's Keys                                        │",
+        "│  F4 Alt+U       Shift+F4 Alt+Y F3 Alt+N       Shift+F3 Alt+P F9 Alt+C        │",
+        "│  Shift+F9 Alt+B F2 Alt+S       F5 Alt+G       F6 Alt+M       F7 Alt+F        │",
+        "│  Shift+F7 Alt+R F8 Alt+E       Shift+F8 Alt+A                                │"};
+    third_page.insert(third_page.end(), 10, blank_row);
+    third_page.push_back("└┤ Press Any Key To Continue. ├─────────────────┤ PgUp: Back ├─────────────────┘");
+    EXPECT_TRUE(shows({.text = third_page}, user.waits[2].screen));
+    EXPECT_EQ(user.waits[3].screen, user.waits[1].screen) << "PgUp back to the second page";
+    EXPECT_TRUE(shows({.text = first_page}, user.waits[4].screen));
     for (const Wait& wait : user.waits)
         for (const Cell& cell : wait.screen)
             EXPECT_EQ(cell.attr, 0x1F);

@@ -107,6 +107,9 @@ TEST_F(SidePanelTest, ANumberThatDoesntFitIsLeftOut)
         {"Alt+U F4 undo", 7, "Alt+U"},
         {"Alt+E F8 edit on/off", 19, "Alt+E F8 edit on/of"},
         {"Alt+E F8 edit on/of f", 19, "Alt+E F8 edit on/of"},
+        {"Shift  -9223372036854775808", 19, "Shift"},  // a signed number goes whole too
+        {"Shift  +123456789012", 19, "Shift"},
+        {"Shift  +123456789012", 20, "Shift  +123456789012"},
     };
     for (const Cut& cut : cuts)
         EXPECT_EQ(cut_panel_line(cut.line, cut.room), cut.shown) << cut.line << " in " << cut.room;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keymap.h"
 #include "support/fixture.h"
 
 namespace platform {
@@ -211,6 +212,25 @@ TEST_F(DecoderTiming, EndlessSequenceIsDroppedAndDecodingGoesOn)
     feed("~q", 1001);
     expire_keys(decoder, 2000, keys);
     EXPECT_EQ(keys.back(), 0x1071);
+}
+
+// A sequence too long to wait for is never typed: its bytes up to its final one are
+// dropped with it, however many reads they come in; a sequence starting among them, or
+// a second of silence, ends the dropping.
+TEST_F(DecoderTiming, AnOverlongSequenceIsDroppedUpToItsFinalByte)
+{
+    feed("\x1b[" + std::string(100, '1'), 1000);
+    feed(std::string(3000, '2') + ";3", 1010);
+    feed("Aq", 1020);
+    EXPECT_EQ(keys, (std::vector<KeyWord>{0x1071}));
+    keys.clear();
+    feed("\x1b[" + std::string(40, '1'), 3000);
+    feed("11\x1b[A", 3010);
+    EXPECT_EQ(keys, (std::vector<KeyWord>{key_up}));
+    keys.clear();
+    feed("\x1b[" + std::string(40, '1'), 5000);
+    feed("11", 6100);  // typed after a second's silence: keys of their own
+    EXPECT_EQ(keys, (std::vector<KeyWord>{key_for_char('1'), key_for_char('1')}));
 }
 
 TEST_F(DecoderTiming, LongBurstLosesNothing)
