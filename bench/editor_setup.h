@@ -14,6 +14,8 @@
 inline void open_editor_on(const std::filesystem::path& path)
 {
     reset_all_state();
+    // The marks come from beside the file, never the user's, so none shade the figures.
+    ::setenv("XDG_STATE_HOME", (path.parent_path() / "qob-bench-state").c_str(), 1);
     startup.file_path = path.string();
     console.wrap_advance = 0;
     if (open_file(startup.file_path.c_str()) != 0)

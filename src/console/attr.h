@@ -18,3 +18,4 @@ inline constexpr TextAttr attr_differs = 0x6F;       // white on brown: a byte t
 inline constexpr TextAttr attr_changed_differs = 0x4E;  // yellow on red: changed, and still differs
 inline constexpr TextAttr attr_selection = 0x30;          // black on cyan: a selected byte
 inline constexpr TextAttr attr_selection_changed = 0x3C;  // light red on cyan: a selected changed or found byte
+inline constexpr TextAttr attr_marked = 0x2F;        // white on green: a marked byte, below every other look

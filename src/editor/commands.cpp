@@ -15,6 +15,7 @@
 #include "editor/fill.h"
 #include "editor/help.h"
 #include "editor/loop.h"
+#include "editor/mark_keys.h"
 #include "editor/paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
@@ -151,6 +152,10 @@ constexpr Command command_table[] = {
      "Transforms The Selection", transform_selection},
     {key_alt_z, key_none, "classes", "colour the bytes by class (00, text, space, control, 80-FE, FF)",
      "Colours The Bytes By Class", toggle_byte_classes},
+    {key_alt_t, key_none, "mark", "mark the cursor's byte or the selection with a name, or rename its mark",
+     "Marks The Byte Or The Selection", mark_here},
+    {key_alt_j, key_none, "marks", "the marks box: go to a mark of this file, or remove one", "Lists The Marks",
+     show_marks},
 };
 
 }  // namespace

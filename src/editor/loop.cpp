@@ -8,11 +8,14 @@
 #include "console/screen.h"
 #include "editor/commands.h"
 #include "editor/compare.h"
+#include "document/marks.h"
 #include "editor/edit.h"
+#include "editor/mark_keys.h"
 #include "editor/mouse.h"
 #include "editor/terminal_paste.h"
 #include "editor/save.h"
 #include "editor/select.h"
+#include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
 #include "window/command_bar.h"
@@ -165,6 +168,7 @@ void tell_if_editing_off(KeyWord key)
 
 void start_editor()
 {
+    load_marks(startup.file_path);
     set_cursor_shape(cursor_block);
     draw_size_line();
     page.cursor_index = 0;
@@ -228,6 +232,7 @@ void command_loop(std::optional<std::uint64_t> start_offset)
     start_editor();
     if (start_offset)
         go_to_file_offset(*start_offset);
+    tell_marks_read();
     // Esc (and F10) is the one key the loop acts on itself: leaving ends the loop.
     for (;;) {
         KeyWord key = command_word(read_input());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "document/marks.h"
 #include "editor/commands.h"
 #include "editor/compare.h"
 #include "editor/startup.h"
@@ -82,6 +83,15 @@ std::string pattern_line()
         return "Search " + byte_line_text(pattern);
     std::string text(pattern.bytes.begin(), pattern.bytes.begin() + static_cast<std::ptrdiff_t>(pattern.length));
     return "Search " + text;
+}
+
+// The mark at the cursor, its name cut with '»' where the panel ends.
+std::string mark_line(std::size_t room)
+{
+    const Mark* mark = mark_at(cursor_file_offset());
+    if (!mark)
+        return "Mark --";
+    return cut_cells("Mark " + mark_name_cells(mark->name), room);
 }
 
 // The selection's first and last offset and its length, while there is one.
@@ -161,6 +171,7 @@ std::vector<std::string> side_panel_lines(int rows, int room)
     lines.push_back(format("Runs   %u, %" PRIu64 " %s", run_count(), run_bytes(), run_bytes() == 1 ? "byte" : "bytes"));
     lines.push_back(edit_line());
     lines.push_back(pattern_line());
+    lines.push_back(mark_line(static_cast<std::size_t>(room)));
     add_selection_lines(lines);
     for (std::string& line : other_panel_lines())
         lines.push_back(std::move(line));

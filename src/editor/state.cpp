@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/vga.h"
+#include "document/marks.h"
 #include "document/other_file.h"
 #include "editor/clipboard.h"
 #include "editor/file_map.h"
@@ -41,6 +42,7 @@ void reset_file_state()
     compare_view = {};
     selection = {};
     mouse_drag = {};
+    marks = {};
 }
 
 void reset_all_state()

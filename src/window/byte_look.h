@@ -28,6 +28,7 @@ inline constexpr ByteStates state_class_space = 1U << 7;    // 09-0D, 20
 inline constexpr ByteStates state_class_control = 1U << 8;  // 01-08, 0E-1F, 7F
 inline constexpr ByteStates state_class_high = 1U << 9;     // 80-FE
 inline constexpr ByteStates state_class_ff = 1U << 10;
+inline constexpr ByteStates state_marked = 1U << 11;   // inside a mark of the file
 
 struct LookRow {
     ByteStates states;
@@ -44,6 +45,8 @@ inline constexpr std::array byte_looks{
     LookRow{state_changed | state_differs, attr_changed_differs},
     LookRow{state_differs, attr_differs},
     LookRow{state_changed, attr_changed},
+    // A mark over the classes: they colour every byte, and would hide it.
+    LookRow{state_marked, attr_marked},
     // The classes, below every state: a foreground of the class's on the bytes' blue.
     LookRow{state_class_00, 0x18},       // dark grey
     LookRow{state_class_text, 0x1B},     // light cyan

@@ -1,5 +1,6 @@
 #include "window/compare_view.h"
 
+#include "document/marks.h"
 #include "document/other_file.h"
 #include "window/byte_classes.h"
 #include "window/command_bar.h"
@@ -39,8 +40,11 @@ ByteStates page_byte_states(int index, std::uint8_t value, bool changed)
         states |= state_changed;
     if (differs_at(index, value))
         states |= state_differs;
-    if (is_selected(page.page_base + static_cast<FileOffset>(index)))
+    FileOffset offset = page.page_base + static_cast<FileOffset>(index);
+    if (is_selected(offset))
         states |= state_selected;
+    if (is_marked(offset))
+        states |= state_marked;
     if (byte_classes.on) {
         ShownByte shown = shown_byte(index);
         if (!shown.blank)

@@ -33,7 +33,8 @@ inline bool other_has(int index) { return index >= compare_view.other_from && in
 bool differs_at(int index, std::uint8_t value);
 inline bool differs_at(int index) { return differs_at(index, page.buffer[index]); }
 // The states of the document's byte at index holding value, as byte_look takes them:
-// changed, differing from OTHER's, selected. A page index past the page's end has none.
+// changed, differing from OTHER's, selected, marked. A page index past the page's end
+// has none.
 ByteStates page_byte_states(int index, std::uint8_t value, bool changed);
 // The same for the byte at index as the page holds it now, its change looked up.
 ByteStates page_byte_states(int index);

@@ -5,6 +5,8 @@ set -euo pipefail
 QOB="${1:?usage: $0 path/to/qob}"
 E2E_SOCKET="qob-e2e-$$-$RANDOM"
 E2E_DIR="$(mktemp -d)"
+# qob keeps its marks under the state folder: every test has its own, never the user's.
+export XDG_STATE_HOME="$E2E_DIR/state"
 
 e2e_cleanup() {
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
@@ -24,7 +26,7 @@ E2E_WIDTH="${E2E_WIDTH:-80}"
 # E2E_WIDTH x E2E_HEIGHT, 80x25 unless the test set another size.
 e2e_start() {
     tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x "$E2E_WIDTH" -y "$E2E_HEIGHT" -s main \
-        -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="$E2E_TERM" "$*"
+        -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e TERM="$E2E_TERM" -e XDG_STATE_HOME="$XDG_STATE_HOME" "$*"
     tmux -L "$E2E_SOCKET" set -g remain-on-exit on
     tmux -L "$E2E_SOCKET" set -sg escape-time 10
 }

@@ -39,12 +39,12 @@ wide="$(left_half 38)"
 [ "$(cells 8 82 119)" = "Changes 0/1000" ] || fail "row 8: $(cells 8 82 119)"
 [ "$(cells 9 82 119)" = "Runs   0, 0 bytes" ] || fail "row 9: $(cells 9 82 119)"
 [ "$(cells 10 82 119)" = "Edit   off" ] || fail "row 10: $(cells 10 82 119)"
-[ "$(cells 13 82 119)" = "Map of the bytes on disk" ] || fail "row 13: $(cells 13 82 119)"
-[ "$(cells 21 82 119)" = "Keys beyond the bar" ] || fail "row 21: $(cells 21 82 119)"
-[ "$(cells 35 82 119)" = "Alt+A Shift+F8 discard" ] || fail "row 35: $(cells 35 82 119)"
-[ "$(cells 36 82 119)" = "Alt+K Shift+F5 select" ] || fail "row 36: $(cells 36 82 119)"
-[ "$(cells 37 82 119)" = "Alt+W Shift+F6 copy" ] || fail "row 37: $(cells 37 82 119)"
-[ "$(cells 38 82 119)" = "Alt+V Shift+F10 paste" ] || fail "row 38: $(cells 38 82 119)"
+[ "$(cells 12 82 119)" = "Mark --" ] || fail "row 12: $(cells 12 82 119)"
+[ "$(cells 14 82 119)" = "Map of the bytes on disk" ] || fail "row 14: $(cells 14 82 119)"
+[ "$(cells 22 82 119)" = "Keys beyond the bar" ] || fail "row 22: $(cells 22 82 119)"
+[ "$(cells 36 82 119)" = "Alt+A Shift+F8 discard" ] || fail "row 36: $(cells 36 82 119)"
+[ "$(cells 37 82 119)" = "Alt+K Shift+F5 select" ] || fail "row 37: $(cells 37 82 119)"
+[ "$(cells 38 82 119)" = "Alt+W Shift+F6 copy" ] || fail "row 38: $(cells 38 82 119)"
 
 # An edit: the byte, the numbers and the count follow.
 e2e_keys M-e 4 1 Left
@@ -65,8 +65,8 @@ e2e_wait_for "Changes 1/1000"
 # A number too long for the 17 columns left beside the map is left out, never shown cut.
 [ "$(cells 6 82 99)" = "u32    84149057" ] || fail "u32 at 100 columns: $(cells 6 82 99)"
 [ "$(cells 7 82 99)" = "u64" ] || fail "u64 at 100 columns: $(cells 7 82 99)"
-[ "$(cells 22 82 99)" = "Alt+U F4 undo" ] || fail "row 22 at 100 columns: $(cells 22 82 99)"
-[ "$(cells 24 82 99)" = "Alt+N F3 next mat" ] || fail "on 24 rows the last keys should go: $(cells 24 82 99)"
+[ "$(cells 23 82 99)" = "Alt+U F4 undo" ] || fail "row 23 at 100 columns: $(cells 23 82 99)"
+[ "$(cells 24 82 99)" = "Alt+Y Shift+F4 re" ] || fail "on 24 rows the last keys should go: $(cells 24 82 99)"
 # On the way out the file is closed before the fade: the panel must not show the
 # cursor's byte as missing meanwhile.
 e2e_keys M-a

@@ -108,14 +108,14 @@ TEST_F(ByteClassesTest, ThePanelNamesTheClassesEachInItsLook)
     press(key_alt_z);
     std::vector<std::string> lines = side_panel_lines(100);
     ASSERT_EQ(lines.size(), off.size() + 3);
-    EXPECT_EQ(lines[11], "");
-    EXPECT_EQ(lines[12], "Byte classes (Alt+Z)");
-    EXPECT_EQ(lines[13], "00 text space control 80-FE FF");
+    EXPECT_EQ(lines[12], "");
+    EXPECT_EQ(lines[13], "Byte classes (Alt+Z)");
+    EXPECT_EQ(lines[14], "00 text space control 80-FE FF");
     std::vector<std::string> looks = panel_line_looks(lines);
     const std::string want = std::string("\x18\x18\0\x1B\x1B\x1B\x1B\0\x1A\x1A\x1A\x1A\x1A\0", 14) +
                              std::string(7, '\x1D') + std::string(1, '\0') + std::string(5, '\x1E') +
                              std::string(1, '\0') + std::string(2, '\x1C');
-    EXPECT_EQ(looks[13], want);
+    EXPECT_EQ(looks[14], want);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Alt+Z classes"), lines.end()) << "the key list names it";
 }
 

@@ -99,13 +99,13 @@ TEST_F(FileMapEditorTest, TheLegendStandsBeforeTheKeysWithEachGlyphInItsLook)
     const std::vector<std::string> legend = {"",       "Map of the bytes on disk", "\xB0 all 00", "\xDB all FF", "\xB1 text",
                                              "\xDB random", "\xB2 other",                 "! unreadable", "",
                                              "Keys beyond the bar"};
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 11, lines.begin() + 21), legend);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.begin() + 22), legend);
     std::vector<std::string> looks = panel_line_looks(lines);
-    EXPECT_EQ(looks[13], std::string("\x07") + std::string(7, '\0'));
-    EXPECT_EQ(looks[15], std::string("\x0A") + std::string(5, '\0'));
-    EXPECT_EQ(looks[18], std::string("\x4F") + std::string(11, '\0'));
-    EXPECT_EQ(looks[12], "") << "the heading in the terminal's colours";
-    EXPECT_EQ(looks[22], "") << "a key line";
+    EXPECT_EQ(looks[14], std::string("\x07") + std::string(7, '\0'));
+    EXPECT_EQ(looks[16], std::string("\x0A") + std::string(5, '\0'));
+    EXPECT_EQ(looks[19], std::string("\x4F") + std::string(11, '\0'));
+    EXPECT_EQ(looks[13], "") << "the heading in the terminal's colours";
+    EXPECT_EQ(looks[23], "") << "a key line";
     // A line cut short keeps the looks of what is left.
     EXPECT_EQ(panel_line_looks({"\xB2 ot"}), std::vector<std::string>{std::string("\x0B") + std::string(3, '\0')});
 }

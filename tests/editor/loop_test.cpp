@@ -266,12 +266,14 @@ TEST_F(LoopTest, HelpScreenTurnsToItsSecondPageAndBack)
         "│  Alt+H                                     Checksums Of The Selection Or File│",
         "│  Alt+X                                     Transforms The Selection          │",
         "│  Alt+Z                                     Colours The Bytes By Class        │",
+        "│  Alt+T                                     Marks The Byte Or The Selection   │",
+        "│  Alt+J                                     Lists The Marks                   │",
         blank_row,
         "│  F-Key Twins Of The First Page's Keys                                        │",
         "│  F4 Alt+U       Shift+F4 Alt+Y F3 Alt+N       Shift+F3 Alt+P F9 Alt+C        │",
         "│  Shift+F9 Alt+B F2 Alt+S       F5 Alt+G       F6 Alt+M       F7 Alt+F        │",
         "│  Shift+F7 Alt+R F8 Alt+E       Shift+F8 Alt+A                                │"};
-    third_page.insert(third_page.end(), 12, blank_row);
+    third_page.insert(third_page.end(), 10, blank_row);
     third_page.push_back("└┤ Press Any Key To Continue. ├─────────────────┤ PgUp: Back ├─────────────────┘");
     EXPECT_TRUE(shows({.text = third_page}, user.waits[2].screen));
     EXPECT_EQ(user.waits[3].screen, user.waits[1].screen) << "PgUp back to the second page";

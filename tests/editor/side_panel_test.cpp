@@ -24,13 +24,13 @@ TEST_F(SidePanelTest, ShowsTheCursorsByteAndTheNumbersFromItWithTheChangesLaidOv
     place_cursor_on(0x1A2F);
     std::vector<std::string> lines = side_panel_lines(25);
     ASSERT_EQ(lines.size(), 25u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 12),
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13),
               (std::vector<std::string>{"Offset 1A2Fh", "       6703", "Byte   41h 65 101o", "       01000001b A",
                                         "u16    577", "u32    67306049", "u64    578437695752307265",
-                                        "Changes 0/1000", "Runs   0, 0 bytes", "Edit   off", "Search --", ""}));
-    EXPECT_EQ(lines[12], "Keys beyond the bar");
-    EXPECT_EQ(lines[13], "Alt+U F4 undo");
-    EXPECT_EQ(lines[24], "Alt+R Shift+F7 search on");
+                                        "Changes 0/1000", "Runs   0, 0 bytes", "Edit   off", "Search --", "Mark --", ""}));
+    EXPECT_EQ(lines[13], "Keys beyond the bar");
+    EXPECT_EQ(lines[14], "Alt+U F4 undo");
+    EXPECT_EQ(lines[24], "Alt+F F7 search");
 
     // An edit of the next byte shows in the numbers and the count; the pattern given last.
     place_cursor_on(0x1A30);
@@ -71,7 +71,7 @@ TEST_F(SidePanelTest, AnEmptyFileHasNoByteAndShortRowsCutTheKeysFirst)
     EXPECT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[2], "Byte   --");
     EXPECT_EQ(lines[4], "u16    --");
-    EXPECT_EQ(lines.back(), "Alt+F F7 search") << "the last keys go first";
+    EXPECT_EQ(lines.back(), "Alt+M F6 pane") << "the last keys go first";
     lines = side_panel_lines(11);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines.back(), "Search --");
@@ -114,7 +114,7 @@ TEST_F(SidePanelTest, ANumberThatDoesntFitIsLeftOut)
     for (const Cut& cut : cuts)
         EXPECT_EQ(cut_panel_line(cut.line, cut.room), cut.shown) << cut.line << " in " << cut.room;
     open_editor(std::vector<std::uint8_t>(16, 0));
-    EXPECT_EQ(side_panel_lines(27, 19)[26], "Alt+A Shift+F8 disc") << "the panel's own lines come cut";
+    EXPECT_EQ(side_panel_lines(27, 19)[26], "Alt+E F8 edit on/of") << "the panel's own lines come cut";
 }
 
 // Under the change count, in words, whether typing edits and which pane: off, the hex

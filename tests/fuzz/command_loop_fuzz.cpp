@@ -3,7 +3,8 @@
 // exactly what was saved. The first byte picks the file's size and the screen's height
 // (25 to 48 rows), an input of odd length compares it with a copy that has three bytes
 // put in near its start; each further byte picks one key from a table of the keys that matter,
-// so that the fuzzer reaches every dialog.
+// so that the fuzzer reaches every dialog. XDG_STATE_HOME points into the run's own
+// temporary folder, so that the marks keys never write the user's marks.
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "document/marks.h"
 #include "document/other_file.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
@@ -37,6 +39,8 @@ constexpr KeyWord fuzz_keys[] = {
     key_shift_page_down, key_shift_end, key_alt_d, key_alt_o,
     // The compare's shift and its stacked view.
     key_alt_shift_d, key_alt_right, key_alt_left, key_alt_down, key_alt_up, key_alt_i, key_alt_equals, key_alt_2,
+    // The marks: they go to a state folder of the run's own, never the user's.
+    key_alt_t, key_alt_j,
     // The calculator, whose inspector writes typed values at the cursor.
     key_alt_c, 0x0C2D, 0x342E,
     0x0231, 0x0332, 0x0B30, 0x1E61, 0x1E41, 0x3062, 0x2E43, 0x2064, 0x1265, 0x2166, 0x2267, 0x1579,
@@ -91,6 +95,20 @@ void check_state(const std::vector<std::uint8_t>& model)
     }
 }
 
+// Every mark lies inside the file, and after any change the state folder holds the marks
+// file and its lock only.
+void check_marks(const std::vector<std::uint8_t>& model, const std::string& folder)
+{
+    for (const Mark& mark : marks.list)
+        check(mark.length >= 1 && mark.last() < model.size(), "marks inside the file");
+    if (!std::filesystem::exists(folder))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        check(name == "marks" || name == "marks.lock", "only marks and marks.lock in the folder");
+    }
+}
+
 // The file as a completed save of the pending runs and the change list would leave it.
 std::vector<std::uint8_t> with_changes(std::vector<std::uint8_t> bytes)
 {
@@ -107,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_all_state();
     std::string dir = fuzz_dir();
     std::filesystem::create_directories(dir);
+    ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     std::string path = dir + "/data.bin";
     std::vector<std::uint8_t> model(sizes[data[0] % std::size(sizes)]);
     for (std::size_t i = 0; i < model.size(); ++i)
@@ -167,8 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(disk == saved, "the file changes only by a confirmed save of the change list");
             model = disk;
         }
-        if (!ended)
+        if (!ended) {
             check_state(model);
+            check_marks(model, dir + "/state/qob");
+        }
     }
     if (!ended)
         finish_editor();

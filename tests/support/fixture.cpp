@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -52,6 +53,8 @@ void QobTest::SetUp()
     dir = std::filesystem::temp_directory_path() / ("qob-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // The marks are read as a file opens and written by Alt+T: in the test's own folder.
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
 }
 
 void QobTest::TearDown()

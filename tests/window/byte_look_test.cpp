@@ -30,6 +30,13 @@ const LookCase look_cases[] = {
     {"cursor", state_cursor, attr_highlight},
     {"cursor_over_a_selected_change", state_cursor | state_selected | state_changed, attr_highlight},
     {"cursor_over_a_changed_difference", state_cursor | state_changed | state_differs, attr_highlight},
+    {"marked", state_marked, attr_marked},
+    {"changed_over_a_mark", state_marked | state_changed, attr_changed},
+    {"found_over_a_mark", state_marked | state_found, attr_changed},
+    {"selected_over_a_mark", state_marked | state_selected, attr_selection},
+    {"difference_over_a_mark", state_marked | state_differs, attr_differs},
+    {"cursor_over_a_mark", state_marked | state_cursor, attr_highlight},
+    {"a_mark_over_its_class", state_marked | state_class_text, attr_marked},
 };
 
 class ByteLook : public ::testing::TestWithParam<LookCase> {};
@@ -45,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(ByteLookTest, ByteLook, ::testing::ValuesIn(look_cases)
 // row names (one a later look will use) changes nothing.
 TEST(ByteLookTest, TheCursorOverEveryMeetingOfStatesAndUnknownStatesAreIgnored)
 {
-    constexpr ByteStates all = state_changed | state_differs | state_found | state_selected;
+    constexpr ByteStates all = state_changed | state_differs | state_found | state_selected | state_marked;
     constexpr ByteStates unnamed = 1U << 31;
     for (ByteStates states = 0; states <= all; ++states) {
         if ((states & ~all) != 0)
