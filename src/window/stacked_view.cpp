@@ -40,7 +40,7 @@ std::string divider_text()
     std::string name = other_name(other_file.path, other_file.shift);
     const std::size_t room = screen_columns - label.size();
     if (name.size() > room)
-        name = "\xAE" + name.substr(name.size() - room + 1);
+        name.replace(0, name.size() - room + 1, 1, '\xAE');
     return label + name;
 }
 

@@ -122,8 +122,10 @@ TEST_F(MarksStoreTest, ProcessesMarkingAtOnceLoseNothing)
         ASSERT_GE(child, 0);
         if (child == 0) {
             bool all = true;
+            // Built by append: GCC 12 misreads "p" + std::to_string(p) as an overlapping copy.
+            const std::string name = std::string("p").append(std::to_string(p));
             for (int i = 0; i < each; ++i)
-                all = save_mark(static_cast<FileOffset>(p * each + i), 1, "p" + std::to_string(p)).ok && all;
+                all = save_mark(static_cast<FileOffset>(p * each + i), 1, name).ok && all;
             ::_exit(all ? 0 : 1);
         }
         children.push_back(child);
