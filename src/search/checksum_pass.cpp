@@ -316,7 +316,7 @@ ChecksumResult checksum_range(FileOffset first, FileOffset length, ChecksumSet w
         join_streams(pass, false);
         return {PassOutcome::done, values_of(pass, joined)};
     }
-    BlockReader reader(pass_block, pass_block, scan_threads() - 1, BlockPrepare{prepare_block, &pass}, false,
+    BlockReader reader(pass_block, pass_block, scan_helpers(), BlockPrepare{prepare_block, &pass}, false,
                        ReaderFlow{true, pass.bytes_wanted ? held_blocks : 1});
     FileOffset base = first / pass_block * pass_block;
     advise_reading_from(base);

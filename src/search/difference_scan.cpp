@@ -21,7 +21,7 @@ bool prepare_block(void* context, ReadBlock& block);
 
 struct Scan {
     explicit Scan(bool back)
-        : backward(back), reader(block_starts, block_read, scan_threads() - 1, BlockPrepare{prepare_block, this}, true)
+        : backward(back), reader(block_starts, block_read, scan_helpers(), BlockPrepare{prepare_block, this}, true)
     {
     }
     bool backward;

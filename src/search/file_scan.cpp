@@ -20,6 +20,13 @@ std::size_t scan_threads()
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
 }
 
+std::size_t scan_helpers()
+{
+    std::size_t threads = scan_threads();
+    bool core_to_spare = scan_settings.threads == 0 && std::thread::hardware_concurrency() > threads;
+    return core_to_spare ? threads : threads - 1;
+}
+
 namespace {
 
 // Blocks begin at multiples of their size, so every read is aligned. A block stays in
@@ -35,7 +42,7 @@ bool prepare_block(void* scan, ReadBlock& block);
 
 struct Scan {
     Scan(const PatternMatcher& m, bool back)
-        : matcher(m), backward(back), reader(block_starts, block_read, scan_threads() - 1, BlockPrepare{prepare_block, this})
+        : matcher(m), backward(back), reader(block_starts, block_read, scan_helpers(), BlockPrepare{prepare_block, this})
     {
     }
     PatternMatcher matcher;

@@ -23,6 +23,10 @@ extern ScanSettings scan_settings;
 
 // The threads a scan reads on, as the settings say.
 std::size_t scan_threads();
+// The threads that read ahead beside the loop's own, which hands the blocks on and
+// answers Esc: one fewer than scan_threads() when they are set or the cores are few; with
+// a core to spare, scan_threads() of them, so that as many threads read all the time.
+std::size_t scan_helpers();
 
 enum class ScanResult { finished, stopped };
 
