@@ -73,3 +73,22 @@ void clear_rect(int left, int top, int right, int bottom)
     clear_screen();
     set_window(1, 1, screen_columns, screen_rows());
 }
+
+std::string cut_cells(const std::string& cells, std::size_t width)
+{
+    if (cells.size() <= width)
+        return cells;
+    std::string cut = cells.substr(0, width);
+    if (width > 0)
+        cut.back() = '\xAF';
+    return cut;
+}
+
+std::string keep_last_cells(const std::string& cells, std::size_t width)
+{
+    if (cells.size() <= width)
+        return cells;
+    if (width == 0)
+        return {};
+    return std::string(1, '\xAE').append(cells, cells.size() - width + 1);
+}

@@ -11,6 +11,12 @@ void put_string_at(const char* text, int column, int row);
 void put_blanks(int count);
 // A text at a column of a row, padded with blanks or cut to width cells.
 void put_padded(std::string_view text, int column, int row, std::size_t width);
+// Screen codes cut to width cells: a longer text keeps its start and ends in "»" (0xAF)
+// at the last cell.
+[[nodiscard]] std::string cut_cells(const std::string& cells, std::size_t width);
+// Screen codes cut to width cells from the front: a longer text keeps its end and starts
+// with "«" (0xAE), for a name whose last part tells most (a path, a name before a shift).
+[[nodiscard]] std::string keep_last_cells(const std::string& cells, std::size_t width);
 // The digits of value in a base from 2 to 16, upper case, without leading zeros.
 std::string in_base(std::uint64_t value, int base);
 // The byte as two upper-case hexadecimal digits at the cursor, in the current attribute.

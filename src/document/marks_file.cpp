@@ -224,16 +224,6 @@ std::string mark_name_cells(const std::string& name)
     return cells;
 }
 
-std::string cut_cells(const std::string& cells, std::size_t width)
-{
-    if (cells.size() <= width)
-        return cells;
-    std::string cut = cells.substr(0, width);
-    if (width > 0)
-        cut.back() = '\xAF';
-    return cut;
-}
-
 std::string utf8_from_cells(const std::string& cells)
 {
     std::string text;

@@ -65,7 +65,5 @@ void remove_mark(MarksText& marks, const std::string& path, FileOffset offset, F
 // character, a byte that is no UTF-8 and a character the code page lacks as '?', so that
 // nothing of a name reaches the terminal as a control sequence.
 [[nodiscard]] std::string mark_name_cells(const std::string& name);
-// Cells cut to width: a text that is longer ends in '»' (0xAF) at the last cell.
-[[nodiscard]] std::string cut_cells(const std::string& cells, std::size_t width);
 // The name typed in screen codes, as the file holds it: UTF-8.
 [[nodiscard]] std::string utf8_from_cells(const std::string& cells);

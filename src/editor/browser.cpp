@@ -86,9 +86,7 @@ bool load_folder(Browser& browser, const std::string& folder)
 
 void draw_title(const Browser& browser)
 {
-    std::string title = platform::cp437_from_utf8(browser.folder);
-    if (title.size() > title_width)
-        title = "\xAE" + title.substr(title.size() - title_width + 1);
+    std::string title = keep_last_cells(platform::cp437_from_utf8(browser.folder), title_width);
     set_attr(attr_bar);
     draw_double_frame(box_left, box_top, box_right, box_bottom);
     put_cells_at(" File Browser: " + title + " ", name_column, box_top, attr_bar);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/text.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -71,12 +72,7 @@ std::size_t next_starting_with(const BrowserList& list, char letter)
 
 std::string name_cells(const std::string& name, std::size_t width)
 {
-    std::string cells = platform::cp437_from_utf8(name);
-    if (cells.size() > width && width > 0) {
-        cells.resize(width - 1);
-        cells += '\xAF';
-    }
-    return cells;
+    return cut_cells(platform::cp437_from_utf8(name), width);
 }
 
 std::string size_text(const platform::DirEntry& entry)

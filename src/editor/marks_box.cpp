@@ -68,9 +68,7 @@ void move_selection(MarksBox& box, long delta)
 
 void draw_title()
 {
-    std::string title = mark_name_cells(startup.file_path);
-    if (title.size() > title_width)
-        title = "\xAE" + title.substr(title.size() - title_width + 1);
+    std::string title = keep_last_cells(mark_name_cells(startup.file_path), title_width);
     set_attr(attr_bar);
     draw_double_frame(box_left, box_top, box_right, box_bottom);
     put_cells_at(" Marks: " + title + " ", text_column, box_top, attr_bar);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "console/text.h"
 #include "document/document.h"
 #include "document/marks.h"
 #include "editor/commands.h"

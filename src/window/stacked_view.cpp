@@ -8,6 +8,7 @@
 #include "console/attr.h"
 #include "console/hex.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "document/other_file.h"
 #include "window/compare_view.h"
 #include "window/geometry.h"
@@ -37,11 +38,7 @@ Row blank_row()
 std::string divider_text()
 {
     const std::string label = "OTHER: ";
-    std::string name = other_name(other_file.path, other_file.shift);
-    const std::size_t room = screen_columns - label.size();
-    if (name.size() > room)
-        name.replace(0, name.size() - room + 1, 1, '\xAE');
-    return label + name;
+    return label + keep_last_cells(other_name(other_file.path, other_file.shift), screen_columns - label.size());
 }
 
 Row divider_row()

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "console/text.h"
 #include "support/fixture.h"
 
 namespace qob_test {
@@ -165,6 +166,8 @@ TEST(MarksFile, NamesShowWithoutControlCharacters)
     EXPECT_EQ(utf8_from_cells("caf\x82"), "caf\xC3\xA9");
     EXPECT_EQ(cut_cells("abcdef", 6), "abcdef");
     EXPECT_EQ(cut_cells("abcdefg", 6), "abcde\xAF");
+    EXPECT_EQ(keep_last_cells("abcdef", 6), "abcdef");
+    EXPECT_EQ(keep_last_cells("abcdefg", 6), "\xAE" "cdefg");
 }
 
 }  // namespace
