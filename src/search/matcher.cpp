@@ -157,8 +157,12 @@ __attribute__((target("avx2"))) std::size_t find_wide(const PatternMatcher& matc
 }
 
 // The same with AVX-512: a mask register holds the 64 starts' bits of each anchor, the
-// second compare only in the lanes the first passed, and two masks a step, so that a
-// block of random bytes costs about a tenth of its copy out of the page cache.
+// second compare only in the lanes the first passed. Four such steps are screened at
+// once first: each anchor's bytes xor'ed with its value and the two or'ed together give a
+// zero byte only where both pass, and the smallest of four such bytes is zero only where
+// one of the 256 starts passes. That costs two loads and three simple operations a step
+// where the masks cost two compares, and a block of random bytes is screened in about a
+// sixteenth of its copy out of the page cache.
 struct WideTest512 {
     __m512i set, keep, value;
     std::size_t at;
@@ -189,26 +193,81 @@ __attribute__((target("avx512bw"))) inline std::uint64_t hits_512(const WideTest
     return _mm512_mask_cmpeq_epi8_mask(first, anchor_bytes_512<plain>(b, s), b.value);
 }
 
+// A byte for each of the 64 starts from s, zero where the start passes both anchors.
+template <bool plain>
+__attribute__((target("avx512bw"))) inline __m512i misses_512(const WideTest512& a, const WideTest512& b,
+                                                               const std::uint8_t* s)
+{
+    __m512i off_a = _mm512_xor_si512(anchor_bytes_512<plain>(a, s), a.value);
+    // off_a | (bytes_b ^ value_b)
+    return _mm512_ternarylogic_epi32(off_a, anchor_bytes_512<plain>(b, s), b.value, 0xF6);
+}
+
+constexpr std::size_t screen_steps = 4;
+constexpr std::size_t screened = 64 * screen_steps;
+
+// Whether any of the 256 starts from s passes both anchors.
+template <bool plain>
+__attribute__((target("avx512bw"))) inline bool any_hit_512(const WideTest512& a, const WideTest512& b,
+                                                            const std::uint8_t* s)
+{
+    __m512i fewest = _mm512_min_epu8(_mm512_min_epu8(misses_512<plain>(a, b, s), misses_512<plain>(a, b, s + 64)),
+                                     _mm512_min_epu8(misses_512<plain>(a, b, s + 128),
+                                                     misses_512<plain>(a, b, s + 192)));
+    return _mm512_testn_epi8_mask(fewest, fewest) != 0;
+}
+
+// The first of the 64 starts from base that matches in full, or no_match.
+template <bool plain>
+__attribute__((target("avx512bw"))) inline std::size_t first_in_step_512(const PatternMatcher& matcher,
+                                                                         const WideTest512& a, const WideTest512& b,
+                                                                         const std::uint8_t* bytes, std::size_t base)
+{
+    for (std::uint64_t bits = hits_512<plain>(a, b, bytes + base); bits != 0; bits &= bits - 1) {
+        std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(bits));
+        if (matches_at(matcher, bytes + at))
+            return at;
+    }
+    return no_match;
+}
+
+// The last of the 64 starts from base that matches in full, or no_match.
+template <bool plain>
+__attribute__((target("avx512bw"))) inline std::size_t last_in_step_512(const PatternMatcher& matcher,
+                                                                        const WideTest512& a, const WideTest512& b,
+                                                                        const std::uint8_t* bytes, std::size_t base)
+{
+    for (std::uint64_t bits = hits_512<plain>(a, b, bytes + base); bits != 0;) {
+        int top = 63 - __builtin_clzll(bits);
+        if (matches_at(matcher, bytes + base + static_cast<std::size_t>(top)))
+            return base + static_cast<std::size_t>(top);
+        bits &= ~(std::uint64_t{1} << top);
+    }
+    return no_match;
+}
+
 template <bool plain>
 __attribute__((target("avx512bw"))) std::size_t find_wide_512(const PatternMatcher& matcher, const std::uint8_t* bytes,
                                                               std::size_t starts, std::size_t& done)
 {
     const WideTest512 a = wide_test_512(matcher, 0), b = wide_test_512(matcher, 1);
     std::size_t s = 0;
-    for (; s + 64 <= starts; s += 64) {
-        for (std::uint64_t bits = hits_512<plain>(a, b, bytes + s); bits != 0; bits &= bits - 1) {
-            std::size_t at = s + static_cast<std::size_t>(__builtin_ctzll(bits));
-            if (matches_at(matcher, bytes + at))
+    for (; s + screened <= starts; s += screened) {
+        if (!any_hit_512<plain>(a, b, bytes + s))
+            continue;
+        for (std::size_t step = s; step < s + screened; step += 64)
+            if (std::size_t at = first_in_step_512<plain>(matcher, a, b, bytes, step); at != no_match)
                 return at;
-        }
     }
+    for (; s + 64 <= starts; s += 64)
+        if (std::size_t at = first_in_step_512<plain>(matcher, a, b, bytes, s); at != no_match)
+            return at;
     done = s;
     return no_match;
 }
 
-// Backward from the top start down, 64 starts a step, the highest passing start first.
-// Gives the last match, or no_match with below set to the starts left untested (those
-// under it).
+// Backward from the top start down, the highest passing start first. Gives the last
+// match, or no_match with below set to the starts left untested (those under it).
 template <bool plain>
 __attribute__((target("avx512bw"))) std::size_t find_last_wide_512(const PatternMatcher& matcher,
                                                                    const std::uint8_t* bytes, std::size_t starts,
@@ -216,15 +275,16 @@ __attribute__((target("avx512bw"))) std::size_t find_last_wide_512(const Pattern
 {
     const WideTest512 a = wide_test_512(matcher, 0), b = wide_test_512(matcher, 1);
     std::size_t s = starts;
-    for (; s >= 64; s -= 64) {
-        std::size_t base = s - 64;
-        for (std::uint64_t bits = hits_512<plain>(a, b, bytes + base); bits != 0;) {
-            int top = 63 - __builtin_clzll(bits);
-            if (matches_at(matcher, bytes + base + static_cast<std::size_t>(top)))
-                return base + static_cast<std::size_t>(top);
-            bits &= ~(std::uint64_t{1} << top);
-        }
+    for (; s >= screened; s -= screened) {
+        if (!any_hit_512<plain>(a, b, bytes + s - screened))
+            continue;
+        for (std::size_t step = s; step > s - screened; step -= 64)
+            if (std::size_t at = last_in_step_512<plain>(matcher, a, b, bytes, step - 64); at != no_match)
+                return at;
     }
+    for (; s >= 64; s -= 64)
+        if (std::size_t at = last_in_step_512<plain>(matcher, a, b, bytes, s - 64); at != no_match)
+            return at;
     below = s;
     return no_match;
 }

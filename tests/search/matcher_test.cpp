@@ -182,4 +182,28 @@ TEST_P(VectorMatcherTest, MaskedPatternsAgreeWithAByteByByteSearchBothWays)
     }
 }
 
+TEST_P(VectorMatcherTest, OneMatchInALongRunOfMissesIsFoundWhereverItLies)
+{
+    // Bytes that never start a match, so that only the planted one passes the anchors:
+    // every position of it is met in each of the steps that are screened together, at
+    // the screens' edges, and in the starts left over after them, both ways.
+    const std::string word = "Qob-8";
+    for (CaseRule rule : {CaseRule::exact, CaseRule::either_case}) {
+        PatternMatcher matcher = make_matcher(exact_pattern(reinterpret_cast<const std::uint8_t*>(word.data()),
+                                                            word.size(), rule));
+        for (std::size_t size : {300u, 700u}) {
+            for (std::size_t at = 0; at + word.size() <= size; ++at) {
+                std::vector<std::uint8_t> bytes(size);
+                for (std::size_t i = 0; i < size; ++i)
+                    bytes[i] = "Qob-7q0B"[i % 8];
+                std::copy(word.begin(), word.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+                EXPECT_EQ(find_match(matcher, bytes.data(), size, size), at) << size << " at " << at;
+                EXPECT_EQ(find_last_match(matcher, bytes.data(), size, size), at) << size << " at " << at;
+                EXPECT_EQ(find_match(matcher, bytes.data(), size, at), no_match) << size << " below " << at;
+                EXPECT_EQ(find_last_match(matcher, bytes.data(), size, at), no_match) << size << " below " << at;
+            }
+        }
+    }
+}
+
 }  // namespace
