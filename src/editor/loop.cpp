@@ -18,6 +18,8 @@
 #include "editor/startup.h"
 #include "editor/undo.h"
 #include "entry/goto.h"
+#include "search/file_scan.h"
+#include "search/helper_pool.h"
 #include "window/command_bar.h"
 #include "window/cursor.h"
 #include "window/edit_state.h"
@@ -168,6 +170,8 @@ void tell_if_editing_off(KeyWord key)
 
 void start_editor()
 {
+    // Made now, while nothing else runs: a scan started later doesn't wait for them.
+    start_helper_threads(scan_helpers());
     load_marks(startup.file_path);
     set_cursor_shape(cursor_block);
     draw_size_line();

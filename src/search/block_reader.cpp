@@ -6,7 +6,7 @@
 #include "document/file_access.h"
 #include "document/other_file.h"
 #include "platform/file.h"
-#include "platform/thread_signals.h"
+#include "search/helper_pool.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void BlockReader::start_at(std::uint64_t first_order, std::uint64_t ahead_limit)
     std::uint64_t helpers = std::min<std::uint64_t>(helper_count_, ahead_limit_ - wanted_ - 1);
     try {
         for (std::uint64_t i = 0; i < helpers; ++i)
-            helpers_.emplace_back([this] { help(); });
+            launch_helper(crew_, [this] { help(); });
     } catch (const std::system_error&) {
         // No more threads to be had: the caller reads what the others don't.
     }
@@ -78,16 +78,12 @@ void BlockReader::start_at(std::uint64_t first_order, std::uint64_t ahead_limit)
 
 void BlockReader::stop()
 {
-    if (!helpers_.empty()) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        room_.notify_all();
-        for (std::thread& helper : helpers_)
-            helper.join();
-        helpers_.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
     }
+    room_.notify_all();
+    join_helpers(crew_);
     // Every buffer but the held blocks' is free again.
     for (Entry& entry : entries_) {
         if (entry.stage == Stage::ready && entry.block.bytes != nullptr &&
@@ -151,7 +147,6 @@ void BlockReader::fill(std::unique_lock<std::mutex>& lock, std::uint64_t order, 
 
 void BlockReader::help()
 {
-    platform::block_signals_in_this_thread();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (stopping_ || claimed_ >= ahead_limit_ || claimed_ > horizon_)

@@ -1,5 +1,5 @@
 // The reads of the search's scan: a file's blocks in order, forward or backward, each
-// read whole into a buffer. Helper threads read blocks ahead and each prepares the block
+// read whole into a buffer. Helper threads (of the helper pool) read blocks ahead and each prepares the block
 // it read (the scan lays the changes over it and looks for its match), so the copies out
 // of the page cache and the matching run on several cores at once; the caller takes the
 // blocks in order. A block whose prepare step finds nothing to keep gives its buffer back
@@ -26,8 +26,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
+
+#include "search/helper_pool.h"
 
 struct ReadBlock {
     std::uint8_t* bytes = nullptr;  // the read's bytes, as the file gave them; null if not kept
@@ -154,5 +155,5 @@ private:
     std::uint64_t ahead_limit_ = 0;  // the first block the helpers leave alone
     std::uint64_t claimed_ = 0;      // blocks below it are read or being read
     std::uint64_t horizon_ = 0;      // no block past the first kept one is read ahead
-    std::vector<std::thread> helpers_;
+    HelperCrew crew_;  // the helpers reading since the last start
 };
