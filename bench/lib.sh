@@ -30,9 +30,15 @@ own() {
     echo "${line%% *}"
 }
 
-# A file of MIB MiB of random bytes at PATH, read once into the page cache.
+# A file of MIB MiB of random bytes at PATH, read into the page cache.
 cached_random_file() {
     head -c "$(($2 * 1024 * 1024))" /dev/urandom >"$1"
+    # Written back before the runs, so that the first of them doesn't share the machine
+    # with the write-back of the whole file; read twice, so that it is no longer the first
+    # run that moves every page onto the kernel's list of pages in use (a reader's second
+    # touch does, at some milliseconds a GiB).
+    sync "$1"
+    cat "$1" >/dev/null
     cat "$1" >/dev/null
 }
 

@@ -75,6 +75,8 @@ echo "Files where the pattern nearly matches at every byte, Alt+F and Alt+P:"
 rm -f "$file"
 head -c "$((size_mib * 1024 * 1024))" /dev/zero | tr '\0' 'A' > "$work/a.bin"
 head -c "$((size_mib * 1024 * 1024))" /dev/zero > "$work/zero.bin"
+sync "$work/a.bin" "$work/zero.bin"
+cat "$work/a.bin" "$work/zero.bin" >/dev/null
 cat "$work/a.bin" "$work/zero.bin" >/dev/null
 for c in "a.bin AAAAAAAB" "a.bin hex:41??414141414142" "zero.bin hex:0000000000000001"; do
     read -r f p <<<"$c"
