@@ -18,29 +18,18 @@ struct QueuedJob {
 
 struct Pool {
     std::mutex mutex;
-    std::condition_variable work;   // a job was queued, or the program ends
+    std::condition_variable work;   // a job was queued
     std::condition_variable ended;  // a job returned
     std::deque<QueuedJob> queue;
     std::size_t idle = 0;  // threads not running a job: waiting, or about to
     std::vector<std::thread> threads;
-    bool closing = false;
-
-    // At exit every scan has stopped: the threads only wait, and end on the word.
-    ~Pool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            closing = true;
-        }
-        work.notify_all();
-        for (std::thread& thread : threads)
-            thread.join();
-    }
 };
 
+// Never destroyed: a reader stopped while the program ends (the map's, as its owner goes)
+// still joins its helpers here, and the threads, waiting, end with the program.
 Pool& pool()
 {
-    static Pool the_pool;
+    static Pool& the_pool = *new Pool;
     return the_pool;
 }
 
@@ -50,8 +39,6 @@ void serve(Pool& p)
     std::unique_lock<std::mutex> lock(p.mutex);
     for (;;) {
         if (p.queue.empty()) {
-            if (p.closing)
-                return;
             p.work.wait(lock);
             continue;
         }
