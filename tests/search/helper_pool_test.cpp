@@ -35,21 +35,26 @@ struct Gathering {
     }
 };
 
+// Launches count jobs that must all run at once and joins them: how many met the rest.
+int gather_on_helpers(int count)
+{
+    HelperCrew crew;
+    Gathering gathering;
+    gathering.expected = static_cast<std::size_t>(count);
+    std::atomic<int> met{0};
+    for (int i = 0; i < count; ++i)
+        launch_helper(crew, [&] { met += gathering.meet() ? 1 : 0; });
+    join_helpers(crew);
+    EXPECT_EQ(crew.running, 0u);
+    return met;
+}
+
 TEST(HelperPoolTest, WaitingThreadsTakeTheJobsAndStayForTheNextOnes)
 {
     start_helper_threads(4);
     std::size_t before = threads_in_this_process();
-    for (int round = 0; round < 3; ++round) {
-        HelperCrew crew;
-        Gathering gathering;
-        gathering.expected = 4;
-        std::atomic<int> met{0};
-        for (int i = 0; i < 4; ++i)
-            launch_helper(crew, [&] { met += gathering.meet() ? 1 : 0; });
-        join_helpers(crew);
-        EXPECT_EQ(met, 4) << "round " << round;
-        EXPECT_EQ(crew.running, 0u);
-    }
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(gather_on_helpers(4), 4) << "round " << round;
     EXPECT_EQ(threads_in_this_process(), before);
 }
 
@@ -58,14 +63,7 @@ TEST(HelperPoolTest, MoreJobsThanWaitingThreadsAllRunAtOnce)
     // Each job waits for every other: a job left queued behind a busy thread would keep
     // the rest waiting until their time runs out.
     start_helper_threads(2);
-    HelperCrew crew;
-    Gathering gathering;
-    gathering.expected = 24;
-    std::atomic<int> met{0};
-    for (int i = 0; i < 24; ++i)
-        launch_helper(crew, [&] { met += gathering.meet() ? 1 : 0; });
-    join_helpers(crew);
-    EXPECT_EQ(met, 24);
+    EXPECT_EQ(gather_on_helpers(24), 24);
 }
 
 TEST(HelperPoolTest, AJoinWaitsForItsOwnCrewAloneAndSignalsStayWithTheMainThread)
