@@ -1,12 +1,13 @@
 // The reads of the search's scan: a file's blocks in order, forward or backward, each
-// read whole into a buffer. Helper threads (of the helper pool) read blocks ahead and each prepares the block
-// it read (the scan lays the changes over it and looks for its match), so the copies out
-// of the page cache and the matching run on several cores at once; the caller takes the
-// blocks in order. A block whose prepare step finds nothing to keep gives its buffer back
-// at once and comes to the caller as its outcome alone: the buffers are only as many as
-// the reads at once and the blocks kept, and a helper that isn't scheduled holds up no
-// other, which read on far ahead of it meanwhile. A block nobody has taken yet the caller
-// reads itself: a helper that isn't scheduled never holds the scan up for long.
+// read whole into a buffer. Helper threads of the helper pool read blocks ahead and each
+// prepares the block it read (the scan lays the changes over it and looks for its match),
+// so the copies out of the page cache and the matching run on several cores at once; the
+// caller takes the blocks in order. A block whose prepare step finds nothing to keep
+// gives its buffer back at once and comes to the caller as its outcome alone: the buffers
+// are only as many as the reads at once and the blocks kept, and a helper that isn't
+// scheduled holds up no other, which read on far ahead of it meanwhile. A block nobody
+// has taken yet the caller reads itself: a helper that isn't scheduled never holds the
+// scan up for long.
 //
 // The reads never call the device-error handler: a failed block carries its error to the
 // caller, which answers it on its own thread. A reader made with_other reads the compared
